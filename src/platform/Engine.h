@@ -1,0 +1,114 @@
+// The engine: owns every object, runs frames, loads scenes. Backends drive it; game code reaches it
+// through the static helpers (GameObject::Create, SceneManager::LoadScene, Time, Input, Tween...).
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Object.h"
+#include "platform/Routine.h"
+
+namespace platform {
+
+// What a scene builder receives: the scene's name, so one builder can serve several scenes.
+struct SceneContext {
+    std::string name;
+};
+using SceneBuilder = std::function<void(SceneContext&)>;
+
+class SceneManager {
+public:
+    static void RegisterScene(const std::string& name, SceneBuilder builder);
+    static bool HasScene(const std::string& name);
+    static std::vector<std::string> SceneNames();
+    // Requests a change; it happens at the end of the current frame. Unknown names are a warning.
+    static void LoadScene(const std::string& name);
+    static const std::string& ActiveSceneName();
+    static int ActiveSceneId();
+    static bool IsLoading();  // a change is pending
+    // Runs the load at once (for a boot before the first frame and for tests).
+    static void LoadSceneNow(const std::string& name);
+};
+
+class Engine {
+public:
+    static Engine& Instance();
+
+    // One frame of `realDelta` seconds (scaled by Time's time scale for game time).
+    void Step(float realDelta);
+    // The app was sent to the background (true) or came back (false); every live component is told.
+    void ApplicationPause(bool paused);
+    // The app quits: every component hears OnApplicationQuit.
+    void ApplicationQuit();
+    // Destroys every object (survivors too), clears timers, routines, tweens, input, time and the scene
+    // registry: a fresh process for the next test.
+    void Reset();
+    bool insideFrame() const { return insideFrame_; }
+    // Runs after every Reset (game code registers its own static state here, e.g. the event bus).
+    static void AddResetHook(std::function<void()> hook);
+
+    // --- used by platform internals ---
+    void AddObject(std::shared_ptr<GameObject> object);
+    void ActivateNew(GameObject& object);
+    void RefreshActivation(GameObject& object);
+    void MarkDestroyed(GameObject& object);
+    void MarkDestroyed(Component& component);
+    void AfterAttach(GameObject& object, Component& component);
+    const std::vector<std::shared_ptr<GameObject>>& objects() const { return objects_; }
+    int StartRoutine(Component& owner, Routine routine);
+    void StopRoutine(int id);
+    void StopRoutinesOf(const Component* owner);
+    void StopRoutinesOfObject(const GameObject* object);
+    void ScheduleInvoke(Component& owner, HandlerKey key, std::function<void()> call, float delay, float interval);
+    void CancelInvoke(const Component* owner, const HandlerKey* key);
+    bool IsInvoking(const Component* owner, const HandlerKey& key) const;
+    int currentSceneId() const { return currentSceneId_; }
+    bool building() const { return building_; }
+
+    struct SceneState {
+        std::string activeName;
+        int activeId = 0;
+        std::string pending;
+        bool hasPending = false;
+        std::map<std::string, SceneBuilder> registry;
+    };
+    SceneState& scenes() { return scenes_; }
+    void LoadNow(const std::string& name);
+
+    // Called after each frame with the scene's name when a scene was loaded in it (event log, backends).
+    std::function<void(const std::string&)> onSceneLoaded;
+
+private:
+    friend class GameObject;
+    Engine() = default;
+    struct RoutineRunner;
+    struct Invocation;
+    void RunStarts();
+    void RunUpdates(bool late);
+    void RunInvokes();
+    void RunRoutines();
+    void RunTriggers();
+    void ResumeRoutine(RoutineRunner& runner);
+    void EndOfFrame();
+    void FreeDestroyed();
+    void CallAwakeAndEnable(GameObject& object);
+
+    std::vector<std::shared_ptr<GameObject>> objects_;
+    std::vector<std::unique_ptr<RoutineRunner>> routines_;
+    std::vector<std::unique_ptr<Invocation>> invokes_;
+    std::vector<GameObject*> pendingActivation_;
+    std::vector<std::pair<Ref<GameObject>, double>> delayedDestroys_;
+    std::vector<std::pair<const Collider*, const Collider*>> contacts_;
+    int nextRoutineId_ = 1;
+    int currentSceneId_ = 0;
+    int nextSceneId_ = 1;
+    bool building_ = false;
+    bool insideFrame_ = false;
+    bool anyDestroyed_ = false;
+    SceneState scenes_;
+};
+
+}  // namespace platform

@@ -1,0 +1,118 @@
+// Notification and query slots: the primitives of the game's event bus.
+//
+// A handler is (instance, member function). Subscribing appends; unsubscribing removes the last equal
+// entry. Raising calls the handlers of the list as it was when the raise began, in subscription order:
+// a handler that subscribes or unsubscribes during a raise changes the next raise, not this one.
+// A handler whose owner has died (its lifetime token expired) is skipped and dropped.
+#pragma once
+
+#include <array>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <typeindex>
+#include <utility>
+#include <vector>
+
+namespace platform {
+
+// Identity of a bound member function, comparable across subscriptions.
+struct HandlerKey {
+    const void* instance = nullptr;
+    std::type_index methodType = typeid(void);
+    std::array<unsigned char, 2 * sizeof(void*)> methodBytes{};
+
+    template <class C, class M>
+    static HandlerKey Of(const C* instance, M method) {
+        static_assert(sizeof(M) <= 2 * sizeof(void*), "member function pointer too large");
+        HandlerKey key;
+        key.instance = instance;
+        key.methodType = typeid(M);
+        std::memcpy(key.methodBytes.data(), &method, sizeof(M));
+        return key;
+    }
+    bool operator==(const HandlerKey& other) const {
+        return instance == other.instance && methodType == other.methodType && methodBytes == other.methodBytes;
+    }
+};
+
+// Type-erased view of a slot, so that a component can remember what it subscribed to and undo it.
+class SlotBase {
+public:
+    virtual ~SlotBase() = default;
+    virtual void Remove(const HandlerKey& key) = 0;
+    virtual std::size_t Count() const = 0;
+    virtual void Clear() = 0;
+};
+
+template <class Fn>
+struct SlotEntry {
+    HandlerKey key;
+    std::weak_ptr<const void> lifetime;  // empty weak pointer + hasLifetime=false: lives forever
+    bool hasLifetime = false;
+    std::function<Fn> call;
+};
+
+template <class Fn>
+class SlotStorage : public SlotBase {
+public:
+    void Remove(const HandlerKey& key) override {
+        for (auto it = entries_.rbegin(); it != entries_.rend(); ++it) {
+            if ((*it)->key == key) {
+                entries_.erase(std::next(it).base());
+                return;
+            }
+        }
+    }
+    std::size_t Count() const override { return entries_.size(); }
+    void Clear() override { entries_.clear(); }
+
+    // Subscribe a member function of `instance`. `lifetime` (optional) guards against calling a dead owner.
+    template <class C, class M>
+    void Add(C* instance, M method, std::weak_ptr<const void> lifetime = {}, bool hasLifetime = false) {
+        auto entry = std::make_shared<SlotEntry<Fn>>();
+        entry->key = HandlerKey::Of(instance, method);
+        entry->lifetime = std::move(lifetime);
+        entry->hasLifetime = hasLifetime;
+        entry->call = [instance, method](auto&&... args) { return (instance->*method)(std::forward<decltype(args)>(args)...); };
+        entries_.push_back(std::move(entry));
+    }
+    template <class C, class M>
+    void RemoveMember(C* instance, M method) {
+        Remove(HandlerKey::Of(instance, method));
+    }
+
+protected:
+    std::vector<std::shared_ptr<SlotEntry<Fn>>> Snapshot() const { return entries_; }
+    static bool Alive(const SlotEntry<Fn>& e) { return !e.hasLifetime || !e.lifetime.expired(); }
+
+private:
+    std::vector<std::shared_ptr<SlotEntry<Fn>>> entries_;
+};
+
+// A notification: carries arguments, returns nothing.
+template <class... Args>
+class Event : public SlotStorage<void(Args...)> {
+public:
+    void Raise(Args... args) const {
+        for (const auto& entry : this->Snapshot()) {
+            if (this->Alive(*entry)) entry->call(args...);
+        }
+    }
+};
+
+// A query: every handler runs; the last one's result is returned, or R{} when the slot is empty.
+template <class R, class... Args>
+class Query : public SlotStorage<R(Args...)> {
+public:
+    R Ask(Args... args) const {
+        R result{};
+        for (const auto& entry : this->Snapshot()) {
+            if (this->Alive(*entry)) result = entry->call(args...);
+        }
+        return result;
+    }
+    R Raise(Args... args) const { return Ask(args...); }
+};
+
+}  // namespace platform

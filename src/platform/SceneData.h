@@ -1,0 +1,215 @@
+// Scene-object data that game code sets and presentation (a renderer, the event log, tests) reads:
+// animation controllers, particle systems, renderers and materials, virtual cameras and target groups,
+// trigger volumes, 3D text, lights and post-processing.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Object.h"
+
+namespace platform {
+
+// Animation controller: named bool/float/trigger parameters and a current state. There is no authored
+// state graph; a controller may declare trigger transitions and timed states so that "play until the end,
+// then call back" works headless exactly as in a window.
+class Animator : public Component {
+public:
+    std::string controller;  // what the renderer animates: "runner", "treadmill", "panel", "ui", ...
+    float speed = 1;
+
+    void SetBool(const std::string& name, bool value);
+    bool GetBool(const std::string& name) const;
+    void SetFloat(const std::string& name, float value);
+    float GetFloat(const std::string& name) const;
+    void SetInteger(const std::string& name, int value);
+    int GetInteger(const std::string& name) const;
+    void SetTrigger(const std::string& name);
+    void ResetTrigger(const std::string& name);
+    bool IsTriggerSet(const std::string& name) const;
+    void Play(const std::string& state);
+
+    const std::string& currentState() const { return state_; }
+    float stateTime() const { return stateTime_; }  // seconds in the current state (scaled by speed)
+    int triggerCount(const std::string& name) const;  // how many times it was fired (for tests and logs)
+    const std::string& lastTrigger() const { return lastTrigger_; }
+
+    // Authoring: a trigger moves to a state (consuming the trigger); a state with a length calls its end
+    // callback once and then moves on to `next` (if given).
+    void AddTransition(const std::string& trigger, const std::string& toState);
+    void AddState(const std::string& state, float length, std::string next = {}, std::function<void()> onEnd = {});
+
+protected:
+    void Update() override;
+
+private:
+    struct StateInfo {
+        float length = 0;
+        std::string next;
+        std::function<void()> onEnd;
+    };
+    void Enter(const std::string& state);
+    std::map<std::string, bool> bools_;
+    std::map<std::string, float> floats_;
+    std::map<std::string, int> ints_;
+    std::map<std::string, bool> triggers_;
+    std::map<std::string, int> triggerCounts_;
+    std::map<std::string, std::string> transitions_;
+    std::map<std::string, StateInfo> states_;
+    std::string state_ = "Idle";
+    std::string lastTrigger_;
+    float stateTime_ = 0;
+    bool endCalled_ = false;
+};
+
+// A particle emitter: the renderer simulates and draws the particles; the game only plays, stops and
+// sets the emission rate and colours.
+class ParticleSystem : public Component {
+public:
+    bool playOnAwake = false;
+    bool loop = true;
+    float emissionRate = 10;       // particles per second while playing
+    float burstCount = 0;          // particles emitted at once on Play
+    float startLifetime = 1;       // seconds
+    float startSpeed = 1;          // units per second
+    float startSize = 0.2f;        // world units
+    Color startColor = Color::White();
+    Color endColor = Color(1, 1, 1, 0);
+    std::string shape = "cone";    // "cone", "sphere", "box", "line"
+    Vector3 shapeSize{0.5f, 0.5f, 0.5f};
+    Vector3 direction{0, 1, 0};
+    float gravity = 0;
+    std::string sprite = "circle"; // "circle", "spark", "streak", "coin", "star", "smoke"
+
+    void Play();
+    void Stop();
+    void Clear();
+    bool isPlaying() const { return playing_; }
+    int playCount() const { return playCount_; }
+
+protected:
+    void Awake() override;
+
+private:
+    bool playing_ = false;
+    int playCount_ = 0;
+};
+
+// Colour and named float/colour properties; shared by the renderers that use it.
+class Material {
+public:
+    explicit Material(std::string materialName = "Default") : name(std::move(materialName)) {}
+    std::string name;
+    Color color = Color::White();
+    std::string texture;  // procedural texture name: "", "belt_stripes", "tiles", "noise", ...
+    float smoothness = 0.3f;
+    bool transparent = false;
+    bool unlit = false;
+
+    void SetFloat(const std::string& property, float value) { floats_[property] = value; }
+    float GetFloat(const std::string& property) const;
+    bool HasFloat(const std::string& property) const { return floats_.count(property) > 0; }
+    void SetColor(const std::string& property, Color value);
+    Color GetColor(const std::string& property) const;
+    const std::map<std::string, float>& floats() const { return floats_; }
+
+private:
+    std::map<std::string, float> floats_;
+    std::map<std::string, Color> colors_;
+};
+
+// Draws a mesh with materials. Meshes are primitives built in code; "runner" is the humanoid rig that the
+// renderer poses from the Animator on the same object.
+class MeshRenderer : public Component {
+public:
+    std::string mesh = "box";  // "box", "roundedBox", "capsule", "cylinder", "sphere", "plane", "cone", "runner", "torus"
+    std::vector<std::shared_ptr<Material>> materials{std::make_shared<Material>()};
+    bool castShadow = true;    // soft blob shadow on the floor below
+    Vector3 meshScale{1, 1, 1};  // extra scale of the mesh only
+    std::shared_ptr<Material> material() const { return materials.empty() ? nullptr : materials.front(); }
+    void SetMaterial(std::shared_ptr<Material> m);
+};
+
+class Light : public Component {
+public:
+    bool directional = true;
+    Color color = Color::White();
+    float intensity = 1;
+};
+
+struct CameraNoise {
+    float amplitudeGain = 0;
+    float frequencyGain = 0;
+};
+
+class TargetGroup;
+
+// Virtual camera: the highest-priority active one is live; changes blend.
+class VirtualCamera : public Component {
+public:
+    int priority = 10;
+    float fieldOfView = 60;         // vertical, degrees
+    Ref<GameObject> follow;         // keep `followOffset` from this object
+    Ref<GameObject> lookAt;         // aim at this object (or the target group's centre)
+    Vector3 followOffset{0, 2, -6};
+    TargetGroup* targetGroup = nullptr;  // frame the group (group composer)
+    float groupFramingDistance = 0;      // extra distance when framing a group (0: from the group radius)
+    bool hasNoise = false;
+    CameraNoise noise;
+    float blendTime = 1;            // seconds of the blend when this camera becomes live
+};
+
+class TargetGroup : public Component {
+public:
+    struct Member {
+        Ref<GameObject> target;
+        float weight = 1;
+        float radius = 1;
+    };
+    std::vector<Member> members;
+    Vector3 Center() const;   // weighted centre of the live members
+    float Radius() const;     // weighted bounding radius around the centre
+};
+
+// Box trigger volume (or solid box); contacts are reported to the components of both objects.
+class Collider : public Component {
+public:
+    Vector3 center;
+    Vector3 size{1, 1, 1};
+    bool isTrigger = true;
+    bool Overlaps(const Collider& other) const;
+};
+
+// World-space text (floating money labels).
+class TextMesh3D : public Component {
+public:
+    std::string text;
+    Color color = Color::White();
+    float fontSize = 0.5f;  // world units of the cap height
+    bool bold = true;
+};
+
+// Post-processing depth of field.
+class DepthOfField : public Component {
+public:
+    bool active = true;
+    float focusDistance = 10;
+    float aperture = 5.6f;
+    float focalLength = 50;
+    // Blur strength 0..1 derived from the values above, for a renderer that blurs the whole frame.
+    float BlurStrength() const;
+};
+
+// Scene background and ambient light for the renderer.
+class Environment : public Component {
+public:
+    Color skyTop = Color::Hex(0x8ED1FC);
+    Color skyBottom = Color::Hex(0xD6F0FF);
+    Color ambient = Color(0.55f, 0.58f, 0.65f);
+    Color floorColor = Color::Hex(0xF2E6D0);
+};
+
+}  // namespace platform

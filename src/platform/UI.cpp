@@ -1,0 +1,271 @@
+#include "platform/UI.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/Engine.h"
+#include "platform/Input.h"
+
+namespace platform {
+
+namespace {
+constexpr float kDegToRad = 3.14159265358979f / 180.0f;
+
+// 2D affine transform: x' = a x + c y + e, y' = b x + d y + f.
+struct Affine {
+    float a = 1, b = 0, c = 0, d = 1, e = 0, f = 0;
+    Vector2 Apply(Vector2 p) const { return {a * p.x + c * p.y + e, b * p.x + d * p.y + f}; }
+    Affine Then(const Affine& inner) const {  // this * inner
+        return {a * inner.a + c * inner.b, b * inner.a + d * inner.b, a * inner.c + c * inner.d,
+                b * inner.c + d * inner.d, a * inner.e + c * inner.f + e, b * inner.e + d * inner.f + f};
+    }
+};
+
+bool IsCanvasRoot(const Transform& t) { return t.gameObject().GetComponent<Canvas>() != nullptr; }
+
+Rect CanvasRect(const Transform& t) {
+    if (auto* c = t.gameObject().GetComponent<Canvas>()) return {0, 0, c->referenceSize.x, c->referenceSize.y};
+    return {0, 0, 720, 1280};
+}
+
+// The rectangle before rotation and scale, in the parent's layout space.
+Rect LayoutRect(const Transform& t) {
+    if (IsCanvasRoot(t) || !t.parent() || !t.parent()->isRect) return CanvasRect(t);
+    Rect p = LayoutRect(*t.parent());
+    const RectLayout& r = t.rect;
+    float minX = p.x + r.anchorMin.x * p.width, maxX = p.x + r.anchorMax.x * p.width;
+    float minY = p.y + r.anchorMin.y * p.height, maxY = p.y + r.anchorMax.y * p.height;
+    float w = (maxX - minX) + r.sizeDelta.x, h = (maxY - minY) + r.sizeDelta.y;
+    float px = Lerp(minX, maxX, r.pivot.x) + t.localPosition.x;
+    float py = Lerp(minY, maxY, r.pivot.y) + t.localPosition.y;
+    return {px - r.pivot.x * w, py - r.pivot.y * h, w, h};
+}
+
+Affine ChainTransform(const Transform& t) {
+    if (IsCanvasRoot(t) || !t.parent() || !t.parent()->isRect) return {};
+    Affine parent = ChainTransform(*t.parent());
+    Rect lr = LayoutRect(t);
+    Vector2 pivot{lr.x + t.rect.pivot.x * lr.width, lr.y + t.rect.pivot.y * lr.height};
+    float ang = t.localEulerAngles.z * kDegToRad;
+    float cs = std::cos(ang), sn = std::sin(ang);
+    float sx = t.localScale.x, sy = t.localScale.y;
+    // T(pivot) * R * S * T(-pivot)
+    Affine local{cs * sx, sn * sx, -sn * sy, cs * sy, 0, 0};
+    local.e = pivot.x - (local.a * pivot.x + local.c * pivot.y);
+    local.f = pivot.y - (local.b * pivot.x + local.d * pivot.y);
+    return parent.Then(local);
+}
+
+bool InsideQuad(const Vector2 q[4], Vector2 p) {
+    // Convex quad; the sign of every edge cross product must agree.
+    bool pos = false, neg = false;
+    for (int i = 0; i < 4; ++i) {
+        Vector2 a = q[i], b = q[(i + 1) % 4];
+        float cross = (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x);
+        if (cross > 1e-4f) pos = true;
+        if (cross < -1e-4f) neg = true;
+    }
+    return !(pos && neg);
+}
+
+bool GroupsAllow(const GameObject& o, bool (*test)(const CanvasGroup&)) {
+    for (const Transform* t = &o.transform; t; t = t->parent()) {
+        if (auto* g = t->gameObject().GetComponent<CanvasGroup>(); g && g->isActiveAndEnabled() && !test(*g))
+            return false;
+    }
+    return true;
+}
+
+struct EventState {
+    Ref<Selectable> pressed;
+};
+EventState& ES() {
+    static EventState s;
+    return s;
+}
+
+Selectable* SelectableFor(GameObject& o) {
+    for (Transform* t = &o.transform; t; t = t->parent()) {
+        if (auto* s = t->gameObject().GetComponent<Selectable>(); s && s->isActiveAndEnabled()) return s;
+        if (t->gameObject().GetComponent<Canvas>()) break;
+    }
+    return nullptr;
+}
+}  // namespace
+
+Rect WorldRect(const Transform& t) {
+    Vector2 c[4];
+    WorldCorners(t, c);
+    float minX = c[0].x, maxX = c[0].x, minY = c[0].y, maxY = c[0].y;
+    for (auto& v : c) {
+        minX = std::min(minX, v.x);
+        maxX = std::max(maxX, v.x);
+        minY = std::min(minY, v.y);
+        maxY = std::max(maxY, v.y);
+    }
+    return {minX, minY, maxX - minX, maxY - minY};
+}
+
+void WorldCorners(const Transform& t, Vector2 out[4]) {
+    Rect r = LayoutRect(t);
+    Affine m = ChainTransform(t);
+    out[0] = m.Apply({r.x, r.y});
+    out[1] = m.Apply({r.x + r.width, r.y});
+    out[2] = m.Apply({r.x + r.width, r.y + r.height});
+    out[3] = m.Apply({r.x, r.y + r.height});
+}
+
+float Graphic::EffectiveAlpha() const {
+    float a = color.a;
+    for (const Transform* t = &transform(); t; t = t->parent()) {
+        if (auto* g = t->gameObject().GetComponent<CanvasGroup>(); g && g->isActiveAndEnabled()) a *= g->alpha;
+    }
+    return a;
+}
+
+bool Selectable::IsInteractable() const {
+    return interactable && GroupsAllow(gameObject(), [](const CanvasGroup& g) { return g.interactable; });
+}
+
+SelectableState Selectable::state() const {
+    if (!IsInteractable()) return SelectableState::Disabled;
+    return pressed ? SelectableState::Pressed : SelectableState::Normal;
+}
+
+void Button::Click() {
+    if (!IsInteractable() || !isActiveAndEnabled()) return;
+    auto handlers = onClick;  // a handler may change the list
+    auto self = Handle<Button>();
+    for (auto& h : handlers) {
+        if (!self) break;
+        h();
+    }
+}
+
+void Toggle::SetIsOn(bool value) {
+    if (isOn == value) return;
+    SetIsOnWithoutNotify(value);
+    auto handlers = onValueChanged;
+    for (auto& h : handlers) h(value);
+}
+void Toggle::SetIsOnWithoutNotify(bool value) {
+    isOn = value;
+    if (graphic) graphic->gameObject().SetActive(value);
+}
+void Toggle::Click() {
+    if (!IsInteractable() || !isActiveAndEnabled()) return;
+    SetIsOn(!isOn);
+}
+
+float Slider::normalizedValue() const {
+    if (maxValue == minValue) return 0;
+    return Clamp01((value_ - minValue) / (maxValue - minValue));
+}
+void Slider::SetValueWithoutNotify(float v) {
+    float lo = std::min(minValue, maxValue), hi = std::max(minValue, maxValue);
+    v = std::clamp(v, lo, hi);
+    if (wholeNumbers) v = std::round(v);
+    value_ = v;
+    ApplyFill();
+}
+void Slider::SetValue(float v) {
+    float before = value_;
+    SetValueWithoutNotify(v);
+    if (value_ != before) {
+        auto handlers = onValueChanged;
+        for (auto& h : handlers) h(value_);
+    }
+}
+void Slider::ApplyFill() {
+    float n = normalizedValue();
+    if (fillImage) {
+        RectLayout& r = fillImage->transform().rect;
+        r.anchorMin = {0, 0};
+        r.anchorMax = vertical ? Vector2{1, n} : Vector2{n, 1};
+        r.sizeDelta = {0, 0};
+        r.pivot = {0, 0};
+        fillImage->transform().localPosition = {0, 0, 0};
+    }
+    if (handle) {
+        RectLayout& r = handle->rect;
+        r.anchorMin = r.anchorMax = vertical ? Vector2{0.5f, n} : Vector2{n, 0.5f};
+        handle->localPosition = {0, 0, 0};
+    }
+}
+
+std::vector<GameObject*> EventSystem::DrawOrder() {
+    std::vector<std::pair<Canvas*, std::size_t>> canvases;
+    const auto& all = Engine::Instance().objects();
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        GameObject* o = all[i].get();
+        if (o->destroyed() || !o->activeInHierarchy()) continue;
+        auto* c = o->GetComponent<Canvas>();
+        if (!c || !c->isActiveAndEnabled()) continue;
+        // A canvas nested in another is drawn as part of its parent.
+        bool nested = false;
+        for (Transform* p = o->transform.parent(); p; p = p->parent())
+            if (p->gameObject().GetComponent<Canvas>()) nested = true;
+        if (!nested) canvases.push_back({c, i});
+    }
+    std::stable_sort(canvases.begin(), canvases.end(),
+                     [](const auto& a, const auto& b) { return a.first->sortingOrder < b.first->sortingOrder; });
+    std::vector<GameObject*> out;
+    std::function<void(GameObject&)> walk = [&](GameObject& o) {
+        if (o.destroyed() || !o.activeSelf()) return;
+        out.push_back(&o);
+        for (Transform* c : o.transform.children()) walk(c->gameObject());
+    };
+    for (auto& [c, i] : canvases) walk(c->gameObject());
+    return out;
+}
+
+Graphic* EventSystem::Raycast(Vector2 point) {
+    auto order = DrawOrder();
+    for (auto it = order.rbegin(); it != order.rend(); ++it) {
+        GameObject* o = *it;
+        auto* g = o->GetComponent<Graphic>();
+        if (!g || !g->isActiveAndEnabled() || !g->raycastTarget) continue;
+        if (!GroupsAllow(*o, [](const CanvasGroup& cg) { return cg.blocksRaycasts; })) continue;
+        Vector2 q[4];
+        WorldCorners(o->transform, q);
+        if (InsideQuad(q, point)) return g;
+    }
+    return nullptr;
+}
+
+bool EventSystem::IsPointerOverUI() {
+    Vector3 p = Input::mousePosition();
+    return Raycast({p.x, p.y}) != nullptr;
+}
+
+void EventSystem::Process() {
+    auto& s = ES();
+    Vector3 p3 = Input::mousePosition();
+    Vector2 p{p3.x, p3.y};
+    if (Input::GetMouseButtonDown(0)) {
+        if (Selectable* old = s.pressed.Get()) old->pressed = false;
+        s.pressed = nullptr;
+        if (Graphic* g = Raycast(p)) {
+            if (Selectable* sel = SelectableFor(g->gameObject()); sel && sel->IsInteractable()) {
+                sel->pressed = true;
+                s.pressed = sel->Handle<Selectable>();
+            }
+        }
+    }
+    if (Input::GetMouseButtonUp(0)) {
+        Selectable* sel = s.pressed.Get();
+        s.pressed = nullptr;
+        if (!sel) return;
+        sel->pressed = false;
+        Graphic* g = Raycast(p);
+        if (!g || SelectableFor(g->gameObject()) != sel) return;
+        if (auto* b = dynamic_cast<Button*>(sel))
+            b->Click();
+        else if (auto* t = dynamic_cast<Toggle*>(sel))
+            t->Click();
+    }
+}
+
+void EventSystem::Reset() { ES() = EventState{}; }
+
+}  // namespace platform
