@@ -1,0 +1,19 @@
+#include "content/SceneRegistry.h"
+#include "content/Widgets.h"
+#include "platform/SceneData.h"
+
+namespace content {
+
+// Until the scene flow lands: a camera, a light, the background and the main canvas.
+void BuildSceneBase(platform::SceneContext&, const SceneFlags&) {
+    using namespace platform;
+    GameObject* env = GameObject::Create("Environment");
+    env->AddComponent<Environment>();
+    env->AddComponent<Light>();
+    GameObject* cam = GameObject::Create("MainCamera");
+    cam->transform.localPosition = {0, 3, -8};
+    cam->AddComponent<VirtualCamera>()->priority = 1;
+    MakeCanvas("Canvas", 0);
+}
+
+}  // namespace content

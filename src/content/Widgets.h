@@ -1,0 +1,71 @@
+// The game's UI kit: palette and widget builders shared by every scene builder, so all screens look
+// like one game (rounded chunky buttons with a lip, white panels, outlined labels).
+//
+// Positions are design units relative to the parent's centre (anchor 0.5, 0.5) unless an anchor is given.
+#pragma once
+
+#include <string>
+
+#include "platform/Object.h"
+#include "platform/UI.h"
+
+namespace content {
+
+using platform::Color;
+using platform::Vector2;
+
+namespace palette {
+constexpr Color kSkyTop = Color::Hex(0x8ED1FC);
+constexpr Color kSkyBottom = Color::Hex(0xD6F0FF);
+constexpr Color kFloor = Color::Hex(0xF2E6D0);
+constexpr Color kPrimary = Color::Hex(0xFFB020);
+constexpr Color kPrimaryLip = Color::Hex(0xC77800);
+constexpr Color kSecondary = Color::Hex(0x3DBE6B);
+constexpr Color kSecondaryLip = Color::Hex(0x23894A);
+constexpr Color kAdOffer = Color::Hex(0x8A5CF6);
+constexpr Color kAdOfferLip = Color::Hex(0x5B35C0);
+constexpr Color kLocked = Color::Hex(0x9AA4B2);
+constexpr Color kLockedLip = Color::Hex(0x6B7380);
+constexpr Color kMoney = Color::Hex(0xFFD23F);
+constexpr Color kMoneyRim = Color::Hex(0xC99A00);
+constexpr Color kStaminaGreen = Color(0, 1, 0, 1);
+constexpr Color kStaminaYellow = Color::Hex(0xFFD400);
+constexpr Color kStaminaRed = Color::Hex(0xFF3B30);
+constexpr Color kTrack = Color::Hex(0x1E2430);
+constexpr Color kPanel = Color(1, 1, 1, 0.95f);
+constexpr Color kWarning = Color::Hex(0xFF3B30);
+constexpr Color kTextDark = Color::Hex(0x1E2430);
+constexpr Color kTextLight = Color::White();
+constexpr Color kShadow = Color(0, 0, 0, 0.25f);
+}  // namespace palette
+
+enum class ButtonStyle { Primary, Secondary, AdOffer, Locked, Plain, Link };
+
+// Sets a UI object's rectangle: anchor point in the parent (0..1), offset from it, size.
+void Place(platform::GameObject* ui, Vector2 position, Vector2 size, Vector2 anchor = {0.5f, 0.5f});
+// Stretches a UI object over its parent, with an inset on every side.
+void Stretch(platform::GameObject* ui, float inset = 0);
+
+// A screen-space canvas (720 x 1280) at the scene root.
+platform::GameObject* MakeCanvas(const std::string& name, int sortingOrder = 0);
+platform::Image* MakeImage(platform::Transform* parent, const std::string& name, Vector2 position, Vector2 size,
+                           Color color, const std::string& sprite = "", float cornerRadius = 0);
+// A white rounded card with a soft shadow.
+platform::Image* MakePanel(platform::Transform* parent, const std::string& name, Vector2 position, Vector2 size,
+                           Color color = palette::kPanel, float cornerRadius = 24);
+platform::Text* MakeText(platform::Transform* parent, const std::string& name, Vector2 position, Vector2 size,
+                         const std::string& text, float fontSize = 32, Color color = palette::kTextLight,
+                         platform::TextAnchor alignment = platform::TextAnchor::MiddleCenter, bool bold = true);
+// A chunky rounded button with a lip and a child label named "<name>Text" (empty label: none).
+platform::Button* MakeButton(platform::Transform* parent, const std::string& name, Vector2 position, Vector2 size,
+                             const std::string& label, ButtonStyle style = ButtonStyle::Primary, float fontSize = 36);
+// Colours of a button style (face, lip).
+void ApplyButtonStyle(platform::Button* button, ButtonStyle style);
+// A track with a fill image named "<name>Fill" (the slider's fillImage).
+platform::Slider* MakeSlider(platform::Transform* parent, const std::string& name, Vector2 position, Vector2 size,
+                             Color fill, bool vertical = false, float minValue = 0, float maxValue = 1);
+// A switch: track + knob (the knob is the toggle's graphic... shown while on).
+platform::Toggle* MakeToggle(platform::Transform* parent, const std::string& name, Vector2 position, Vector2 size,
+                             bool isOn);
+
+}  // namespace content
