@@ -1,0 +1,480 @@
+#include "core/SaveJson.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <type_traits>
+
+#include <nlohmann/json.hpp>
+
+#include "core/JsonFloat.h"
+#include "core/RecordTraits.h"
+
+namespace {
+
+template <class>
+inline constexpr bool kUnsupportedField = false;
+
+// ---------------------------------------------------------------------------------------------------------
+// Writing
+
+// Appends `text` as a JSON string. Bytes that are not valid UTF-8 become U+FFFD: the parser rejects them,
+// and one bad byte in a runner's name must not make the whole save unreadable.
+void AppendString(std::string& out, std::string_view text) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    out.push_back('"');
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    const auto* end = p + text.size();
+    while (p < end) {
+        const unsigned char c = *p;
+        if (c >= 0x20 && c < 0x80) {
+            if (c == '"' || c == '\\') out.push_back('\\');
+            out.push_back(static_cast<char>(c));
+            ++p;
+            continue;
+        }
+        if (c < 0x20) {
+            switch (c) {
+                case '\n': out.append("\\n"); break;
+                case '\r': out.append("\\r"); break;
+                case '\t': out.append("\\t"); break;
+                case '\b': out.append("\\b"); break;
+                case '\f': out.append("\\f"); break;
+                default:
+                    out.append("\\u00");
+                    out.push_back(kHex[c >> 4]);
+                    out.push_back(kHex[c & 0xF]);
+            }
+            ++p;
+            continue;
+        }
+        // A multi-byte sequence: lead byte, then 1 to 3 continuation bytes; no overlong forms, no
+        // surrogates, nothing above U+10FFFF.
+        int length = 0;
+        unsigned char low = 0x80, high = 0xBF;  // allowed range of the second byte
+        if (c >= 0xC2 && c <= 0xDF) {
+            length = 2;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            length = 3;
+            if (c == 0xE0) low = 0xA0;
+            if (c == 0xED) high = 0x9F;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            length = 4;
+            if (c == 0xF0) low = 0x90;
+            if (c == 0xF4) high = 0x8F;
+        }
+        bool valid = length > 0 && end - p >= length && p[1] >= low && p[1] <= high;
+        for (int i = 2; valid && i < length; ++i) valid = p[i] >= 0x80 && p[i] <= 0xBF;
+        if (valid) {
+            out.append(reinterpret_cast<const char*>(p), static_cast<std::size_t>(length));
+            p += length;
+        } else {
+            out.append("\xEF\xBF\xBD");
+            ++p;
+        }
+    }
+    out.push_back('"');
+}
+
+class Writer {
+public:
+    Writer(std::string& out, bool pretty) : out_(out), pretty_(pretty) {}
+
+    int nonFinite = 0;
+
+    template <class T>
+    void Value(const T& value) {
+        if constexpr (std::is_same_v<T, bool>) {
+            out_.append(value ? "true" : "false");
+        } else if constexpr (std::is_same_v<T, std::int32_t>) {
+            AppendInt(value);
+        } else if constexpr (std::is_same_v<T, float>) {
+            if (!std::isfinite(value)) ++nonFinite;
+            AppendFloat(out_, value);
+        } else if constexpr (std::is_same_v<T, std::string>) {
+            AppendString(out_, value);
+        } else if constexpr (records::Enum<T>) {
+            AppendInt(static_cast<std::int32_t>(value));
+        } else if constexpr (records::List<T>) {
+            List(value);
+        } else if constexpr (records::Record<T>) {
+            Object(value);
+        } else {
+            static_assert(kUnsupportedField<T>, "a record field of a type the save file cannot hold");
+        }
+    }
+
+private:
+    void AppendInt(std::int32_t value) {
+        char buffer[16];
+        const auto result = std::to_chars(buffer, buffer + sizeof(buffer), value);
+        out_.append(buffer, result.ptr);
+    }
+
+    void NewLine() {
+        if (!pretty_) return;
+        out_.push_back('\n');
+        out_.append(static_cast<std::size_t>(depth_) * 4, ' ');
+    }
+
+    template <class R>
+    void Object(const R& record) {
+        out_.push_back('{');
+        ++depth_;
+        bool first = true;
+        R::VisitFields(record, [&](std::string_view name, const auto& field) {
+            if (!first) out_.push_back(',');
+            first = false;
+            NewLine();
+            out_.push_back('"');
+            out_.append(name);
+            out_.append(pretty_ ? "\": " : "\":");
+            Value(field);
+        });
+        --depth_;
+        NewLine();
+        out_.push_back('}');
+    }
+
+    template <class T>
+    void List(const std::vector<T>& list) {
+        out_.push_back('[');
+        if (list.empty()) {
+            out_.push_back(']');
+            return;
+        }
+        ++depth_;
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            if (i > 0) out_.push_back(',');
+            NewLine();
+            Value(list[i]);
+        }
+        --depth_;
+        NewLine();
+        out_.push_back(']');
+    }
+
+    std::string& out_;
+    bool pretty_;
+    int depth_ = 0;
+};
+
+// ---------------------------------------------------------------------------------------------------------
+// Reading: nlohmann's SAX parser builds a small tree that keeps each float's own digits, then the records'
+// field lists walk it.
+
+struct Node {
+    enum class Type : std::uint8_t { Null, Boolean, Integer, Unsigned, Float, String, Array, Object };
+    Type type = Type::Null;
+    bool boolean = false;
+    std::int64_t integer = 0;
+    std::uint64_t unsignedValue = 0;
+    std::string text;              // a string's value, or a float number's digits
+    std::vector<Node> children;    // array elements, or object values
+    std::vector<std::string> keys; // object keys, parallel to children
+
+    // Keys are usually in field order, so the search starts after the last match.
+    const Node* Find(std::string_view key, std::size_t& hint) const {
+        const std::size_t n = keys.size();
+        for (std::size_t step = 0; step < n; ++step) {
+            const std::size_t i = (hint + step) % n;
+            if (keys[i] == key) {
+                hint = i + 1;
+                return &children[i];
+            }
+        }
+        return nullptr;
+    }
+};
+
+// Deeper than any record; what lies below is dropped like an unknown key.
+constexpr std::size_t kMaxDepth = 64;
+
+class TreeBuilder {
+public:
+    using Json = nlohmann::json;
+
+    Node root;
+    bool failed = false;
+
+    bool null() { return Scalar(Node::Type::Null); }
+    bool boolean(bool value) {
+        if (Node* n = Add(Node::Type::Boolean)) n->boolean = value;
+        return true;
+    }
+    bool number_integer(Json::number_integer_t value) {
+        if (Node* n = Add(Node::Type::Integer)) n->integer = value;
+        return true;
+    }
+    bool number_unsigned(Json::number_unsigned_t value) {
+        if (Node* n = Add(Node::Type::Unsigned)) n->unsignedValue = value;
+        return true;
+    }
+    bool number_float(Json::number_float_t, const Json::string_t& digits) {
+        if (Node* n = Add(Node::Type::Float)) {
+            n->text = digits;
+            // The lexer writes the C locale's decimal point into the digits; put the JSON one back.
+            for (char& c : n->text) {
+                if (!((c >= '0' && c <= '9') || c == '-' || c == '+' || c == 'e' || c == 'E')) c = '.';
+            }
+        }
+        return true;
+    }
+    bool string(Json::string_t& value) {
+        if (Node* n = Add(Node::Type::String)) n->text = std::move(value);
+        return true;
+    }
+    bool binary(Json::binary_t&) { return Scalar(Node::Type::Null); }
+    bool start_object(std::size_t) { return Open(Node::Type::Object); }
+    bool key(Json::string_t& name) {
+        if (skipDepth_ == 0) pendingKey_ = std::move(name);
+        return true;
+    }
+    bool end_object() { return Close(); }
+    bool start_array(std::size_t) { return Open(Node::Type::Array); }
+    bool end_array() { return Close(); }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) {
+        failed = true;
+        return false;
+    }
+
+private:
+    Node* Add(Node::Type type) {
+        if (skipDepth_ > 0) return nullptr;
+        Node* node = nullptr;
+        if (open_.empty()) {
+            node = &root;
+        } else {
+            Node* parent = open_.back();
+            if (parent->type == Node::Type::Object) parent->keys.push_back(std::move(pendingKey_));
+            node = &parent->children.emplace_back();
+        }
+        node->type = type;
+        return node;
+    }
+    bool Scalar(Node::Type type) {
+        Add(type);
+        return true;
+    }
+    bool Open(Node::Type type) {
+        if (skipDepth_ > 0 || open_.size() >= kMaxDepth) {
+            ++skipDepth_;
+            return true;
+        }
+        open_.push_back(Add(type));
+        return true;
+    }
+    bool Close() {
+        if (skipDepth_ > 0) {
+            --skipDepth_;
+        } else {
+            open_.pop_back();
+        }
+        return true;
+    }
+
+    // Pointers stay valid: a node's parent gets no new children while the node is open.
+    std::vector<Node*> open_;
+    std::string pendingKey_;
+    std::size_t skipDepth_ = 0;
+};
+
+bool ParseTree(std::string_view text, Node& root) {
+    TreeBuilder builder;
+    bool ok = false;
+    try {
+        ok = nlohmann::json::sax_parse(text.begin(), text.end(), &builder);
+    } catch (const std::exception&) {
+        ok = false;
+    }
+    if (!ok || builder.failed || builder.root.type != Node::Type::Object) return false;
+    root = std::move(builder.root);
+    return true;
+}
+
+std::string Describe(const Node& node) {
+    switch (node.type) {
+        case Node::Type::Null: return "null";
+        case Node::Type::Boolean: return node.boolean ? "true" : "false";
+        case Node::Type::Integer: return "the number " + std::to_string(node.integer);
+        case Node::Type::Unsigned: return "the number " + std::to_string(node.unsignedValue);
+        case Node::Type::Float: return "the number " + node.text;
+        case Node::Type::String: {
+            constexpr std::size_t kShown = 40;
+            std::string shown = node.text.size() > kShown ? node.text.substr(0, kShown) + "..." : node.text;
+            return "the text \"" + shown + "\"";
+        }
+        case Node::Type::Array: return "an array";
+        case Node::Type::Object: return "an object";
+    }
+    return "an unknown value";
+}
+
+class Reader {
+public:
+    explicit Reader(std::vector<std::string>& warnings) : warnings_(warnings) {}
+
+    template <class R>
+    void Object(const Node& node, R& record) {
+        std::size_t hint = 0;
+        R::VisitFields(record, [&](std::string_view name, auto& field) {
+            const Node* value = node.Find(name, hint);
+            if (!value) return;
+            const std::size_t mark = path_.size();
+            if (!path_.empty()) path_.push_back('.');
+            path_.append(name);
+            Value(*value, field);
+            path_.resize(mark);
+        });
+    }
+
+private:
+    template <class T>
+    void Value(const Node& node, T& field) {
+        if constexpr (std::is_same_v<T, bool>) {
+            if (node.type == Node::Type::Boolean) {
+                field = node.boolean;
+            } else {
+                Warn(node, "true or false");
+            }
+        } else if constexpr (std::is_same_v<T, std::int32_t>) {
+            ReadInt(node, field);
+        } else if constexpr (records::Enum<T>) {
+            std::int32_t value = static_cast<std::int32_t>(field);
+            if (ReadInt(node, value)) field = static_cast<T>(value);
+        } else if constexpr (std::is_same_v<T, float>) {
+            ReadFloat(node, field);
+        } else if constexpr (std::is_same_v<T, std::string>) {
+            if (node.type == Node::Type::String) {
+                field = node.text;
+            } else {
+                Warn(node, "a text");
+            }
+        } else if constexpr (records::List<T>) {
+            if (node.type != Node::Type::Array) {
+                Warn(node, "an array");
+                return;
+            }
+            field.resize(node.children.size());
+            for (std::size_t i = 0; i < field.size(); ++i) {
+                const std::size_t mark = path_.size();
+                path_.push_back('[');
+                path_.append(std::to_string(i));
+                path_.push_back(']');
+                Value(node.children[i], field[i]);
+                path_.resize(mark);
+            }
+        } else if constexpr (records::Record<T>) {
+            if (node.type != Node::Type::Object) {
+                Warn(node, "an object");
+                return;
+            }
+            Object(node, field);
+        } else {
+            static_assert(kUnsupportedField<T>, "a record field of a type the save file cannot hold");
+        }
+    }
+
+    bool ReadInt(const Node& node, std::int32_t& field) {
+        constexpr auto kMin = std::numeric_limits<std::int32_t>::min();
+        constexpr auto kMax = std::numeric_limits<std::int32_t>::max();
+        switch (node.type) {
+            case Node::Type::Integer:
+                if (node.integer >= kMin && node.integer <= kMax) {
+                    field = static_cast<std::int32_t>(node.integer);
+                    return true;
+                }
+                Warn(node, "a whole number that fits 32 bits");
+                return false;
+            case Node::Type::Unsigned:
+                if (node.unsignedValue <= static_cast<std::uint64_t>(kMax)) {
+                    field = static_cast<std::int32_t>(node.unsignedValue);
+                    return true;
+                }
+                Warn(node, "a whole number that fits 32 bits");
+                return false;
+            case Node::Type::Float: {
+                // "3.0" or "3e2" still name a whole number; "1.5" does not.
+                double value = 0;
+                const char* end = node.text.data() + node.text.size();
+                const auto result = std::from_chars(node.text.data(), end, value);
+                if (result.ec == std::errc() && std::isfinite(value) && value == std::trunc(value) &&
+                    value >= kMin && value <= kMax) {
+                    field = static_cast<std::int32_t>(value);
+                    return true;
+                }
+                Warn(node, "a whole number that fits 32 bits");
+                return false;
+            }
+            default:
+                Warn(node, "a whole number");
+                return false;
+        }
+    }
+
+    void ReadFloat(const Node& node, float& field) {
+        switch (node.type) {
+            case Node::Type::Float:
+                if (!ParseFloat(node.text, field)) Warn(node, "a number that fits a float");
+                return;
+            case Node::Type::Integer: field = static_cast<float>(node.integer); return;
+            case Node::Type::Unsigned: field = static_cast<float>(node.unsignedValue); return;
+            default: Warn(node, "a number"); return;
+        }
+    }
+
+    void Warn(const Node& node, std::string_view expected) {
+        std::string message = path_;
+        message.append(": expected ").append(expected).append(", found ").append(Describe(node));
+        message.append("; kept the default");
+        warnings_.push_back(std::move(message));
+    }
+
+    std::vector<std::string>& warnings_;
+    std::string path_;
+};
+
+}  // namespace
+
+template <class R>
+int WriteRecordJson(const R& record, std::string& out, bool pretty) {
+    out.clear();
+    Writer writer(out, pretty);
+    writer.Value(record);
+    return writer.nonFinite;
+}
+
+template <class R>
+bool ReadRecordJson(std::string_view text, R& into, std::vector<std::string>& warnings) {
+    Node root;
+    if (!ParseTree(text, root)) return false;
+    Reader reader(warnings);
+    reader.Object(root, into);
+    return true;
+}
+
+int WriteJson(const Data& data, std::string& out, bool pretty) { return WriteRecordJson(data, out, pretty); }
+
+bool ReadJson(std::string_view text, Data& into, std::vector<std::string>& warnings) {
+    return ReadRecordJson(text, into, warnings);
+}
+
+#define STRIDE_RECORD_JSON(R)                                              \
+    template int WriteRecordJson<R>(const R&, std::string&, bool);         \
+    template bool ReadRecordJson<R>(std::string_view, R&, std::vector<std::string>&);
+STRIDE_RECORD_JSON(Data)
+STRIDE_RECORD_JSON(GameSettingsData)
+STRIDE_RECORD_JSON(GameplayData)
+STRIDE_RECORD_JSON(LevelData)
+STRIDE_RECORD_JSON(TeamData)
+STRIDE_RECORD_JSON(TrainData)
+STRIDE_RECORD_JSON(RaceData)
+STRIDE_RECORD_JSON(ValuesData)
+STRIDE_RECORD_JSON(RewardedData)
+STRIDE_RECORD_JSON(InterstitialData)
+STRIDE_RECORD_JSON(RaceRequirementData)
+STRIDE_RECORD_JSON(TutorialData)
+STRIDE_RECORD_JSON(OfferData)
+STRIDE_RECORD_JSON(TempData)
+#undef STRIDE_RECORD_JSON

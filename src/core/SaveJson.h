@@ -1,0 +1,27 @@
+// The save file's JSON form: every record as an object keyed by its field names in declared order.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/Records.h"
+
+// Writes `data` into `out` (cleared first, its capacity kept): compact (no whitespace at all) or pretty
+// (indented by 4 spaces, the first-run form). Returns how many floats were not finite; they have no JSON
+// form and are written as null, which the reader turns back into the field's default with a warning.
+int WriteJson(const Data& data, std::string& out, bool pretty);
+
+// Reads `text` over `into`: keys present replace values, nested objects are read into the member records,
+// arrays replace lists (element i read over the old element i, new elements over an empty one), absent keys
+// keep what `into` holds, unknown keys are ignored. A value of the wrong JSON type leaves the field as it
+// was, with a warning naming its path; the rest is still read. Returns false, with `into` untouched, only
+// when the text is not a JSON object at all.
+bool ReadJson(std::string_view text, Data& into, std::vector<std::string>& warnings);
+
+// The same for one record as a document of its own (tools and tests); instantiated for Data and its
+// thirteen member records.
+template <class R>
+int WriteRecordJson(const R& record, std::string& out, bool pretty);
+template <class R>
+bool ReadRecordJson(std::string_view text, R& into, std::vector<std::string>& warnings);
