@@ -1,4 +1,5 @@
 #include "content/SceneRegistry.h"
+#include "core/Database.h"
 #include "content/Widgets.h"
 #include "platform/SceneData.h"
 
@@ -7,6 +8,9 @@ namespace content {
 // Until the scene flow lands: a camera, a light, the background and the main canvas.
 void BuildSceneBase(platform::SceneContext&, const SceneFlags&) {
     using namespace platform;
+    // Every scene carries the save store, as the engine scenes do; the first one survives and later
+    // copies remove themselves.
+    GameObject::Create("Database")->AddComponent<Database>();
     GameObject* env = GameObject::Create("Environment");
     env->AddComponent<Environment>();
     env->AddComponent<Light>();
