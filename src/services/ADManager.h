@@ -1,0 +1,87 @@
+// The one component that talks to the advertising network: banner, the interstitial gate (activity
+// switch, readiness, a wall-clock countdown since the last advertisement), the rewarded-video flow with
+// its three callbacks, and the game's pause while a full-screen advertisement is open. Created once and
+// kept for the whole run.
+//
+// Rewarded buttons: report the press, stop unless CanShowReward() and the button's own flag is clear, set
+// the flag, then
+//     ADManager::Instance().ShowRewardAds(this, [this] { Grant(); }, [this] { flag = false; }, [this] { flag = false; });
+// Passing the calling component first cuts the callbacks if it is destroyed before the result arrives
+// (the player left the screen); the overload without an owner is for callers that outlive any ad.
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/Object.h"
+#include "platform/Routine.h"
+#include "platform/sdk/AdNetwork.h"
+
+using RewardedAdResult = platform::RewardedAdResult;
+
+// Build settings of the facade, set by the apps before the first scene.
+struct ADManagerSettings {
+    static inline std::string appKey = "7e2b94d6c";  // the network's application key
+};
+
+class ADManager : public platform::Component {
+public:
+    using Callback = std::function<void()>;
+    using WallClock = std::chrono::system_clock;
+
+    // The facade: the registered one, else one found among the loaded objects, else a new object
+    // "ADManager" carrying one. Never null.
+    static ADManager& Instance();
+
+    void BannerAds(bool value);
+    // Shows an interstitial if the rules allow; onAdClosed runs exactly once, when it closes or at once.
+    void ShowInterstitial(Callback onAdClosed = {});
+    void ShowInterstitial(platform::Component* owner, Callback onAdClosed);
+    bool CanShowInterstatial();
+    bool CanShowReward();
+    // Exactly one of the callbacks runs later (none if no video could be started).
+    void ShowRewardAds(Callback rewardedFinished, Callback rewardedSkipped, Callback rewardedFailed);
+    void ShowRewardAds(platform::Component* owner, Callback rewardedFinished, Callback rewardedSkipped,
+                       Callback rewardedFailed);
+    // The network's rewarded-result handler.
+    void Claim(RewardedAdResult result);
+
+    const std::string appKey = ADManagerSettings::appKey;
+    platform::GameObject* _frame = nullptr;  // decoration shown with the banner (scene)
+    bool sdkInitiliazed = false;
+    bool bannerDisabled = false;             // set by the skill shop while it is open
+    static inline WallClock::time_point lastTime = WallClock::time_point::min();
+    float interstitialInterval = 30;
+    float interstitialStartCountdown = 60;
+    float interstitialCountdown = 0;
+    bool interstitialActivity = false;
+    bool creativeBuild = false;
+    Callback rewardedFinished, rewardedSkipped, rewardedFailed;
+
+    // The wall clock the gate reads; tests replace it to move time by hand.
+    static inline std::function<WallClock::time_point()> now = [] { return WallClock::now(); };
+
+protected:
+    void Awake() override;
+    void OnEnable() override;
+    void OnApplicationPause(bool paused) override;
+
+private:
+    platform::Routine LoadBanner(float waitingDuration);
+    void AdSDKInitialized();
+    void GetInterstitialData();
+    bool CanShowInterstitial();
+    void PauseGame();
+    void ContinueGame();
+    static Callback Guard(platform::Component* owner, Callback callback);
+
+    static inline platform::Ref<ADManager> instance;
+    bool initialised_ = false;
+    bool paused_ = false;        // a full-screen ad holds the game
+    int rewardedRequest_ = 0;    // id of the request whose callbacks are stored
+    int answeredRequest_ = 0;    // id of the last request that got its result
+    std::shared_ptr<platform::AdNetwork> network_;  // the network subscribed to, kept alive until disabled
+    void Initialise();
+};
