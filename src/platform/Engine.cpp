@@ -26,6 +26,7 @@ struct Engine::RoutineRunner {
     std::weak_ptr<Component> owner;
     Routine::Handle handle;
     std::shared_ptr<bool> done = std::make_shared<bool>(false);
+    int parentId = 0;  // the routine waiting for this one to end
     bool running = false;
     bool stopRequested = false;
 };
@@ -379,6 +380,16 @@ void Engine::ResumeRoutine(RoutineRunner& runner) {
         runner.running = false;
         if (promise.finished || runner.stopRequested) {
             *runner.done = true;
+            // A routine waiting for this one goes on in the same frame, as if the nested one were inline.
+            if (promise.finished && runner.parentId) {
+                for (auto& r : routines_) {
+                    if (r->id == runner.parentId && !r->stopRequested && !*r->done && !r->running &&
+                        r->handle.promise().wait == Routine::WaitKind::Child) {
+                        ResumeRoutine(*r);
+                        break;
+                    }
+                }
+            }
             return;
         }
         if (promise.pendingChild) {
@@ -387,11 +398,15 @@ void Engine::ResumeRoutine(RoutineRunner& runner) {
             child->id = nextRoutineId_++;
             child->owner = runner.owner;
             child->handle = childHandle;
+            child->parentId = runner.id;
             promise.childDone = child->done;
             RoutineRunner* raw = child.get();
             routines_.push_back(std::move(child));
             // routines_ may have reallocated; `runner` is owned by a unique_ptr so it did not move.
+            // While the nested routine takes its first steps, this one is not to be resumed from there.
+            runner.running = true;
             ResumeRoutine(*raw);
+            runner.running = false;
             if (*promise.childDone) continue;  // the nested routine ended at once: go on now
         }
         return;

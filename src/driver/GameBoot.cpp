@@ -1,0 +1,29 @@
+#include "driver/GameBoot.h"
+
+#include "content/SceneRegistry.h"
+#include "core/Database.h"
+#include "core/EventManager.h"
+#include "platform/Engine.h"
+#include "platform/Files.h"
+#include "platform/Random.h"
+
+namespace driver {
+
+void BootGame(const BootOptions& options) {
+    using namespace platform;
+    if (!options.dataDir.empty()) Files::SetPersistentDataPath(options.dataDir);
+    Files::PersistentDataPath();  // creates the folder
+    if (options.seed) Random::InitState(*options.seed);
+    DatabaseSettings::editorMode = options.editorMode;
+    DatabaseSettings::abMode = options.abMode;
+    static bool hooked = false;
+    if (!hooked) {
+        hooked = true;
+        Engine::AddResetHook([] { EventManager::ClearAll(); });
+    }
+    local::InstallLocalServices(options.services);
+    content::RegisterGameScenes();
+    SceneManager::LoadSceneNow(options.firstScene.empty() ? content::kSplashScene : options.firstScene);
+}
+
+}  // namespace driver

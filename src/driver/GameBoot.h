@@ -1,0 +1,26 @@
+// Starting the game in a process: settings from the command line, the local services, the scenes, and
+// the splash scene. Both apps (the window and the headless driver) boot through here.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "local/LocalServices.h"
+
+namespace driver {
+
+struct BootOptions {
+    std::string dataDir;                 // persistent data folder; empty: the platform's default
+    std::optional<std::uint64_t> seed;   // random seed; none: from the clock
+    bool editorMode = false;             // the save store works on the initial data only
+    bool abMode = false;                 // the remote tuning skips its documents
+    bool developerKeys = false;          // the developer keys of the training and lobby screens
+    local::ServiceOptions services;
+    std::string firstScene;              // empty: the splash scene
+};
+
+// Applies the options and loads the first scene (at once, before the first frame).
+void BootGame(const BootOptions& options);
+
+}  // namespace driver

@@ -1,0 +1,489 @@
+#include "driver/ScriptRunner.h"
+
+#include <charconv>
+#include <cmath>
+#include <istream>
+#include <ostream>
+
+#include "core/Database.h"
+#include "core/RecordFields.h"
+#include "platform/Engine.h"
+#include "platform/ScriptCommands.h"
+#include "platform/Time.h"
+#include "platform/UI.h"
+
+namespace driver {
+
+using platform::GameObject;
+using platform::Input;
+
+namespace {
+constexpr float kTolerance = 1e-4f;
+
+bool ParseNumber(std::string_view text, double& out) {
+    auto* first = text.data();
+    auto* last = text.data() + text.size();
+    auto [p, ec] = std::from_chars(first, last, out);
+    return ec == std::errc() && p == last;
+}
+
+bool Compare(double actual, const std::string& op, double expected, double tolerance) {
+    if (op == "==") return std::fabs(actual - expected) <= tolerance;
+    if (op == "!=") return std::fabs(actual - expected) > tolerance;
+    if (op == "<") return actual < expected - tolerance;
+    if (op == "<=") return actual <= expected + tolerance;
+    if (op == ">") return actual > expected + tolerance;
+    if (op == ">=") return actual >= expected - tolerance;
+    return false;
+}
+
+bool ValidOp(const std::string& op) {
+    return op == "==" || op == "!=" || op == "<" || op == "<=" || op == ">" || op == ">=";
+}
+
+std::string JoinFrom(const std::vector<std::string>& words, std::size_t from) {
+    std::string s;
+    for (std::size_t i = from; i < words.size(); ++i) {
+        if (i > from) s += ' ';
+        s += words[i];
+    }
+    return s;
+}
+
+bool ParseColour(const std::string& text, platform::Color& out) {
+    if (!text.empty() && text[0] == '#') {
+        unsigned v = 0;
+        auto hex = std::string_view(text).substr(1);
+        auto [p, ec] = std::from_chars(hex.data(), hex.data() + hex.size(), v, 16);
+        if (ec != std::errc() || p != hex.data() + hex.size()) return false;
+        if (hex.size() == 6) {
+            out = platform::Color::Hex(v);
+            return true;
+        }
+        if (hex.size() == 8) {
+            out = platform::Color::Hex(v >> 8, static_cast<float>(v & 0xFF) / 255.0f);
+            return true;
+        }
+        return false;
+    }
+    float c[4] = {0, 0, 0, 1};
+    int n = 0;
+    std::string_view rest(text);
+    while (!rest.empty() && n < 4) {
+        auto comma = rest.find(',');
+        std::string_view part = rest.substr(0, comma);
+        double d;
+        if (!ParseNumber(part, d)) return false;
+        c[n++] = static_cast<float>(d);
+        if (comma == std::string_view::npos) break;
+        rest.remove_prefix(comma + 1);
+    }
+    if (n < 3) return false;
+    out = {c[0], c[1], c[2], c[3]};
+    return true;
+}
+
+std::string FormatColour(const platform::Color& c) {
+    char buf[96];
+    std::snprintf(buf, sizeof buf, "%.4g,%.4g,%.4g,%.4g", c.r, c.g, c.b, c.a);
+    return buf;
+}
+}  // namespace
+
+std::vector<std::string> SplitWords(std::string_view line) {
+    std::vector<std::string> words;
+    std::string cur;
+    bool quoted = false, any = false;
+    for (char ch : line) {
+        if (ch == '"') {
+            quoted = !quoted;
+            any = true;
+            continue;
+        }
+        if (!quoted && (ch == ' ' || ch == '\t' || ch == '\r')) {
+            if (any) words.push_back(cur);
+            cur.clear();
+            any = false;
+            continue;
+        }
+        cur.push_back(ch);
+        any = true;
+    }
+    if (any) words.push_back(cur);
+    return words;
+}
+
+// ----- GameSession ---------------------------------------------------------------------------------
+
+GameSession::GameSession(int fps) : step_(1.0f / static_cast<float>(fps > 0 ? fps : 30)) {
+    stepFrame = [](float dt) { platform::Engine::Instance().Step(dt); };
+}
+
+void GameSession::Frames(int n) {
+    for (int i = 0; i < n && !quit_; ++i) {
+        stepFrame(step_);
+        if (platform::Application::quitRequested()) quit_ = true;
+    }
+}
+
+void GameSession::Advance(float seconds) {
+    if (seconds <= 0) return;
+    Frames(static_cast<int>(std::ceil(seconds / step_ - 1e-3)));
+}
+
+void GameSession::Press() {
+    Input::FeedPointerDown(pointer_);
+    Frames(1);
+}
+void GameSession::Release() {
+    Input::FeedPointerUp(pointer_);
+    Frames(1);
+}
+void GameSession::Tap() {
+    Press();
+    Release();
+}
+void GameSession::Hold(float seconds) {
+    Input::FeedPointerDown(pointer_);
+    int frames = std::max(1, static_cast<int>(std::ceil(seconds / step_ - 1e-3)));
+    Frames(frames);
+    Release();
+}
+void GameSession::PointerAt(float x, float y) {
+    pointer_ = {x, y};
+    Input::FeedPointerMove(pointer_);
+}
+void GameSession::Key(platform::KeyCode key) {
+    Input::FeedKeyDown(key);
+    Frames(1);
+    Input::FeedKeyUp(key);
+}
+
+GameObject* GameSession::FindWidget(const std::string& name) {
+    GameObject* inactive = nullptr;
+    for (GameObject* o : platform::detail::AllObjects()) {
+        if (o->destroyed() || o->name != name) continue;
+        if (o->activeInHierarchy()) return o;
+        if (!inactive) inactive = o;
+    }
+    return inactive;
+}
+
+bool GameSession::Click(const std::string& name, std::string& error) {
+    GameObject* o = FindWidget(name);
+    if (!o || !o->activeInHierarchy()) {
+        error = o ? "'" + name + "' is not active" : "no widget named '" + name + "'";
+        return false;
+    }
+    auto* sel = o->GetComponent<platform::Selectable>();
+    if (!sel) {
+        error = "'" + name + "' is not a button or toggle";
+        return false;
+    }
+    if (!sel->IsInteractable()) {
+        error = "'" + name + "' is not interactable";
+        return false;
+    }
+    platform::Vector2 c = platform::WorldRect(o->transform).Center();
+    if (platform::Graphic* hit = platform::EventSystem::Raycast(c)) {
+        GameObject* h = &hit->gameObject();
+        bool inside = false;
+        for (platform::Transform* t = &h->transform; t; t = t->parent())
+            if (&t->gameObject() == o) inside = true;
+        if (!inside) {
+            error = "'" + name + "' is covered by '" + h->name + "'";
+            return false;
+        }
+    }
+    platform::Vector2 old = pointer_;
+    PointerAt(c.x, c.y);
+    Press();
+    Release();
+    PointerAt(old.x, old.y);
+    return true;
+}
+
+void GameSession::Swipe(float dx) {
+    Input::FeedPointerDown(pointer_);
+    Frames(1);
+    // Move over a few frames, as a finger does.
+    const int steps = 4;
+    for (int i = 1; i <= steps; ++i) {
+        Input::FeedPointerMove({pointer_.x + dx * static_cast<float>(i) / steps, pointer_.y});
+        Frames(1);
+    }
+    Input::FeedPointerUp({pointer_.x + dx, pointer_.y});
+    Frames(1);
+    Input::FeedPointerMove(pointer_);
+}
+
+bool GameSession::WaitForScene(const std::string& name, float maxSeconds) {
+    int limit = static_cast<int>(std::ceil(maxSeconds / step_));
+    for (int i = 0; i <= limit && !quit_; ++i) {
+        if (platform::SceneManager::ActiveSceneName() == name) return true;
+        Frames(1);
+    }
+    return platform::SceneManager::ActiveSceneName() == name;
+}
+
+void GameSession::Pause(bool paused) { platform::Engine::Instance().ApplicationPause(paused); }
+
+void GameSession::Quit() {
+    platform::Engine::Instance().ApplicationQuit();
+    quit_ = true;
+}
+
+// ----- ScriptRunner --------------------------------------------------------------------------------
+
+ScriptRunner::ScriptRunner(GameSession& session, std::ostream& out) : session_(session), out_(out) {}
+
+int ScriptRunner::Run(std::istream& script, const std::string& sourceName) {
+    std::string line;
+    int number = 0;
+    int failures = 0;
+    while (!session_.quit() && std::getline(script, line)) {
+        ++number;
+        LineResult r = RunLine(line);
+        if (r.kind == LineResult::Kind::Error) {
+            out_ << sourceName << ":" << number << ": error: " << r.message << "\n    " << line << "\n";
+            return 2;
+        }
+        if (r.kind == LineResult::Kind::ExpectationFailed) {
+            ++failures;
+            out_ << sourceName << ":" << number << ": expectation failed: " << r.message << "\n    " << line << "\n";
+        } else if (!r.message.empty()) {
+            out_ << r.message << "\n";
+        }
+    }
+    out_.flush();
+    return failures ? 1 : 0;
+}
+
+ScriptRunner::LineResult ScriptRunner::RunLine(std::string_view rawLine) {
+    using K = LineResult::Kind;
+    auto hash = rawLine.find('#');
+    // A '#' inside quotes is text, not a comment.
+    if (hash != std::string_view::npos) {
+        int quotes = 0;
+        for (std::size_t i = 0; i < hash; ++i) quotes += rawLine[i] == '"';
+        if (quotes % 2 == 0) rawLine = rawLine.substr(0, hash);
+    }
+    std::vector<std::string> w = SplitWords(rawLine);
+    if (w.empty()) return {};
+    const std::string& cmd = w[0];
+    auto need = [&](std::size_t n, const char* usage) -> bool { return w.size() == n + 1 || (void(usage), false); };
+    auto usage = [&](const char* u) { return LineResult{K::Error, std::string("usage: ") + u}; };
+    auto number = [&](const std::string& s, double& d) { return ParseNumber(s, d); };
+    double a = 0, b = 0;
+
+    if (cmd == "wait") {
+        if (!need(1, "") || !number(w[1], a) || a < 0) return usage("wait SECONDS");
+        session_.Advance(static_cast<float>(a));
+        return {};
+    }
+    if (cmd == "frames") {
+        if (!need(1, "") || !number(w[1], a) || a < 0 || a != std::floor(a)) return usage("frames N");
+        session_.Frames(static_cast<int>(a));
+        return {};
+    }
+    if (cmd == "press" || cmd == "release" || cmd == "tap") {
+        if (w.size() != 1) return usage("press | release | tap");
+        if (cmd == "press") session_.Press();
+        if (cmd == "release") session_.Release();
+        if (cmd == "tap") session_.Tap();
+        return {};
+    }
+    if (cmd == "hold") {
+        if (!need(1, "") || !number(w[1], a) || a < 0) return usage("hold SECONDS");
+        session_.Hold(static_cast<float>(a));
+        return {};
+    }
+    if (cmd == "pointer") {
+        if (!need(2, "") || !number(w[1], a) || !number(w[2], b)) return usage("pointer X Y");
+        session_.PointerAt(static_cast<float>(a), static_cast<float>(b));
+        return {};
+    }
+    if (cmd == "key") {
+        if (!need(1, "")) return usage("key NAME");
+        platform::KeyCode k = platform::KeyCodeFromName(w[1]);
+        if (k == platform::KeyCode::None) return {K::Error, "unknown key '" + w[1] + "'"};
+        session_.Key(k);
+        return {};
+    }
+    if (cmd == "click") {
+        if (!need(1, "")) return usage("click NAME");
+        std::string err;
+        if (!session_.Click(w[1], err)) return {K::Error, err};
+        return {};
+    }
+    if (cmd == "swipe") {
+        if (!need(1, "") || !number(w[1], a)) return usage("swipe DX");
+        session_.Swipe(static_cast<float>(a));
+        return {};
+    }
+    if (cmd == "scene") {
+        if (w.size() != 1) return usage("scene");
+        return {K::Ok, "scene " + platform::SceneManager::ActiveSceneName()};
+    }
+    if (cmd == "wait-scene") {
+        if (w.size() < 2 || w.size() > 3 || (w.size() == 3 && !number(w[2], a))) return usage("wait-scene NAME [SECONDS]");
+        float limit = w.size() == 3 ? static_cast<float>(a) : 30.0f;
+        if (!session_.WaitForScene(w[1], limit))
+        {
+            char buf[32];
+            std::snprintf(buf, sizeof buf, "%g", limit);
+            return {K::ExpectationFailed, "scene '" + w[1] + "' not reached within " + buf + " s (now '" +
+                                              platform::SceneManager::ActiveSceneName() + "')"};
+        }
+        return {};
+    }
+    if (cmd == "set") {
+        if (w.size() < 3) return usage("set FIELD VALUE");
+        std::string err;
+        auto field = FindField(Database::Instance().data, w[1], err);
+        if (!field) return {K::Error, err};
+        if (!SetField(*field, JoinFrom(w, 2), err)) return {K::Error, err};
+        return {};
+    }
+    if (cmd == "print") {
+        if (!need(1, "")) return usage("print FIELD");
+        std::string err;
+        auto field = FindField(Database::Instance().data, w[1], err);
+        if (!field) return {K::Error, err};
+        return {K::Ok, w[1] + " = " + FormatField(*field)};
+    }
+    if (cmd == "expect") return Expect(w);
+    if (cmd == "expect-ui") return ExpectUi(w);
+    if (cmd == "save") {
+        if (w.size() != 1) return usage("save");
+        Database::Instance().SaveData();
+        return {};
+    }
+    if (cmd == "pause" || cmd == "resume") {
+        if (w.size() != 1) return usage("pause | resume");
+        session_.Pause(cmd == "pause");
+        return {};
+    }
+    if (cmd == "echo") return {K::Ok, JoinFrom(w, 1)};
+    if (cmd == "quit") {
+        if (w.size() != 1) return usage("quit");
+        session_.Quit();
+        return {};
+    }
+    if (const platform::ScriptCommand* extra = platform::ScriptCommands::Find(cmd)) {
+        platform::ScriptCommandResult r = (*extra)(w);
+        switch (r.kind) {
+            case platform::ScriptCommandResult::Kind::Ok: return {K::Ok, r.message};
+            case platform::ScriptCommandResult::Kind::ExpectationFailed: return {K::ExpectationFailed, r.message};
+            case platform::ScriptCommandResult::Kind::Error: return {K::Error, r.message};
+        }
+    }
+    return {K::Error, "unknown command '" + cmd + "'"};
+}
+
+ScriptRunner::LineResult ScriptRunner::Expect(const std::vector<std::string>& w) {
+    using K = LineResult::Kind;
+    if (w.size() < 4 || !ValidOp(w[2])) return {K::Error, "usage: expect FIELD OP VALUE (OP: == != < <= > >=)"};
+    const std::string& op = w[2];
+    std::string expected = JoinFrom(w, 3);
+    if (w[1] == "scene") {
+        const std::string& actual = platform::SceneManager::ActiveSceneName();
+        if (op != "==" && op != "!=") return {K::Error, "scene compares with == or != only"};
+        bool ok = (actual == expected) == (op == "==");
+        if (ok) return {};
+        return {K::ExpectationFailed, "scene " + op + " " + expected + ", actual " + actual};
+    }
+    std::string err;
+    auto field = FindField(Database::Instance().data, w[1], err);
+    if (!field) return {K::Error, err};
+    std::string actualText = FormatField(*field);
+    bool ok = false;
+    switch (field->kind) {
+        case FieldRef::Kind::Bool:
+        case FieldRef::Kind::String: {
+            if (op != "==" && op != "!=")
+                return {K::Error, std::string(KindName(field->kind)) + " fields compare with == or != only"};
+            if (field->kind == FieldRef::Kind::Bool && expected != "true" && expected != "false")
+                return {K::Error, "a bool field compares with true or false"};
+            ok = (actualText == expected) == (op == "==");
+            break;
+        }
+        case FieldRef::Kind::Int:
+        case FieldRef::Kind::Float: {
+            double e;
+            if (!ParseNumber(expected, e)) return {K::Error, "'" + expected + "' is not a number"};
+            double actual = field->kind == FieldRef::Kind::Int ? field->GetInt() : field->GetFloat();
+            ok = Compare(actual, op, e, field->kind == FieldRef::Kind::Float ? kTolerance : 0.0);
+            break;
+        }
+    }
+    if (ok) return {};
+    return {K::ExpectationFailed, w[1] + " " + op + " " + expected + ", actual " + actualText};
+}
+
+ScriptRunner::LineResult ScriptRunner::ExpectUi(const std::vector<std::string>& w) {
+    using K = LineResult::Kind;
+    if (w.size() < 5 || !ValidOp(w[3]))
+        return {K::Error, "usage: expect-ui NAME PROPERTY OP VALUE (PROPERTY: active interactable text fill value colour)"};
+    const std::string& name = w[1];
+    const std::string& prop = w[2];
+    const std::string& op = w[3];
+    std::string expected = JoinFrom(w, 4);
+    GameObject* o = GameSession::FindWidget(name);
+    if (!o) return {K::Error, "no object named '" + name + "'"};
+    auto fail = [&](const std::string& actual) {
+        return LineResult{K::ExpectationFailed, name + "." + prop + " " + op + " " + expected + ", actual " + actual};
+    };
+    auto compareBool = [&](bool actual) -> LineResult {
+        if (op != "==" && op != "!=") return {K::Error, prop + " compares with == or != only"};
+        if (expected != "true" && expected != "false") return {K::Error, prop + " compares with true or false"};
+        bool ok = (actual == (expected == "true")) == (op == "==");
+        return ok ? LineResult{} : fail(actual ? "true" : "false");
+    };
+    auto compareNumber = [&](double actual) -> LineResult {
+        double e;
+        if (!ParseNumber(expected, e)) return {K::Error, "'" + expected + "' is not a number"};
+        if (Compare(actual, op, e, kTolerance)) return {};
+        char buf[64];
+        std::snprintf(buf, sizeof buf, "%.7g", actual);
+        return fail(buf);
+    };
+    if (prop == "active") return compareBool(o->activeInHierarchy());
+    if (prop == "interactable") {
+        auto* s = o->GetComponent<platform::Selectable>();
+        if (!s) return {K::Error, "'" + name + "' is not a button, toggle or slider"};
+        return compareBool(s->IsInteractable());
+    }
+    if (prop == "text") {
+        auto* t = o->GetComponent<platform::Text>();
+        if (!t) t = o->GetComponentInChildren<platform::Text>(true);
+        if (!t) return {K::Error, "'" + name + "' has no text"};
+        if (op != "==" && op != "!=") return {K::Error, "text compares with == or != only"};
+        bool ok = (t->text == expected) == (op == "==");
+        return ok ? LineResult{} : fail("\"" + t->text + "\"");
+    }
+    if (prop == "fill") {
+        auto* img = o->GetComponent<platform::Image>();
+        if (!img) return {K::Error, "'" + name + "' is not an image"};
+        return compareNumber(img->fillAmount);
+    }
+    if (prop == "value") {
+        auto* s = o->GetComponent<platform::Slider>();
+        if (!s) return {K::Error, "'" + name + "' is not a slider"};
+        return compareNumber(s->value());
+    }
+    if (prop == "colour" || prop == "color") {
+        auto* g = o->GetComponent<platform::Graphic>();
+        if (!g) return {K::Error, "'" + name + "' has no colour"};
+        platform::Color e;
+        if (!ParseColour(expected, e)) return {K::Error, "'" + expected + "' is not a colour (r,g,b[,a] or #RRGGBB[AA])"};
+        if (op != "==" && op != "!=") return {K::Error, "colour compares with == or != only"};
+        const platform::Color& c = g->color;
+        bool same = std::fabs(c.r - e.r) <= 2e-3f && std::fabs(c.g - e.g) <= 2e-3f && std::fabs(c.b - e.b) <= 2e-3f &&
+                    std::fabs(c.a - e.a) <= 2e-3f;
+        return same == (op == "==") ? LineResult{} : fail(FormatColour(c));
+    }
+    return {K::Error, "unknown widget property '" + prop + "' (active interactable text fill value colour)"};
+}
+
+}  // namespace driver

@@ -1,0 +1,86 @@
+// The headless driver's verbs and its script language.
+//
+// Script: one command per line, '#' starts a comment.
+//   wait S            advance S seconds of game frames      frames N      advance N frames
+//   press / release   pointer down / up, then one frame     tap           press + release
+//   hold S            press, S seconds, release             pointer X Y   move the pointer (canvas units)
+//   key NAME          key down for one frame                click NAME    press and release on a widget's centre
+//   swipe DX          press, move DX units, release          scene         print the scene's name
+//   set FIELD VALUE   set a record field                     print FIELD   print a record field
+//   expect FIELD OP VALUE        compare a record field (OP: == != < <= > >=; floats within 1e-4);
+//                                FIELD "scene" compares the scene's name
+//   expect-ui NAME PROP OP VALUE compare a widget: active, interactable, text, fill, value, colour
+//   wait-scene NAME [S]          advance until NAME is loaded (default at most 30 s)
+//   save              the save store writes its file         pause / resume  the app goes to the background / returns
+//   echo TEXT         print TEXT                             quit          the app quits (saves) and the script ends
+// Services add words of their own (for example "ad finish").
+// Exit status: 0 all ran and held, 1 an expectation failed, 2 a usage or script error.
+#pragma once
+
+#include <functional>
+#include <iosfwd>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/Input.h"
+#include "platform/Object.h"
+
+namespace driver {
+
+// A booted game and the verbs that play it, frame by frame.
+class GameSession {
+public:
+    explicit GameSession(int fps = 30);
+
+    float step() const { return step_; }
+    // How one frame is run; the window replaces it to draw and pace frames in real time.
+    std::function<void(float dt)> stepFrame;
+
+    void Frames(int n);
+    void Advance(float seconds);  // whole frames covering `seconds`
+    void Press();
+    void Release();
+    void Tap();
+    void Hold(float seconds);
+    void PointerAt(float x, float y);
+    void Key(platform::KeyCode key);
+    bool Click(const std::string& widgetName, std::string& error);
+    void Swipe(float dx);
+    bool WaitForScene(const std::string& name, float maxSeconds);
+    void Pause(bool paused);
+    void Quit();
+    bool quit() const { return quit_; }
+
+    // The active UI object of that name, else an inactive one, else nullptr.
+    static platform::GameObject* FindWidget(const std::string& name);
+
+private:
+    float step_;
+    platform::Vector2 pointer_{360, 640};
+    bool quit_ = false;
+};
+
+class ScriptRunner {
+public:
+    ScriptRunner(GameSession& session, std::ostream& out);
+    // Runs the whole script; returns the exit status.
+    int Run(std::istream& script, const std::string& sourceName);
+
+    struct LineResult {
+        enum class Kind { Ok, ExpectationFailed, Error } kind = Kind::Ok;
+        std::string message;
+    };
+    LineResult RunLine(std::string_view line);
+
+private:
+    LineResult Expect(const std::vector<std::string>& words);
+    LineResult ExpectUi(const std::vector<std::string>& words);
+    GameSession& session_;
+    std::ostream& out_;
+};
+
+// Splits a script line into words; double quotes group words ("Money Is Not Enough!").
+std::vector<std::string> SplitWords(std::string_view line);
+
+}  // namespace driver

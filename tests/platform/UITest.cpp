@@ -1,0 +1,108 @@
+// Layout, hit testing in draw order, clicks, sliders.
+#include <gtest/gtest.h>
+
+#include "platform/Engine.h"
+#include "platform/Input.h"
+#include "platform/UI.h"
+
+using namespace platform;
+
+namespace {
+class UI : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Engine::Instance().Reset();
+        canvas = GameObject::Create("Canvas");
+        canvas->transform.isRect = true;
+        canvas->AddComponent<Canvas>();
+    }
+    void TearDown() override { Engine::Instance().Reset(); }
+    Button* MakeButton(const std::string& name, Vector2 pos, Vector2 size, Transform* parent = nullptr) {
+        GameObject* o = GameObject::CreateUI(name, parent ? parent : &canvas->transform);
+        o->transform.rect.sizeDelta = size;
+        o->transform.localPosition = {pos.x, pos.y, 0};
+        o->AddComponent<Image>();
+        return o->AddComponent<Button>();
+    }
+    static void ClickAt(Vector2 p) {
+        Input::FeedPointerDown(p);
+        Engine::Instance().Step(1.0f / 30);
+        Input::FeedPointerUp(p);
+        Engine::Instance().Step(1.0f / 30);
+    }
+    GameObject* canvas = nullptr;
+};
+}  // namespace
+
+TEST_F(UI, AnchorsPivotAndParentScaleGiveTheDrawnRectangle) {
+    GameObject* panel = GameObject::CreateUI("panel", &canvas->transform);
+    panel->transform.rect.anchorMin = panel->transform.rect.anchorMax = {0.5f, 0};
+    panel->transform.rect.pivot = {0.5f, 0};
+    panel->transform.rect.sizeDelta = {600, 200};
+    panel->transform.localPosition = {0, 40, 0};
+    Rect r = WorldRect(panel->transform);
+    EXPECT_FLOAT_EQ(r.x, 60);
+    EXPECT_FLOAT_EQ(r.y, 40);
+    EXPECT_FLOAT_EQ(r.width, 600);
+    panel->transform.localScale = {0.5f, 0.5f, 1};
+    GameObject* child = GameObject::CreateUI("child", &panel->transform);
+    child->transform.rect.anchorMin = {0, 0};
+    child->transform.rect.anchorMax = {1, 1};
+    child->transform.rect.sizeDelta = {0, 0};
+    Rect c = WorldRect(child->transform);
+    EXPECT_FLOAT_EQ(c.width, 300);
+    EXPECT_FLOAT_EQ(c.x, 210);  // scaled about the pivot at the panel's bottom centre
+    EXPECT_FLOAT_EQ(c.y, 40);
+}
+
+TEST_F(UI, ClickGoesToTheTopmostButtonAndNeedsPressAndReleaseOnIt) {
+    int under = 0, over = 0;
+    MakeButton("under", {0, 0}, {200, 200})->AddListener([&] { ++under; });
+    MakeButton("over", {50, 0}, {200, 200})->AddListener([&] { ++over; });
+    ClickAt({360 + 120, 640});  // only "over" here... and drawn last anyway
+    ClickAt({360 - 90, 640});   // only "under"
+    EXPECT_EQ(over, 1);
+    EXPECT_EQ(under, 1);
+    // Press on one, release elsewhere: no click.
+    Input::FeedPointerDown({480, 640});
+    Engine::Instance().Step(1.0f / 30);
+    Input::FeedPointerUp({10, 10});
+    Engine::Instance().Step(1.0f / 30);
+    EXPECT_EQ(over, 1);
+}
+
+TEST_F(UI, NonInteractableButtonsAndBlockingGroupsTakeNoClicks) {
+    int clicks = 0;
+    Button* b = MakeButton("b", {0, 0}, {200, 200});
+    b->AddListener([&] { ++clicks; });
+    b->interactable = false;
+    ClickAt({360, 640});
+    EXPECT_EQ(clicks, 0);
+    EXPECT_TRUE(EventSystem::Raycast({360, 640})) << "a disabled button still catches the pointer";
+    b->interactable = true;
+    canvas->AddComponent<CanvasGroup>()->blocksRaycasts = false;
+    ClickAt({360, 640});
+    EXPECT_EQ(clicks, 0);
+    EXPECT_FALSE(EventSystem::Raycast({360, 640}));
+}
+
+TEST_F(UI, RotatedButtonIsHitWhereItIsDrawn) {
+    Button* b = MakeButton("b", {0, 0}, {400, 40});
+    b->transform().localEulerAngles = {0, 0, 90};
+    EXPECT_TRUE(EventSystem::Raycast({360, 640 + 150}));
+    EXPECT_FALSE(EventSystem::Raycast({360 + 150, 640}));
+}
+
+TEST_F(UI, SliderClampsAndStretchesItsFill) {
+    GameObject* s = GameObject::CreateUI("s", &canvas->transform);
+    s->transform.rect.sizeDelta = {400, 40};
+    auto* slider = s->AddComponent<Slider>();
+    auto* fill = GameObject::CreateUI("fill", &s->transform)->AddComponent<Image>();
+    slider->fillImage = fill;
+    slider->minValue = 0;
+    slider->maxValue = 105;
+    slider->SetValue(200);
+    EXPECT_FLOAT_EQ(slider->value(), 105);
+    slider->SetValue(52.5f);
+    EXPECT_FLOAT_EQ(WorldRect(fill->transform()).width, 200);
+}
