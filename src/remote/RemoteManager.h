@@ -4,6 +4,7 @@
 // the pass always goes on to the end.
 #pragma once
 
+#include <set>
 #include <string>
 
 #include "platform/Object.h"
@@ -27,4 +28,8 @@ private:
     void LoadRemoteOfferData();
     void LoadTempData();
     void LoadRemoteTeamData();
+
+    class RemoteDocument Fetch(const char* key);
+    void Report(const std::string& warning);
+    std::set<std::string> reported_;  // warnings of the running pass, each given once
 };
