@@ -93,9 +93,6 @@ namespace {
 constexpr float kDegToRad = 3.14159265358979f / 180.0f;
 
 // Column-major 4x4 helpers.
-void Identity(float m[16]) {
-    for (int i = 0; i < 16; ++i) m[i] = (i % 5 == 0) ? 1.0f : 0.0f;
-}
 void Multiply(const float a[16], const float b[16], float out[16]) {
     float r[16];
     for (int c = 0; c < 4; ++c)
