@@ -88,9 +88,10 @@ bool Files::WriteFileAtomically(const std::string& path, std::string_view text) 
         Debug::LogWarning("Could not write " + tmp + ": " + std::strerror(errno));
         return false;
     }
+    // No fsync: the game saves on every frame the treadmill wears, and a flush per frame would cost
+    // milliseconds. The rename alone already guarantees that a killed process leaves the old or the new
+    // file whole (and ext4 flushes a file renamed over another before the rename is committed).
     bool ok = WriteAll(fd, text);
-    // The data must be on disk before the rename makes it the file, or a power cut could leave it empty.
-    ok = ok && ::fdatasync(fd) == 0;
     ok = (::close(fd) == 0) && ok;
     if (!ok) {
         Debug::LogWarning("Could not write " + tmp + ": " + std::strerror(errno));
