@@ -1,0 +1,72 @@
+#include "local/FolderRemoteConfig.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "platform/Files.h"
+#include "platform/Log.h"
+
+namespace fs = std::filesystem;
+using platform::Debug;
+using platform::Files;
+
+namespace local {
+
+bool FolderRemoteConfig::ReadFolder(const std::string& folder, const std::string& source,
+                                    std::map<std::string, std::string>& taken) {
+    std::error_code ec;
+    if (folder.empty() || !fs::is_directory(folder, ec)) return false;
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::directory_iterator(folder, ec)) {
+        if (entry.path().extension() == ".json" && entry.is_regular_file(ec)) files.push_back(entry.path());
+    }
+    std::sort(files.begin(), files.end());
+    for (const fs::path& file : files) {
+        std::optional<std::string> text = Files::ReadAllText(file.string());
+        if (!text) {
+            Debug::LogWarning("Remote config: could not read " + file.string() + "; that document is not taken");
+            continue;
+        }
+        const std::string key = file.stem().string();
+        taken[key] = *text;
+        documents_[key] = std::move(*text);
+        sources_[key] = source;
+    }
+    return true;
+}
+
+void FolderRemoteConfig::Load(const std::string& defaultsDir, const std::string& dataDir, const std::string& overrideDir) {
+    documents_.clear();
+    sources_.clear();
+    std::map<std::string, std::string> ignored, fromFolders;
+    if (!ReadFolder(defaultsDir, "defaults", ignored))
+        Debug::LogWarning("Remote config: no default documents at " + defaultsDir);
+    const std::string cacheDir = Files::Join(dataDir, kCacheFolderName);
+    ReadFolder(cacheDir, "cache", fromFolders);
+    const std::string dataConfig = Files::Join(dataDir, kDataFolderName);
+    ReadFolder(dataConfig, dataConfig, fromFolders);
+    if (!overrideDir.empty() && !ReadFolder(overrideDir, overrideDir, fromFolders))
+        Debug::LogWarning("Remote config: the folder " + overrideDir + " does not exist; using the other documents");
+    if (fromFolders.empty()) return;
+    // The last documents taken stay available to a later launch without the folder, as a real SDK's cache.
+    Files::CreateDirectories(cacheDir);
+    for (const auto& [key, text] : fromFolders) Files::WriteFileAtomically(Files::Join(cacheDir, key + ".json"), text);
+}
+
+std::optional<std::string> FolderRemoteConfig::GetString(const std::string& key) const {
+    auto it = documents_.find(key);
+    if (it == documents_.end()) return std::nullopt;
+    return it->second;
+}
+
+void FolderRemoteConfig::Set(const std::string& key, std::string text) {
+    documents_[key] = std::move(text);
+    sources_[key] = "set";
+}
+
+void FolderRemoteConfig::Remove(const std::string& key) {
+    documents_.erase(key);
+    sources_.erase(key);
+}
+
+}  // namespace local

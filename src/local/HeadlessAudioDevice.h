@@ -1,0 +1,38 @@
+// The audio device without a sound card: keeps each voice "playing" for its clip's length (at its pitch)
+// on the real clock, so the game sees the same IsPlaying answers as with a device. What was asked to play
+// and stop is in the event log (written by the game's audio manager).
+#pragma once
+
+#include <map>
+#include <string>
+
+#include "platform/Audio.h"
+
+namespace local {
+
+class HeadlessAudioDevice : public platform::AudioDevice {
+public:
+    int Play(const std::string& clip, float volume, float pitch, bool loop) override;
+    void Stop(int voice) override;
+    bool IsPlaying(int voice) const override;
+    void SetVoiceVolume(int voice, float volume) override;
+    void SetListenerVolume(float volume) override { listenerVolume_ = volume; }
+    void SetPaused(bool paused) override { paused_ = paused; }
+
+    float listenerVolume() const { return listenerVolume_; }
+    bool paused() const { return paused_; }
+    int voiceCount() const { return static_cast<int>(voices_.size()); }
+
+private:
+    struct Voice {
+        std::string clip;
+        double endsAt = 0;  // unscaled seconds; <0: loops until stopped
+        float volume = 1;
+    };
+    std::map<int, Voice> voices_;
+    int next_ = 1;
+    float listenerVolume_ = 1;
+    bool paused_ = false;
+};
+
+}  // namespace local

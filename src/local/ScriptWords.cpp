@@ -1,0 +1,159 @@
+#include "local/ScriptWords.h"
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "local/FolderRemoteConfig.h"
+#include "local/SimulatedAdNetwork.h"
+#include "platform/Log.h"
+#include "platform/ScriptCommands.h"
+#include "platform/Time.h"
+
+using platform::LogRecord;
+using platform::ScriptCommandResult;
+using platform::ScriptCommands;
+using Args = std::vector<std::string>;
+
+namespace local {
+
+namespace {
+
+// Every event-log record since the services were installed, for "expect-log".
+struct LogMemory {
+    std::vector<LogRecord> records;
+    int sink = 0;
+};
+LogMemory& Memory() {
+    static LogMemory memory;
+    return memory;
+}
+
+bool Contains(const LogRecord& record, const std::string& text) {
+    if (record.message.find(text) != std::string::npos) return true;
+    for (const auto& [key, value] : record.fields)
+        if (value.find(text) != std::string::npos) return true;
+    return false;
+}
+
+std::string Rest(const Args& args, std::size_t from) {
+    std::string text;
+    for (std::size_t i = from; i < args.size(); ++i) text += (i > from ? " " : "") + args[i];
+    return text;
+}
+
+bool Compare(int left, const std::string& op, int right, bool& known) {
+    known = true;
+    if (op == "==") return left == right;
+    if (op == "!=") return left != right;
+    if (op == "<") return left < right;
+    if (op == "<=") return left <= right;
+    if (op == ">") return left > right;
+    if (op == ">=") return left >= right;
+    known = false;
+    return false;
+}
+
+}  // namespace
+
+void RegisterScriptWords(std::shared_ptr<SimulatedAdNetwork> network, std::shared_ptr<FolderRemoteConfig> remote) {
+    LogMemory& memory = Memory();
+    memory.records.clear();
+    if (!memory.sink) {
+        memory.sink = platform::Debug::AddSink([](const LogRecord& record) {
+            if (Memory().records.size() < 200000) Memory().records.push_back(record);
+        });
+    }
+
+    std::weak_ptr<SimulatedAdNetwork> ads = network;
+    ScriptCommands::Register(
+        "ad",
+        "ad finish|skip|fail|noreply | ad unavailable|available [rewarded|interstitial] | ad close | ad fill RATE | "
+        "ad length S | ad expect open|closed|banner|nobanner",
+        [ads](const Args& args) -> ScriptCommandResult {
+            auto live = ads.lock();
+            if (!live) return ScriptCommandResult::Error("no ad network is installed");
+            const std::string word = args.size() > 1 ? args[1] : "";
+            using Answer = SimulatedAdNetwork::Answer;
+            if (word == "finish") live->SetNextAnswer(Answer::Finish);
+            else if (word == "skip") live->SetNextAnswer(Answer::Skip);
+            else if (word == "fail") live->SetNextAnswer(Answer::Fail);
+            else if (word == "noreply") live->SetNextAnswer(Answer::NoReply);
+            else if (word == "unavailable" || word == "available") {
+                const bool off = word == "unavailable";
+                const std::string which = args.size() > 2 ? args[2] : "";
+                if (!which.empty() && which != "rewarded" && which != "interstitial")
+                    return ScriptCommandResult::Error("ad " + word + ": say rewarded or interstitial, or nothing for both");
+                // One kind named: only that kind changes; the other keeps its state.
+                bool noRewarded = live->forcedUnavailableRewarded();
+                bool noInterstitial = live->forcedUnavailableInterstitial();
+                if (which.empty() || which == "rewarded") noRewarded = off;
+                if (which.empty() || which == "interstitial") noInterstitial = off;
+                live->SetForcedUnavailable(noRewarded, noInterstitial);
+            } else if (word == "close") {
+                live->PressClose();
+            } else if (word == "fill" || word == "length") {
+                if (args.size() < 3) return ScriptCommandResult::Error("ad " + word + ": give a number");
+                char* end = nullptr;
+                const float value = std::strtof(args[2].c_str(), &end);
+                if (end == args[2].c_str() || *end || !(value >= 0) || (word == "fill" && value > 1))
+                    return ScriptCommandResult::Error("ad " + word + ": " + args[2] + " is not a valid value");
+                (word == "fill" ? live->settings().fillRate : live->settings().adLength) = value;
+            } else if (word == "expect") {
+                const std::string what = args.size() > 2 ? args[2] : "";
+                const platform::AdScreenState state = live->ScreenState();
+                bool holds;
+                if (what == "open") holds = state.fullScreenShowing;
+                else if (what == "closed") holds = !state.fullScreenShowing;
+                else if (what == "banner") holds = state.bannerVisible;
+                else if (what == "nobanner") holds = !state.bannerVisible;
+                else return ScriptCommandResult::Error("ad expect: say open, closed, banner or nobanner");
+                if (!holds) return ScriptCommandResult::Failed("ad expect " + what + ": it is not");
+            } else {
+                return ScriptCommandResult::Error("ad: unknown word \"" + word + "\"");
+            }
+            return ScriptCommandResult::Ok();
+        });
+
+    ScriptCommands::Register("network", "network online|offline", [](const Args& args) -> ScriptCommandResult {
+        const std::string word = args.size() > 1 ? args[1] : "";
+        if (word != "online" && word != "offline") return ScriptCommandResult::Error("network: say online or offline");
+        platform::Application::SetInternetReachable(word == "online");
+        return ScriptCommandResult::Ok();
+    });
+
+    std::weak_ptr<FolderRemoteConfig> documents = remote;
+    ScriptCommands::Register(
+        "remote", "remote set KEY TEXT... | remote remove KEY  (before the tuning is read, 0.2 s after boot)",
+        [documents](const Args& args) -> ScriptCommandResult {
+            auto live = documents.lock();
+            if (!live) return ScriptCommandResult::Error("no remote-config service is installed");
+            const std::string word = args.size() > 1 ? args[1] : "";
+            if (args.size() < 3) return ScriptCommandResult::Error("remote " + word + ": name the key");
+            if (word == "set") live->Set(args[2], Rest(args, 3));
+            else if (word == "remove") live->Remove(args[2]);
+            else return ScriptCommandResult::Error("remote: say set or remove");
+            return ScriptCommandResult::Ok();
+        });
+
+    ScriptCommands::Register(
+        "expect-log", "expect-log KIND TEXT OP N  (records of KIND containing TEXT since boot; TEXT - for any)",
+        [](const Args& args) -> ScriptCommandResult {
+            if (args.size() != 5) return ScriptCommandResult::Error("expect-log KIND TEXT OP N");
+            char* end = nullptr;
+            const long wanted = std::strtol(args[4].c_str(), &end, 10);
+            if (end == args[4].c_str() || *end) return ScriptCommandResult::Error("expect-log: N must be a whole number");
+            int count = 0;
+            for (const LogRecord& record : Memory().records)
+                count += record.kind == args[1] && (args[2] == "-" || Contains(record, args[2]));
+            bool known;
+            const bool holds = Compare(count, args[3], static_cast<int>(wanted), known);
+            if (!known) return ScriptCommandResult::Error("expect-log: unknown comparison " + args[3]);
+            if (!holds)
+                return ScriptCommandResult::Failed("expect-log " + args[1] + " " + args[2] + ": " + std::to_string(count) +
+                                                   " records, expected " + args[3] + " " + args[4]);
+            return ScriptCommandResult::Ok();
+        });
+}
+
+}  // namespace local
