@@ -475,14 +475,27 @@ private:
     void ArrangeFirstAppearance();
     void TempDataSaver();
     void DeveloperKeys();
+    // "UI_Click_General" and a Selection haptic: the feedback of every menu press.
+    static void ClickFeedback();
+    // Runner `index` of the team, or nullptr (with a warning) when a damaged save has no such runner.
+    static CharacterData* RunnerAt(int index);
 
     // Upgrades
+    enum class UpgradeStat { Speed, Stamina, Income };
+    void Upgrade(UpgradeStat stat);
+    void RewardedUpgradeFinished(UpgradeStat stat, int runnerIndex);
+    void SetBoostDisplay(UpgradeStat stat, bool running);
+    float Price(UpgradeStat stat, int runnerIndex) const;
     void MoneyUpgrade();
     void RefreshStamina();
     void BoostCountdowns();
     void UpgradeFeedback(platform::Button* button);
+    // Shows a panel, scales it to 1 and gives it the rotation shake that settles back to zero.
     void ShakeIn(platform::GameObject* panel);
-    void SetLevelProgressByShownRunner();
+    void RotationShake(platform::GameObject* panel);
+    void ScaleTo(platform::GameObject* object, float scale, float duration, bool hideAtEnd);
+    // The unlock button and the level widget follow the shown runner (owned or not).
+    void SetUnlockByShownRunner(bool shownUnlocked);
 
     // Race selection
     void CheckArPanel();
