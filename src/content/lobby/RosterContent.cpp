@@ -1,0 +1,151 @@
+// The lobby stage: the three runners on their slots, the spotlight on the front slot, the arrows and the
+// unlock button under a locked runner.
+#include <string>
+
+#include "content/lobby/MenuParts.h"
+#include "content/lobby/MenuPartsKit.h"
+#include "content/Widgets.h"
+#include "core/Database.h"
+#include "core/EventManager.h"
+#include "lobby/CharacterChooseController.h"
+#include "lobby/UIManager.h"
+#include "platform/SceneData.h"
+
+using namespace platform;
+
+namespace content {
+
+namespace {
+
+using menuparts::Bind;
+
+// Slot 0 in front under the spotlight; a right swipe brings the runner from the left slot to the front.
+const Vector3 kSlots[3] = {{0, 0, -1.2f}, {-2.0f, 0, 0.9f}, {2.0f, 0, 0.9f}};
+constexpr float kMoveSeconds = 0.35f;
+const Color kShirts[3] = {Color::Hex(0xFF7A6B), Color::Hex(0x2EC4B6), Color::Hex(0x8A5CF6)};  // coral, teal, violet
+constexpr float kLockedShade = 0.35f;  // a runner not yet bought is drawn this much as bright
+
+// Scene look: a runner the player does not own stands darker. Re-read after every roster change.
+class RosterLook : public Component {
+public:
+    struct Entry {
+        MeshRenderer* renderer = nullptr;
+        Color colour;
+        int index = 0;
+    };
+    std::vector<Entry> runners;
+
+protected:
+    void OnEnable() override { Subscribe(EventManager::lobbyCharacterChanged, &RosterLook::Refresh); }
+    void Start() override { Refresh(); }
+
+private:
+    void Refresh() {
+        const auto& team = Database::Instance().GetTeamData().characters;
+        for (const Entry& e : runners) {
+            if (!e.renderer || !e.renderer->material()) continue;
+            const bool owned = e.index < static_cast<int>(team.size()) && team[e.index].isUnlocked;
+            const float k = owned ? 1.0f : kLockedShade;
+            e.renderer->material()->color = Color(e.colour.r * k, e.colour.g * k, e.colour.b * k, 1);
+        }
+    }
+};
+
+GameObject* MakeRunner(int index, RosterLook::Entry& look, bool inUse) {
+    GameObject* runner = GameObject::Create("character" + std::to_string(index));
+    runner->transform.localPosition = kSlots[index];
+    runner->transform.localEulerAngles = {0, 180, 0};  // facing the camera
+    GameObject* model = GameObject::Create("character" + std::to_string(index) + "Model", &runner->transform);
+    auto* animator = model->AddComponent<Animator>();
+    animator->controller = "runner";
+    animator->AddTransition("IsNotChoosed", "Idle");
+    animator->SetBool("IsChoosed", inUse);
+    auto* renderer = model->AddComponent<MeshRenderer>();
+    renderer->mesh = "runner";
+    renderer->material()->name = "runner" + std::to_string(index);
+    renderer->material()->color = kShirts[index];
+    look = {renderer, kShirts[index], index};
+    return runner;
+}
+
+Button* MakeArrow(Transform* canvas, const std::string& name, float x, const std::string& sprite,
+                  Animator** animator) {
+    Button* arrow = MakeButton(canvas, name, {x, 120}, {112, 112}, "", ButtonStyle::Plain);
+    Image* icon = MakeImage(&arrow->transform(), name + "Icon", {0, 3}, {64, 64}, palette::kTextDark, sprite);
+    icon->raycastTarget = false;
+    *animator = arrow->gameObject().AddComponent<Animator>();
+    (*animator)->controller = "ui";
+    return arrow;
+}
+
+}  // namespace
+
+CharacterChooseController* BuildRoster(Transform* canvas, UIManager& ui) {
+    const TeamData& team = Database::Instance().GetTeamData();
+
+    GameObject* stage = GameObject::Create("rosterStage");
+    stage->transform.localPosition = {0, -0.1f, 0};
+    auto* stageMesh = stage->AddComponent<MeshRenderer>();
+    stageMesh->mesh = "cylinder";
+    stageMesh->meshScale = {7.5f, 0.2f, 5.0f};
+    stageMesh->material()->color = Color::Hex(0xE8D9BF);
+    stageMesh->castShadow = false;
+
+    GameObject* spot = GameObject::Create("rosterSpotlight");
+    spot->transform.localPosition = {kSlots[0].x, 4.5f, kSlots[0].z - 0.5f};
+    spot->transform.localEulerAngles = {80, 0, 0};
+    auto* light = spot->AddComponent<Light>();
+    light->directional = false;
+    light->intensity = 1.6f;
+    light->color = Color::Hex(0xFFF3D6);
+
+    GameObject* controllerObject = GameObject::Create("CharacterChooseController");
+    auto* roster = controllerObject->AddComponent<CharacterChooseController>();
+    roster->movementSpeed = kMoveSeconds;
+    auto* look = controllerObject->AddComponent<RosterLook>();
+    look->runners.resize(3);
+    for (int i = 0; i < 3; ++i) {
+        roster->characters.push_back({MakeRunner(i, look->runners[i], team.selectedCharacterIndex == i), i});
+        roster->characterPositions.push_back({kSlots[i], i == 0});
+    }
+
+    GameObject* sparkle = GameObject::Create("gainParticle");
+    sparkle->transform.localPosition = {kSlots[0].x, 1.0f, kSlots[0].z};
+    auto* particles = sparkle->AddComponent<ParticleSystem>();
+    particles->loop = false;
+    particles->burstCount = 30;
+    particles->emissionRate = 0;
+    particles->sprite = "star";
+    particles->startColor = palette::kMoney;
+    particles->shape = "sphere";
+    roster->gainParticle = particles;
+
+    // Arrows at mid height on both edges.
+    Button* left = MakeArrow(canvas, "arrowLeftButton", -292, "arrow_left", &ui.arrowLeftAnimator);
+    Button* right = MakeArrow(canvas, "arrowRightButton", 292, "arrow_right", &ui.arrowRightAnimator);
+    Bind(left, ui, &UIManager::LeftCharacterSwipe);
+    Bind(right, ui, &UIManager::RightCharacterSwipe);
+
+    // The unlock button under the front runner: lock, "UNLOCK", the price with a coin; grey when it cannot be paid.
+    Button* unlock = MakeButton(canvas, "unlockButton", {0, -150}, {400, 124}, "", ButtonStyle::Primary);
+    ui.unlockButton = &unlock->gameObject();
+    Bind(unlock, ui, &UIManager::UnlockCharacter);
+    // The grey face goes under the labels, so the price stays readable when it cannot be paid.
+    Image* shade = MakeImage(&unlock->transform(), "unlockLockedImage", {0, 0}, {400, 124}, palette::kLocked, "button", 28);
+    shade->lipColor = palette::kLockedLip;
+    shade->lipHeight = 6;
+    shade->raycastTarget = false;  // a press still reaches the button (it does nothing without the money)
+    ui.incrementals.unlockLockedImage = &shade->gameObject();
+    Image* lockIcon = MakeImage(&unlock->transform(), "unlockButtonLock", {-150, 3}, {60, 60}, Color::White(), "lock");
+    lockIcon->raycastTarget = false;
+    MakeText(&unlock->transform(), "unlockButtonText", {-20, 24}, {200, 44}, "UNLOCK", 34);
+    Image* coin = MakeImage(&unlock->transform(), "unlockButtonCoin", {-60, -24}, {36, 36}, palette::kMoney, "coin", 18);
+    coin->raycastTarget = false;
+    ui.incrementals.unlockCostText =
+        MakeText(&unlock->transform(), "unlockCostText", {30, -24}, {150, 40}, "5000", 34, Color::White(),
+                 TextAnchor::MiddleLeft);
+    unlock->gameObject().SetActive(false);
+    return roster;
+}
+
+}  // namespace content
