@@ -1,12 +1,22 @@
 #include "content/SceneRegistry.h"
 #include "content/Widgets.h"
+#include "core/EventManager.h"
 
 namespace content {
 
-// A scene whose content comes later shows its name, so a player always knows where they are.
+// A scene whose content comes later shows its name and a way back, so a player is never stuck.
 void BuildPlaceholder(platform::SceneContext& ctx, const SceneFlags&) {
     platform::GameObject* canvas = platform::GameObject::Find("Canvas");
-    MakeText(&canvas->transform, "sceneNameText", {0, 200}, {680, 100}, ctx.name, 56);
+    MakePanel(&canvas->transform, "placeholderCard", {0, 80}, {600, 520});
+    MakeText(&canvas->transform, "sceneNameText", {0, 220}, {560, 100}, ctx.name, 56, palette::kTextDark);
+    MakeText(&canvas->transform, "comingSoonText", {0, 110}, {560, 60}, "Coming soon", 32, palette::kTextDark,
+             platform::TextAnchor::MiddleCenter, false);
+    platform::Button* back = MakeButton(&canvas->transform, "backButton", {0, -60}, {420, 120}, "MAIN MENU");
+    back->AddListener([] {
+        EventManager::playSound.Raise("UI_Click_General");
+        EventManager::invokeHaptic.Raise(vibrationTypes::Selection);
+        EventManager::backToMainMenu.Raise();
+    });
 }
 
 }  // namespace content

@@ -100,7 +100,7 @@ platform::Routine ADManager::LoadBanner(float waitingDuration) {
 void ADManager::BannerAds(bool value) {
     AdNetwork* network = AdNetwork::Manager();
     if (!sdkInitiliazed || !network) return;
-    if (_frame) _frame->SetActive(value);
+    if (platform::GameObject* frame = _frame.Get()) frame->SetActive(value);
     if (creativeBuild) return;
     if (value) {
         network->ShowBanner();

@@ -49,7 +49,7 @@ public:
     void Claim(RewardedAdResult result);
 
     const std::string appKey = ADManagerSettings::appKey;
-    platform::GameObject* _frame = nullptr;  // decoration shown with the banner (scene)
+    platform::Ref<platform::GameObject> _frame;  // decoration shown with the banner (the facade outlives scenes)
     bool sdkInitiliazed = false;
     bool bannerDisabled = false;             // set by the skill shop while it is open
     static inline WallClock::time_point lastTime = WallClock::time_point::min();
