@@ -1,24 +1,14 @@
 // Roster arrows, the runner unlock display and the runner purchase.
-#include <charconv>
 #include <string>
 
 #include "core/Database.h"
 #include "core/EventManager.h"
 #include "lobby/UIManager.h"
+#include "lobby/WidgetOps.h"
 #include "platform/Log.h"
 #include "services/VestrelManager.h"
 
 using namespace platform;
-
-namespace {
-// A price in the float's default text form: the shortest digits that read back the same (5000, 5000.5).
-std::string DefaultFloatText(float value) {
-    char buffer[64];
-    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
-    if (ec != std::errc{}) return std::to_string(value);
-    return std::string(buffer, end);
-}
-}  // namespace
 
 void UIManager::LeftCharacterSwipe() {
     EventManager::staminaReset.Raise();
@@ -48,7 +38,7 @@ void UIManager::CheckUnlockSystem() {
     }
     // Runner 0 is never for sale: its label keeps what it showed before.
     if (incrementals.unlockCostText && (shown == 1 || shown == 2))
-        incrementals.unlockCostText->text = DefaultFloatText(price);
+        incrementals.unlockCostText->text = lobby::FormatFloat(price);
     if (incrementals.unlockLockedImage)
         incrementals.unlockLockedImage->SetActive(price > Database::Instance().GetGamePlayData().money);
 }

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-
 #include "lobby/UIManager.h"
 #include "platform/Tween.h"
 
