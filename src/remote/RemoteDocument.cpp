@@ -97,24 +97,26 @@ const json* RemoteDocument::Member(std::string_view member, std::string& path) c
 }
 
 const json* RemoteDocument::Element0Member(std::string_view array, std::string_view member, std::string& path) const {
-    path = Quoted(array) + " [0] " + Quoted(member);
+    // Faults of the array itself are reported once for the array, not once per member read from it.
+    const std::string arrayPath = Quoted(array) + " [0]";
+    path = arrayPath + " " + Quoted(member);
     if (!usable_) return nullptr;
     auto it = root_.find(std::string(array));
     if (it == root_.end()) {
-        Report(path, Quoted(array) + " is missing; kept the current value");
+        Report(arrayPath, "missing; its members keep their current values");
         return nullptr;
     }
     if (!it->is_array()) {
-        Report(path, Quoted(array) + " is " + KindName(*it) + ", not an array; kept the current value");
+        Report(arrayPath, Quoted(array) + " is " + KindName(*it) + ", not an array; its members keep their current values");
         return nullptr;
     }
     if (it->empty()) {
-        Report(path, Quoted(array) + " has no element 0; kept the current value");
+        Report(arrayPath, "the array has no element 0; its members keep their current values");
         return nullptr;
     }
     const json& first = (*it)[0];
     if (!first.is_object()) {
-        Report(path, "element 0 is " + std::string(KindName(first)) + ", not an object; kept the current value");
+        Report(arrayPath, "element 0 is " + std::string(KindName(first)) + ", not an object; its members keep their current values");
         return nullptr;
     }
     auto inner = first.find(std::string(member));
