@@ -1,8 +1,71 @@
+// The skills scene "SkillMenuHC": the runner in use on a podium at the top, the skill shop below it and
+// the way back to training.
 #include "content/SceneRegistry.h"
+#include "content/lobby/MenuLayout.h"
+#include "content/lobby/MenuParts.h"
+#include "content/lobby/StateMotion.h"
+#include "lobby/SkillPanelController.h"
+#include "lobby/UIManager.h"
+#include "platform/SceneData.h"
 
 namespace content {
 
-// Filled by its feature; empty until then.
-void BuildSkillMenu(platform::SceneContext&, const SceneFlags&) {}
+using namespace platform;
+
+namespace {
+
+constexpr Color kShirts[3] = {Color::Hex(0xFF7A6B), Color::Hex(0x2EC4B6), Color::Hex(0x8A5CF6)};
+// Above the shop card in the scene camera's view (it looks along +z from (0, 3, -8)).
+constexpr Vector3 kPodium{0, 5.2f, 0.4f};
+
+void BuildRunnerModels() {
+    GameObject* podium = GameObject::Create("skillPodium");
+    podium->transform.localPosition = {kPodium.x, kPodium.y - 0.1f, kPodium.z};
+    auto* podiumMesh = podium->AddComponent<MeshRenderer>();
+    podiumMesh->mesh = "cylinder";
+    podiumMesh->meshScale = {1.6f, 0.2f, 1.6f};
+    podiumMesh->material()->color = Color::Hex(0xE8D9BF);
+    podiumMesh->castShadow = false;
+
+    auto* controller = GameObject::Create("SkillPanelController")->AddComponent<SkillPanelController>();
+    for (int i = 0; i < 3; ++i) {
+        GameObject* runner = GameObject::Create("skillRunner" + std::to_string(i));
+        runner->transform.localPosition = kPodium;
+        runner->transform.localEulerAngles = {0, 180, 0};  // facing the camera
+        auto* animator = runner->AddComponent<Animator>();
+        animator->controller = "runner";
+        auto* mesh = runner->AddComponent<MeshRenderer>();
+        mesh->mesh = "runner";
+        mesh->material()->name = "runner" + std::to_string(i);
+        mesh->material()->color = kShirts[i];
+        controller->characters.push_back(runner);
+    }
+}
+
+}  // namespace
+
+void BuildSkillMenu(SceneContext&, const SceneFlags&) {
+    Transform* canvas = menu::MainCanvas();
+    // No roster here: the shown runner is the runner in use.
+    UIManager& ui = menu::CreateUIManager({sceneTypes::Level, /*isLobbyScene*/ true, /*checkTrainingMenu*/ false,
+                                           /*arLobby*/ true});
+    BuildRunnerModels();
+    menu::BuildTopBar(canvas, ui);
+    menu::BuildSkillShop(canvas, ui, /*overlay*/ false);
+
+    Button* back = MakeButton(canvas, "trainingButton", {0, 74}, {320, 104}, "BACK", ButtonStyle::Secondary, 40);
+    Place(&back->gameObject(), {0, 74}, {320, 104}, {0.5f, 0});
+    auto* animator = back->gameObject().AddComponent<Animator>();
+    animator->controller = "ui";
+    auto* motion = back->gameObject().AddComponent<StateMotion>();
+    motion->animator = animator;
+    motion->motions["MoneyNotEnough"] = {StateMotion::Kind::Shake, {}, 0.4f};
+    ui.trainingButton = &back->gameObject();
+    ui.trainingPanel.trainingButton = &back->gameObject();
+    menu::Bind(back, ui, &UIManager::MainMenuButton);
+
+    BuildSettings(canvas, ui);
+    BuildTutorials(canvas, ui);
+}
 
 }  // namespace content

@@ -1,0 +1,149 @@
+// The skill shop: a card with the three skills (Super Speed, Block Others, Stamina Steroid), each with
+// its picture, price and lock; the learn button; the back button; the learned notice.
+#include <string>
+
+#include "content/lobby/MenuLayout.h"
+#include "content/lobby/StateMotion.h"
+#include "lobby/UIManager.h"
+#include "platform/SceneData.h"
+
+namespace content::menu {
+
+using namespace platform;
+
+namespace {
+
+constexpr float kRowHeight = 150;
+
+struct SkillRow {
+    Button* select;
+    GameObject* unlock;
+    Text* cost;
+    GameObject* moneyIcon;
+};
+
+SkillRow MakeSkillRow(Transform* panel, int skill, const std::string& unlockName, const std::string& costName,
+                      const std::string& moneyIconName, const std::string& picture, const std::string& title,
+                      const std::string& blurb, float y, float width) {
+    SkillRow row{};
+    const std::string n = std::to_string(skill);
+    row.select = MakeButton(panel, "skill" + n + "Toggle", {0, y}, {width, kRowHeight - 14}, "", ButtonStyle::Plain);
+    Transform* t = &row.select->transform();
+    const float left = -width * 0.5f;
+    Image* icon = Decor(t, "skill" + n + "Picture", {left + 70, 0}, {96, 96}, palette::kAdOffer, picture, 24);
+    icon->lipColor = palette::kAdOfferLip;
+    icon->lipHeight = 4;
+    MakeText(t, "skill" + n + "Title", {left + 250, 24}, {250, 48}, title, 34, palette::kTextDark, TextAnchor::MiddleLeft);
+    MakeText(t, "skill" + n + "Blurb", {left + 250, -24}, {250, 36}, blurb, 22, Color::Hex(0x5A6472),
+             TextAnchor::MiddleLeft, false);
+    row.moneyIcon = &Coin(t, moneyIconName, {-width * 0.5f + width - 170, 0}, 44)->gameObject();
+    row.cost = MakeText(t, costName, {width * 0.5f - 80, 0}, {120, 50}, "0", 34, palette::kTextDark);
+    Image* lock = Decor(t, unlockName, {width * 0.5f - 26, 44}, {34, 34}, palette::kLockedLip, "lock");
+    row.unlock = &lock->gameObject();
+    return row;
+}
+
+}  // namespace
+
+void BuildSkillShop(Transform* canvas, UIManager& ui, bool overlay) {
+    SkillPanel& p = ui.skillPanel;
+    p.sprintImage = {"skill_sprint"};
+    p.slowImage = {"skill_block"};
+    p.staminaImage = {"skill_stamina"};
+
+    // The holder stays active so that its controller hears "SkillShopIn" while the card is hidden.
+    const Vector2 size{680, 760};
+    const Vector2 position = overlay ? Vector2{0, 460} : Vector2{0, 520};
+    GameObject* holder = Group(canvas, "skillShop", position, size, {0.5f, 0});
+    auto* animator = holder->AddComponent<Animator>();
+    animator->controller = "ui";
+    ui.skillShopAnimator = animator;
+
+    Image* card = MakePanel(&holder->transform, "skillPanel", {0, 0}, size, palette::kPanel, 30);
+    ui.uiPanels.skillPanel = &card->gameObject();
+    auto* motion = holder->AddComponent<StateMotion>();
+    motion->animator = animator;
+    motion->target = &card->gameObject();
+    motion->motions["SkillShopIn"] = {StateMotion::Kind::Enter, {}, 0.35f};
+    motion->motions["SkillShopOut"] = {StateMotion::Kind::Exit, {}, 0.25f};
+    Transform* panel = &card->transform();
+
+    MakeText(panel, "skillPanelTitle", {0, 330}, {500, 64}, "SKILLS", 52, palette::kTextDark);
+    const float width = size.x - 48;
+    SkillRow speed = MakeSkillRow(panel, 1, "speedyDistanceUnlock", "speedyDistanceCostText", "skillPanel.speedMoneyIcon",
+                                  p.sprintImage.name, "Super Speed", "A burst of pace", 180, width);
+    SkillRow block = MakeSkillRow(panel, 2, "blockOthersUnlock", "blockOthersCostText", "blockmoneyIcon",
+                                  p.slowImage.name, "Block Others", "Slows the runners near you", 30, width);
+    SkillRow stamina = MakeSkillRow(panel, 3, "goldenBlockOthersUnlock", "goldenBlockOthersCostText",
+                                    "skillPanel.staminaMoneyIcon", p.staminaImage.name, "Stamina Steroid",
+                                    "Refills your stamina", -120, width);
+    p.skill1Toggle = speed.select;
+    p.skill2Toggle = block.select;
+    p.skill3Toggle = stamina.select;
+    p.speedyDistanceUnlock = speed.unlock;
+    p.blockOthersUnlock = block.unlock;
+    p.goldenBlockOthersUnlock = stamina.unlock;
+    p.speedyDistanceCostText = speed.cost;
+    p.blockOthersCostText = block.cost;
+    p.goldenBlockOthersCostText = stamina.cost;
+    p.speedMoneyIcon = speed.moneyIcon;
+    p.blockmoneyIcon = block.moneyIcon;
+    p.staminaMoneyIcon = stamina.moneyIcon;
+    Ref<UIManager> handle = ui.Handle<UIManager>();
+    for (int skill = 1; skill <= 3; ++skill) {
+        Button* select = skill == 1 ? speed.select : skill == 2 ? block.select : stamina.select;
+        select->AddListener([handle, skill] {
+            if (UIManager* target = handle.Get()) target->SelectSkill(skill);
+        });
+    }
+
+    // The plain entry that no skill is: its colour is reset with the learned skill's.
+    Button* none = MakeButton(panel, "defaultToggle", {0, -200}, {10, 10}, "", ButtonStyle::Plain);
+    none->gameObject().SetActive(false);
+    p.defaultToggle = none;
+
+    Button* learn = MakeButton(panel, "learnButton", {overlay ? 110.0f : 0.0f, -300}, {overlay ? 380.0f : 440.0f, 110},
+                               "", ButtonStyle::Primary);
+    learn->interactable = false;
+    p.learnButton = learn;
+    p.learnText = MakeText(&learn->transform(), "learnText", {0, 3}, {360, 90}, "LEARN", 50, Color(1, 1, 1, 0.6f));
+    Bind(learn, ui, &UIManager::LearnSkill);
+
+    if (overlay) {
+        // Back to the upgrades; it shakes when a skill cannot be paid.
+        Button* back = MakeButton(panel, "trainingPanel.trainingButton", {-200, -300}, {200, 110}, "BACK",
+                                  ButtonStyle::Secondary, 40);
+        auto* backAnimator = back->gameObject().AddComponent<Animator>();
+        backAnimator->controller = "ui";
+        auto* backMotion = back->gameObject().AddComponent<StateMotion>();
+        backMotion->animator = backAnimator;
+        backMotion->motions["MoneyNotEnough"] = {StateMotion::Kind::Shake, {}, 0.4f};
+        ui.trainingPanel.trainingButton = &back->gameObject();
+        Bind(back, ui, &UIManager::CloseSkillsShop);
+    }
+
+    // The learned notice: the skill's picture and name, shown for a few seconds.
+    Image* notice = MakePanel(canvas, "skillUpgradePanel", {0, 700}, {520, 300}, Color(1, 1, 1, 0.98f), 30);
+    Place(&notice->gameObject(), {0, 700}, {520, 300}, {0.5f, 0});
+    notice->lipColor = palette::kAdOffer;
+    notice->lipHeight = 8;
+    MakeText(&notice->transform(), "skillUpgradeCaption", {0, 104}, {460, 50}, "NEW SKILL!", 40, palette::kAdOffer);
+    Image* picture = Decor(&notice->transform(), "skillImage", {0, 10}, {110, 110}, palette::kAdOffer, "skill_sprint", 26);
+    p.skillImage = picture;
+    ui.upgradeText = MakeText(&notice->transform(), "upgradeText", {0, -100}, {460, 56}, "", 42, palette::kTextDark);
+    auto* noticeAnimator = notice->gameObject().AddComponent<Animator>();
+    noticeAnimator->controller = "ui";
+    noticeAnimator->AddTransition("SkillUpgraded", "SkillUpgraded");
+    auto* noticeMotion = notice->gameObject().AddComponent<StateMotion>();
+    noticeMotion->animator = noticeAnimator;
+    noticeMotion->motions["SkillUpgraded"] = {StateMotion::Kind::Enter, {}, 0.35f};
+    notice->gameObject().SetActive(false);
+    p.skillUpgradePanel = &notice->gameObject();
+
+    if (overlay) {
+        card->transform().localScale = {0, 0, 0};
+        card->gameObject().SetActive(false);
+    }
+}
+
+}  // namespace content::menu

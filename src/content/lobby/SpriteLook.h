@@ -1,0 +1,24 @@
+// Colours a code-drawn button by the picture the game gives it: the upgrade buttons switch between their
+// normal, advertisement-offer and boost-running pictures, and each picture has its own face and lip colour.
+#pragma once
+
+#include <map>
+#include <string>
+
+#include "platform/UI.h"
+
+namespace content {
+
+class SpriteLook : public platform::Component {
+public:
+    struct Look {
+        platform::Color face;
+        platform::Color lip;
+    };
+    std::map<std::string, Look> looks;  // by sprite name
+
+protected:
+    void LateUpdate() override;
+};
+
+}  // namespace content

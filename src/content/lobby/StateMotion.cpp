@@ -1,0 +1,71 @@
+#include "content/lobby/StateMotion.h"
+
+#include "platform/Tween.h"
+
+namespace content {
+
+using namespace platform;
+
+void StateMotion::Awake() {
+    if (!target) target = &gameObject();
+    home_ = target->transform.localPosition;
+    if (animator) {
+        lastState_ = animator->currentState();
+        lastTime_ = animator->stateTime();
+    }
+}
+
+void StateMotion::LateUpdate() {
+    if (!animator || !target) return;
+    const std::string& state = animator->currentState();
+    const float time = animator->stateTime();
+    // A new state, or the same one entered again (its clock went back).
+    const bool entered = state != lastState_ || time <= lastTime_;
+    lastState_ = state;
+    lastTime_ = time;
+    if (!entered) return;
+    auto it = motions.find(state);
+    if (it != motions.end()) Apply(it->second);
+}
+
+void StateMotion::Apply(const Motion& m) {
+    Transform& t = target->transform;
+    Tween::Kill(&t);
+    switch (m.kind) {
+        case Kind::Enter:
+            target->SetActive(true);
+            t.localScale = Vector3{0, 0, 0};
+            Tween::Scale(t, 1.0f, m.duration).SetEase(Ease::OutBack);
+            break;
+        case Kind::Exit: {
+            Ref<GameObject> handle = target->Handle();
+            Tween::Scale(t, 0.0f, m.duration).SetEase(Ease::InBack).OnComplete([handle] {
+                if (GameObject* o = handle.Get()) o->SetActive(false);
+            });
+            break;
+        }
+        case Kind::SlideAway: Tween::LocalMove(t, home_ + m.offset, m.duration).SetEase(Ease::InCubic); break;
+        case Kind::SlideHome: Tween::LocalMove(t, home_, m.duration).SetEase(Ease::OutCubic); break;
+        case Kind::Shake: {
+            ShakeParams shake;
+            shake.duration = m.duration;
+            shake.strengthVector = {14, 0, 0};
+            shake.vibrato = 30;
+            Tween::ShakePosition(t, shake);
+            break;
+        }
+        case Kind::Pulse:
+            t.localScale = Vector3{1, 1, 1};
+            Tween::PunchScale(t, Vector3{0.12f, 0.12f, 0}, m.duration, 6);
+            break;
+    }
+    if (m.flash) {
+        m.flash->SetActive(true);
+        Ref<GameObject> flash = m.flash->Handle();
+        Tween::DelayedCall(m.flashSeconds, [flash] {
+            if (GameObject* o = flash.Get()) o->SetActive(false);
+        });
+    }
+}
+
+}  // namespace content
