@@ -50,7 +50,10 @@ inline void RegisterScreen(const ScreenSetup& setup) {
 // Counts raises of a bus notification.
 struct Counter {
     int count = 0;
-    void Hit() { ++count; }
+    template <class... A>
+    void Hit(A...) {
+        ++count;
+    }
 };
 
 class MenuPartsTest : public ::testing::Test {
@@ -72,10 +75,10 @@ protected:
     }
 
     // Listens to a bus slot for the rest of the test (the harness empties the bus afterwards).
-    template <class Slot>
-    Counter& Watch(Slot& slot) {
+    template <class... A>
+    Counter& Watch(platform::Event<A...>& slot) {
         counters.emplace_back(std::make_unique<Counter>());
-        slot.Add(counters.back().get(), &Counter::Hit);
+        slot.Add(counters.back().get(), &Counter::Hit<A...>);
         return *counters.back();
     }
 
