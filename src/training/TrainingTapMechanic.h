@@ -165,6 +165,7 @@ private:
     void DoubleIncomeExpiry();
     void ApplyDoubleIncome();
     void OfferCountdowns();
+    static void ClearCountdown(platform::Text* label);
     void OpenFreezeOffer();
     void Mute();
     void RestoreVolume();

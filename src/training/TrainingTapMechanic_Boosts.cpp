@@ -79,6 +79,7 @@ void TrainingTapMechanic::AutoRunEnum() {
     // A runner the player holds keeps sprinting under the player's hand when auto-run ends.
     if (!mouseDowned) Invoke(&TrainingTapMechanic::TrainingStop, autoRunTime + kStopAfterAutoRun);
     autoRunButtonOpen = autoRunFirstSet = false;
+    ClearCountdown(autoRunTimerText);
     if (speedParticle) speedParticle->Play();
 }
 
@@ -88,7 +89,10 @@ void TrainingTapMechanic::AutoRunEvetUpdate() {
     autoRun = false;
 }
 
-void TrainingTapMechanic::AutoRunButtonClose() { autoRunButtonOpen = autoRunFirstSet = false; }
+void TrainingTapMechanic::AutoRunButtonClose() {
+    autoRunButtonOpen = autoRunFirstSet = false;
+    ClearCountdown(autoRunTimerText);
+}
 
 void TrainingTapMechanic::AutoRunMoney() {
     if (racePanelActive) return;
@@ -105,12 +109,16 @@ void TrainingTapMechanic::DoubleIncomeActivator() { doubleIncButtonOpen = true; 
 
 void TrainingTapMechanic::DoubleIncome() {
     doubleIncButtonOpen = doubleIncFirstSet = false;
+    ClearCountdown(doubleIncTimerText);
     doubleInc = true;
     RestoreVolume();
     staminaUpBool = true;
 }
 
-void TrainingTapMechanic::DoubleIncomeButtonClose() { doubleIncButtonOpen = doubleIncFirstSet = false; }
+void TrainingTapMechanic::DoubleIncomeButtonClose() {
+    doubleIncButtonOpen = doubleIncFirstSet = false;
+    ClearCountdown(doubleIncTimerText);
+}
 
 void TrainingTapMechanic::DoubleIncomeExpiry() {
     if (!doubleInc) return;
@@ -160,6 +168,11 @@ void TrainingTapMechanic::OfferCountdowns() {
         }
         if (doubleIncTimerText) doubleIncTimerText->text = CountdownText(doubleIncTemp);
     }
+}
+
+// A label left outside its offer button must not keep showing the last second once the offer is gone.
+void TrainingTapMechanic::ClearCountdown(platform::Text* label) {
+    if (label) label->text.clear();
 }
 
 std::string TrainingTapMechanic::CountdownText(float secondsLeft) {

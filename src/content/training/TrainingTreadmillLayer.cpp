@@ -1,8 +1,306 @@
+// The treadmill layer of the training scene: the gym, the four treadmills, the three runners, the effects,
+// the two training cameras, the stamina bar, the warning, the money texts, the offer countdown labels and the
+// components that run them. Objects carry the name of the field that holds them.
+//
+// Widgets this layer builds for the menu layer to take over by name: "treadmillPopUpText" (built hidden at
+// the new-treadmill card's place: the menu parents it into its pop-up and shows it) and the offer countdown
+// labels "autoRunTimerText" / "doubleIncTimerText" (built at the left-edge slots of the two offer buttons,
+// empty while no offer runs; the menu parents them into its buttons).
 #include "content/SceneRegistry.h"
+#include "content/Widgets.h"
+#include "content/training/RunnerAnimation.h"
+#include "content/training/TreadmillContent.h"
+#include "platform/SceneData.h"
+#include "platform/UI.h"
+#include "training/CharacterMeshController.h"
+#include "training/TapManager.h"
+#include "training/TrainingBase.h"
+#include "training/TrainingCameraController.h"
+#include "training/TrainingCharacter.h"
+#include "training/TrainingManager.h"
+#include "training/TrainingStaminaController.h"
+#include "training/TrainingTapMechanic.h"
+#include "training/TreadmillManager.h"
 
 namespace content {
 
-// Filled by its feature; empty until then.
-void BuildTrainingTreadmill(platform::SceneContext&, const SceneFlags&) {}
+using namespace platform;
+using treadmill::MakePrimitive;
+
+namespace {
+
+// ----- the scene values this layer chooses, in one place ------------------------------------------------
+namespace values {
+// Tap mechanic.
+constexpr float kWalkToSprintTime = 0.5f;                 // s of walking before a press sprints
+constexpr Color kBarYellow = palette::kStaminaYellow;
+constexpr Color kBarRed = palette::kStaminaRed;
+// Runners: shirt colours, and the runner stand under which their local height is kept. The top treadmill's
+// runner height (-2.79 below the stand) puts the feet on its higher deck; the others stand lower.
+constexpr Color kShirts[3] = {Color::Hex(0xFF6F61), Color::Hex(0x1FB5A8), Color::Hex(0x8A5CF6)};  // coral, teal, violet
+constexpr Color kShorts = Color::Hex(0x2B2F36);
+constexpr Color kSkin = Color::Hex(0xF2C29B);
+constexpr Color kHeadwear[3] = {Color::White(), Color::Hex(0xFFD23F), Color::White()};  // cap, hairband, cap
+constexpr float kRunnerStandHeight = 3.2f;
+constexpr float kRunnerOffsetX = -0.12f;                  // on the belt's middle
+// Footfalls of the run animation (StepSFX values: -1 soft, 1 soft + light vibration, other full + medium).
+constexpr FootfallClip kWalkClip{0.55f, -1, -1};
+constexpr FootfallClip kRunClip{0.3f, 1, 0};
+constexpr FootfallClip kTiredClip{0.45f, -1, 1};
+// Effects.
+constexpr Vector3 kSpeedLinesAt{-0.7f, 1.25f, 0};
+constexpr float kDustRearX = -0.95f, kDustFrontX = 0.55f, kDustSideZ = 0.34f;
+constexpr Vector3 kTrainingUpAt{0, 1.1f, 0};
+constexpr Vector3 kFloatingMoneyAt{0.1f, 2.35f, -0.2f};   // above the runner's head
+constexpr float kFloatingMoneySize = 0.32f;
+constexpr Vector3 kWindRootAt{-1.5f, 0, -0.46f};          // the wind swings along the belt, on the camera's side
+constexpr float kBackWindHeight = 1.35f, kFrontWindHeight = 0.8f;
+// Cameras: the menu shot opens the scene; the treadmill camera takes over when the run starts.
+constexpr Vector3 kCameraTarget{0, 1.15f, 0};
+constexpr Vector3 kMainCamAt{1.5f, 2.15f, -4.6f};
+constexpr float kMainCamFov = 42, kMainCamBlend = 1.2f;
+constexpr int kMainCamPriority = 20;
+constexpr Vector3 kMenuCamAt{0, 3.2f, -7.4f};
+constexpr float kMenuCamFov = 50;
+constexpr int kMenuCamPriority = 15;
+// Screen (720 x 1280; anchors in the canvas).
+constexpr Vector2 kStaminaBarAt{-52, 90}, kStaminaBarSize{40, 520};  // right edge, vertical
+constexpr Vector2 kRightMiddle{1, 0.5f};
+constexpr Vector2 kTrainingMoneyAt{0, -128}, kTrainingMoneySize{260, 40};  // under the menu's money counter
+constexpr Vector2 kTopCentre{0.5f, 1};
+constexpr Vector2 kAutoRunLabelAt{86, 150}, kDoubleIncLabelAt{86, -30}, kOfferLabelSize{120, 40};  // left edge
+constexpr Vector2 kLeftMiddle{0, 0.5f};
+constexpr Vector2 kPopUpPercentAt{0, 40}, kPopUpPercentSize{320, 90};
+}  // namespace values
+
+Image* MakeDecor(Transform* parent, const std::string& name, Vector2 at, Vector2 size, Vector2 anchor, Color color,
+                 const std::string& sprite) {
+    Image* image = MakeImage(parent, name, at, size, color, sprite);
+    Place(&image->gameObject(), at, size, anchor);
+    image->raycastTarget = false;
+    return image;
+}
+
+ParticleSystem* MakeEffect(Transform* parent, const std::string& name, Vector3 at, const std::string& sprite) {
+    GameObject* o = GameObject::Create(name, parent);
+    o->transform.localPosition = at;
+    auto* effect = o->AddComponent<ParticleSystem>();
+    effect->sprite = sprite;
+    return effect;
+}
+
+struct BuiltRunner {
+    GameObject* model;
+    Animator* animator;
+};
+
+BuiltRunner BuildRunner(Transform* stand, int index) {
+    GameObject* model = GameObject::Create("characters" + std::to_string(index), stand);
+    model->transform.localPosition = {values::kRunnerOffsetX, treadmill::DeckTop(0) - values::kRunnerStandHeight, 0};
+    model->transform.localEulerAngles = {0, 90, 0};  // facing the camera's right, down the belt
+    auto* body = model->AddComponent<MeshRenderer>();
+    body->mesh = "runner";
+    // The rig's material slots: shirt, shorts, skin, headwear (cap or hairband).
+    body->materials.clear();
+    for (Color c : {values::kShirts[index], values::kShorts, values::kSkin, values::kHeadwear[index]}) {
+        auto m = std::make_shared<Material>("runner" + std::to_string(index));
+        m->color = c;
+        body->materials.push_back(m);
+    }
+    auto* animator = model->AddComponent<Animator>();
+    animator->controller = "runner";
+    model->AddComponent<TrainingCharacter>()->myIndex = index;
+    model->AddComponent<CharacterMeshController>()->characterIndex = index;
+    auto* animation = model->AddComponent<RunnerAnimation>();
+    animation->walk = values::kWalkClip;
+    animation->run = values::kRunClip;
+    animation->tiredRun = values::kTiredClip;
+    // The treadmill base shows the runner in use.
+    model->SetActive(false);
+    return {model, animator};
+}
+
+GameObject* BuildWind(Transform* root, const std::string& name, float height, float z) {
+    GameObject* wind = GameObject::Create(name, root);
+    wind->transform.localPosition = {0, height, z};
+    for (float dy : {-0.12f, 0.0f, 0.12f}) {
+        MeshRenderer* streak = MakePrimitive(&wind->transform, name + "Streak", "capsule", {0, dy, dy * 0.8f},
+                                             {0.025f, 0.45f, 0.025f}, Color(1, 1, 1, 0.55f), {90, 0, 0});
+        streak->castShadow = false;
+        streak->material()->unlit = true;
+    }
+    return wind;
+}
+
+VirtualCamera* MakeCamera(const std::string& name, Vector3 at, float fov, int priority, GameObject* target) {
+    GameObject* o = GameObject::Create(name);
+    o->transform.localPosition = at;
+    auto* cam = o->AddComponent<VirtualCamera>();
+    cam->fieldOfView = fov;
+    cam->priority = priority;
+    cam->lookAt = target->Handle();
+    return cam;
+}
+
+}  // namespace
+
+void BuildTrainingTreadmill(SceneContext&, const SceneFlags&) {
+    GameObject* canvasObject = GameObject::Find("Canvas");
+    Transform* canvas = canvasObject ? &canvasObject->transform : &MakeCanvas("Canvas")->transform;
+
+    // The presentation first, so that the runner in use is on the treadmill before the tap mechanic asks
+    // for its animation controller.
+    auto* trainingBase = GameObject::Create("TrainingBase")->AddComponent<TrainingBase>();
+    auto* cameraController = GameObject::Create("TrainingCameraController")->AddComponent<TrainingCameraController>();
+    auto* tap = GameObject::Create("TrainingTapMechanic")->AddComponent<TrainingTapMechanic>();
+    GameObject::Create("TrainingStaminaController")->AddComponent<TrainingStaminaController>();
+    GameObject::Create("TrainingManager")->AddComponent<TrainingManager>();
+
+    treadmill::BuildGym();
+
+    // Treadmills: one belt material for all four, so the belt on show is the one the tap mechanic drives.
+    auto belt = std::make_shared<Material>("belt");
+    belt->color = Color::Hex(0x2B2F36);
+    belt->texture = "belt_stripes";
+    belt->SetFloat("_Speed", 0);
+    auto* manager = GameObject::Create("treadmillManager")->AddComponent<TreadmillManager>();
+    std::vector<GameObject*>* parts[4] = {&manager->firstTreadmillParts, &manager->secondTreadmillParts,
+                                          &manager->thirdTreadmillParts, &manager->fourthTreadmillParts};
+    for (int level = 0; level < TreadmillManager::kLevels; ++level) {
+        treadmill::TreadmillModel model = treadmill::BuildTreadmill(level, belt);
+        manager->treadmills.push_back(model.model);
+        *parts[level] = model.looks;
+        manager->treadmillPlaneList.push_back(model.belt);
+        trainingBase->treadmilAnimators.push_back(model.animator);
+    }
+    tap->treadmillPlane = manager->treadmillPlaneList.front();
+    tap->treadmillManager = manager;
+
+    // Runners.
+    GameObject* stand = GameObject::Create("runnerStand");
+    stand->transform.localPosition = {0, values::kRunnerStandHeight, 0};
+    for (int i = 0; i < 3; ++i) {
+        BuiltRunner runner = BuildRunner(&stand->transform, i);
+        trainingBase->characters.push_back(runner.model);
+        tap->characters.push_back(&runner.model->transform);
+    }
+
+    // Effects.
+    GameObject* effects = GameObject::Create("treadmillEffects");
+    ParticleSystem* speedLines = MakeEffect(&effects->transform, "speedLineParticle", values::kSpeedLinesAt, "speed_line");
+    speedLines->shape = "box";
+    speedLines->shapeSize = {0.2f, 1.3f, 0.9f};
+    speedLines->direction = {-1, 0, 0};
+    speedLines->emissionRate = 26;
+    speedLines->startSpeed = 5;
+    speedLines->startLifetime = 0.35f;
+    speedLines->startSize = 0.5f;
+    speedLines->endColor = Color(1, 1, 1, 0);
+    trainingBase->speedLineParticle = speedLines;
+    struct DustSpot {
+        const char* name;
+        float x, z;
+        ParticleSystem* TrainingBase::*field;
+    };
+    const DustSpot dusts[4] = {{"dustRearRight", values::kDustRearX, -values::kDustSideZ, &TrainingBase::dustRearRight},
+                               {"dustFrontRight", values::kDustFrontX, -values::kDustSideZ, &TrainingBase::dustFrontRight},
+                               {"dustRearLeft", values::kDustRearX, values::kDustSideZ, &TrainingBase::dustRearLeft},
+                               {"dustFrontLeft", values::kDustFrontX, values::kDustSideZ, &TrainingBase::dustFrontLeft}};
+    for (const DustSpot& spot : dusts) {
+        ParticleSystem* dust = MakeEffect(&effects->transform, spot.name, {spot.x, treadmill::DeckTop(0) + 0.04f, spot.z}, "dust");
+        dust->shape = "sphere";
+        dust->shapeSize = {0.12f, 0.05f, 0.12f};
+        dust->direction = {-1, 0.5f, 0};
+        dust->emissionRate = 10;
+        dust->startSpeed = 0.5f;
+        dust->startLifetime = 0.9f;
+        dust->startSize = 0.35f;
+        dust->endColor = Color(1, 1, 1, 0);
+        trainingBase->*(spot.field) = dust;
+    }
+    ParticleSystem* trainingUp = MakeEffect(&effects->transform, "trainingUpFX", values::kTrainingUpAt, "star");
+    trainingUp->loop = false;
+    trainingUp->burstCount = 24;
+    trainingUp->shape = "sphere";
+    trainingUp->startSpeed = 2.5f;
+    trainingUp->startLifetime = 1;
+    trainingUp->startSize = 0.18f;
+    trainingUp->startColor = palette::kMoney;
+    trainingUp->gravity = -1.5f;
+    trainingBase->trainingUpFX = trainingUp;
+    ParticleSystem* autoRunBurst = MakeEffect(&effects->transform, "speedParticle", values::kTrainingUpAt, "spark");
+    autoRunBurst->loop = false;
+    autoRunBurst->burstCount = 36;
+    autoRunBurst->shape = "sphere";
+    autoRunBurst->startSpeed = 3.5f;
+    autoRunBurst->startLifetime = 0.6f;
+    autoRunBurst->startSize = 0.2f;
+    autoRunBurst->startColor = Color::Hex(0xBFE6FF);
+    tap->speedParticle = autoRunBurst;
+
+    GameObject* windRoot = GameObject::Create("windRoot");
+    windRoot->transform.localPosition = values::kWindRootAt;
+    windRoot->transform.localEulerAngles = {0, 90, 0};  // the winds' local z runs down the belt
+    trainingBase->backWind = BuildWind(&windRoot->transform, "backWind", values::kBackWindHeight, 1.253f);
+    trainingBase->frontWind = BuildWind(&windRoot->transform, "frontWind", values::kFrontWindHeight, 1.76f);
+
+    GameObject* floatingMoney = GameObject::Create("floatingMoneyText");
+    floatingMoney->transform.localPosition = values::kFloatingMoneyAt;
+    auto* moneyMesh = floatingMoney->AddComponent<TextMesh3D>();
+    moneyMesh->color = palette::kMoney;
+    moneyMesh->fontSize = values::kFloatingMoneySize;
+    floatingMoney->SetActive(false);
+    tap->floatingMoneyText = moneyMesh;
+
+    // Cameras.
+    GameObject* target = GameObject::Create("cameraTarget");
+    target->transform.localPosition = values::kCameraTarget;
+    cameraController->vCamMain = MakeCamera("vCamMain", values::kMainCamAt, values::kMainCamFov, values::kMainCamPriority, target);
+    cameraController->vCamMain->hasNoise = true;
+    cameraController->vCamMain->blendTime = values::kMainCamBlend;
+    cameraController->vCamMain->gameObject().SetActive(false);
+    cameraController->vCamMenu = MakeCamera("vCamMenu", values::kMenuCamAt, values::kMenuCamFov, values::kMenuCamPriority, target);
+
+    // Screen. The warning first, under everything else.
+    Image* warning = MakeDecor(canvas, "warningImage", {0, 0}, {720, 1280}, {0.5f, 0.5f}, palette::kWarning.WithAlpha(0),
+                               "vignette");
+    Stretch(&warning->gameObject());
+    tap->warningImage = warning;
+
+    Slider* bar = MakeSlider(canvas, "staminaSlider", values::kStaminaBarAt, values::kStaminaBarSize,
+                             palette::kStaminaGreen, /*vertical*/ true, 0, 100);
+    Place(&bar->gameObject(), values::kStaminaBarAt, values::kStaminaBarSize, values::kRightMiddle);
+    bar->gameObject().GetComponent<Image>()->raycastTarget = false;
+    tap->staminaSlider = bar;
+    tap->staminaSliderFill = bar->fillImage;
+    MakeDecor(&bar->transform(), "staminaIcon", {0, values::kStaminaBarSize.y * 0.5f + 34}, {56, 56}, {0.5f, 0.5f},
+              Color::White(), "bolt");
+
+    Text* money = MakeText(canvas, "trainingMoneyText", values::kTrainingMoneyAt, values::kTrainingMoneySize, "", 28,
+                           palette::kMoney);
+    Place(&money->gameObject(), values::kTrainingMoneyAt, values::kTrainingMoneySize, values::kTopCentre);
+    tap->trainingMoneyText = money;
+
+    Text* autoRunLabel = MakeText(canvas, "autoRunTimerText", values::kAutoRunLabelAt, values::kOfferLabelSize, "", 30);
+    Place(&autoRunLabel->gameObject(), values::kAutoRunLabelAt, values::kOfferLabelSize, values::kLeftMiddle);
+    tap->autoRunTimerText = autoRunLabel;
+    Text* doubleLabel = MakeText(canvas, "doubleIncTimerText", values::kDoubleIncLabelAt, values::kOfferLabelSize, "", 30);
+    Place(&doubleLabel->gameObject(), values::kDoubleIncLabelAt, values::kOfferLabelSize, values::kLeftMiddle);
+    tap->doubleIncTimerText = doubleLabel;
+
+    Text* percent = MakeText(canvas, "treadmillPopUpText", values::kPopUpPercentAt, values::kPopUpPercentSize, "", 64,
+                             palette::kSecondary);
+    percent->gameObject().SetActive(false);
+    manager->treadmillPopUpText = percent;
+
+    // The tap hint of TapManager (no event shows it).
+    Image* tapHint = MakeDecor(canvas, "tapTut", {0, -120}, {140, 140}, {0.5f, 0.5f}, Color::White(), "hand");
+    tapHint->gameObject().SetActive(false);
+    GameObject::Create("TapManager")->AddComponent<TapManager>()->tapTut = &tapHint->gameObject();
+
+    tap->walkToSprintTime = values::kWalkToSprintTime;
+    tap->yellowColor = values::kBarYellow;
+    tap->redColor = values::kBarRed;
+}
 
 }  // namespace content
