@@ -35,7 +35,7 @@ protected:
     Vector3 PositionOf(int runner) { return game.Find("character" + std::to_string(runner))->transform.position(); }
     Vector3 Slot(int i) { return roster->characterPositions[static_cast<std::size_t>(i)].positions; }
     void Drag(float dx) {
-        game.PointerAt(360, 700);
+        game.PointerAt(360, 600);
         game.Swipe(dx);
         game.Frames(1);
     }
@@ -151,9 +151,9 @@ TEST_F(Roster, ASwipeTurnsTheRosterFromFiftyUnitsOn) {
 
 TEST_F(Roster, PressAndReleaseInOneFrameNeverTurns) {
     Open(Lobby());
-    Input::FeedPointerDown({100, 700});
-    Input::FeedPointerMove({600, 700});
-    Input::FeedPointerUp({600, 700});
+    Input::FeedPointerDown({100, 600});
+    Input::FeedPointerMove({600, 600});
+    Input::FeedPointerUp({600, 600});
     game.Frames(2);
     EXPECT_EQ(Carousel(), (std::vector<int>{0, 1, 2}));
 }
@@ -206,7 +206,7 @@ TEST_F(Roster, APressMadeWhileLockedDoesNotTurnTheRosterWhenReleasedLater) {
     EXPECT_EQ(Carousel(), (std::vector<int>{2, 0, 1}));
     EventManager::swipeLock.Raise(true);
     EventManager::swipeLock.Raise(false);
-    game.PointerAt(600, 700);
+    game.PointerAt(600, 600);
     game.Press();
     game.Advance(0.7f);  // unlocked while held
     game.Release();

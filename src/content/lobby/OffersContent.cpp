@@ -20,12 +20,13 @@ using menuparts::HitWhenVisible;
 
 constexpr Vector2 kCardSize{600, 800};
 constexpr Vector2 kClaimSize{440, 128};
-constexpr Vector2 kOfferButtonSize{150, 150};
-constexpr float kOfferButtonX = 96;  // from the left edge
+constexpr Vector2 kOfferButtonSize{116, 116};
+constexpr float kOfferButtonX = 86;  // from the left edge; between the stat widgets and the upgrade cards
 
 struct PopUpParts {
     GameObject* root = nullptr;
     Image* picture = nullptr;
+    Text* line = nullptr;
     Button* claim = nullptr;
     Button* loseIt = nullptr;
 };
@@ -53,8 +54,8 @@ PopUpParts MakePopUp(Transform* canvas, const std::string& name, const std::stri
     parts.picture = MakeImage(&card->transform(), name + "Picture", {0, 90}, {300, 300}, Color::White(), picture);
     parts.picture->raycastTarget = false;
     parts.picture->preserveAspect = true;
-    MakeText(&card->transform(), name + "Line", {0, -130}, {520, 70}, line, 30, palette::kTextDark,
-             TextAnchor::MiddleCenter, false);
+    parts.line = MakeText(&card->transform(), name + "Line", {0, -130}, {520, 70}, line, 30, palette::kTextDark,
+                          TextAnchor::MiddleCenter, false);
 
     parts.claim = MakeButton(&card->transform(), claimName, {0, -245}, kClaimSize, "CLAIM", ButtonStyle::AdOffer, 46);
     AddAdBadge(parts.claim);
@@ -73,18 +74,21 @@ PopUpParts MakePopUp(Transform* canvas, const std::string& name, const std::stri
     return parts;
 }
 
-// A round offer button on the left edge, with its picture, its name, the ad badge and the countdown label
-// the treadmill writes while the offer stands.
+// A round offer button on the left edge with its picture and the ad badge. The treadmill writes the
+// offer's countdown into its own label (`countdownLabel`, when the screen has it); the label moves onto
+// the button's lower edge, so it shows, scales and hides with the button.
 Button* MakeOfferButton(Transform* canvas, const std::string& name, float y, const std::string& picture,
-                        const std::string& label) {
+                        const std::string& countdownLabel) {
     Button* button = MakeButton(canvas, name, {kOfferButtonX, y}, kOfferButtonSize, "", ButtonStyle::AdOffer);
     button->transform().rect.anchorMin = button->transform().rect.anchorMax = {0, 0.5f};
-    Image* icon = MakeImage(&button->transform(), name + "Icon", {0, 22}, {84, 84}, Color::White(), picture);
+    Image* icon = MakeImage(&button->transform(), name + "Icon", {0, 14}, {72, 72}, Color::White(), picture);
     icon->raycastTarget = false;
-    MakeText(&button->transform(), name + "Label", {0, -42}, {140, 34}, label, 24);
-    Image* badge = MakeImage(&button->transform(), name + "AdBadge", {56, 56}, {44, 44}, Color::White(), "ad_play", 22);
+    Image* badge = MakeImage(&button->transform(), name + "AdBadge", {44, 44}, {40, 40}, Color::White(), "ad_play", 20);
     badge->raycastTarget = false;
-    MakeText(&button->transform(), name + "CountdownText", {0, -100}, {140, 40}, "15", 30);
+    if (Transform* label = canvas->FindDeep(countdownLabel)) {
+        label->SetParent(&button->transform());
+        Place(&label->gameObject(), {0, -38}, {kOfferButtonSize.x - 8, 36});
+    }
     button->transform().localScale = {0, 0, 1};
     button->gameObject().AddComponent<HitWhenVisible>()->minScale = 0.2f;
     button->gameObject().SetActive(false);
@@ -98,10 +102,10 @@ std::string Seconds(float value) { return std::to_string(static_cast<int>(value 
 void BuildOffers(Transform* canvas, UIManager& ui) {
     const OfferData& offer = Database::Instance().GetOfferData();
 
-    ui.autoRunButton = &MakeOfferButton(canvas, "autoRunButton", 230, "offer_auto_run", "AUTO RUN")->gameObject();
+    ui.autoRunButton = &MakeOfferButton(canvas, "autoRunButton", 198, "offer_auto_run", "autoRunTimerText")->gameObject();
     Bind(ui.autoRunButton->GetComponent<Button>(), ui, &UIManager::AutoRun);
     ui.doubleMoneyButton =
-        &MakeOfferButton(canvas, "doubleMoneyButton", 40, "offer_double_income", "2X INCOME")->gameObject();
+        &MakeOfferButton(canvas, "doubleMoneyButton", 18, "offer_double_income", "doubleIncTimerText")->gameObject();
     Bind(ui.doubleMoneyButton->GetComponent<Button>(), ui, &UIManager::DoubleIncome);
 
     PopUpParts stamina = MakePopUp(canvas, "staminaPopUp", "INFINITE STAMINA",
@@ -113,8 +117,17 @@ void BuildOffers(Transform* canvas, UIManager& ui) {
     Bind(stamina.claim, ui, &UIManager::FreezeStamina);
     Bind(stamina.loseIt, ui, &UIManager::FreezeStaminaLoseIt);
 
-    PopUpParts treadmill = MakePopUp(canvas, "popUpObject", "NEW TREADMILL", "A better treadmill, for good",
+    PopUpParts treadmill = MakePopUp(canvas, "popUpObject", "NEW TREADMILL", "Every run earns more",
                                      "treadmill_1", "treadmillClaimButton", "loseItTreadmillPopup");
+    // The treadmill writes the new level's bonus into its own label; it goes under the picture.
+    if (Transform* percent = canvas->FindDeep("treadmillPopUpText")) {
+        treadmill.picture->transform().localPosition = {0, 110, 0};
+        treadmill.picture->transform().rect.sizeDelta = {260, 260};
+        treadmill.line->transform().localPosition = {0, -55, 0};
+        percent->SetParent(&treadmill.root->transform);
+        Place(&percent->gameObject(), {0, -118}, {320, 70});
+        percent->gameObject().SetActive(true);
+    }
     ui.popUpObject = treadmill.root;
     ui.popUpImage = treadmill.picture;
     treadmill.picture->gameObject().name = "popUpImage";

@@ -70,7 +70,7 @@ GameObject* MakeRunner(int index, RosterLook::Entry& look, bool inUse) {
 
 Button* MakeArrow(Transform* canvas, const std::string& name, float x, const std::string& sprite,
                   Animator** animator) {
-    Button* arrow = MakeButton(canvas, name, {x, 120}, {112, 112}, "", ButtonStyle::Plain);
+    Button* arrow = MakeButton(canvas, name, {x, 60}, {112, 112}, "", ButtonStyle::Plain);
     Image* icon = MakeImage(&arrow->transform(), name + "Icon", {0, 3}, {64, 64}, palette::kTextDark, sprite);
     icon->raycastTarget = false;
     *animator = arrow->gameObject().AddComponent<Animator>();

@@ -53,10 +53,11 @@ void BuildTrainingTutorial(Transform* canvas, UIManager& ui) {
     ui.tutorialPanel = makePanel("tutorialPanel", "tutorial_hand_hold", false);
     ui.tapTaptutorialPanel = makePanel("tapTaptutorialPanel", "tutorial_hand_tap", true);
 
-    ui.tutorialText = MakeText(canvas, "tutorialText", {0, 330}, {640, 90}, "Hold To Run", 60);
+    // Between the stat widgets and the upgrade cards, clear of the offer buttons on the left edge.
+    ui.tutorialText = MakeText(canvas, "tutorialText", {0, 190}, {420, 90}, "Hold To Run", 56);
     ui.tutorialText->gameObject().SetActive(false);
 
-    Text* release = MakeText(canvas, "releaseText", {0, 250}, {560, 80}, "RELEASE!", 56, palette::kWarning);
+    Text* release = MakeText(canvas, "releaseText", {0, 110}, {420, 80}, "RELEASE!", 56, palette::kWarning);
     release->outlineColor = Color::White();
     release->outlineWidth = 3;
     Tween::Scale(release->transform(), 1.12f, 0.3f).SetEase(Ease::InOutSine).SetLoops(-1, LoopType::Yoyo);
@@ -137,7 +138,8 @@ TutorialManager* BuildTutorials(Transform* canvas, UIManager& ui) {
         manager->skillState = 4;
     }
     if (runnerChain) {
-        manager->newCharChange = MakeHint(TransformOf(ui.ttLeftCharSwipeButton), "newCharChange", "Meet a new runner");
+        manager->newCharChange = MakeHint(TransformOf(ui.ttLeftCharSwipeButton), "newCharChange", "Meet a new runner",
+                                           /*above*/ false);
         manager->newCharOpen = MakeHint(TransformOf(ui.ttLeftCharUnlockButton), "newCharOpen", "Unlock them!");
     } else {
         manager->charState = 3;
