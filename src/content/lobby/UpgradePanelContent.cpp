@@ -83,8 +83,9 @@ CardWidgets MakeCard(Transform* parent, const std::string& stat, const std::stri
     c.timer = MakeText(card, stat + "Timer", {22, -70}, {120, 50}, "25", 38);
     c.timer->gameObject().SetActive(false);
 
-    // Lock overlay: not affordable (or the runner is not owned).
-    Image* unlock = Decor(card, stat + "ButtonUnlock", {0, 0}, kCardSize, Color(0.42f, 0.45f, 0.50f, 0.55f),
+    // Lock overlay: not affordable (or the runner is not owned). It lies over the card rather than in it,
+    // so it still shows when the card itself is hidden; it lets presses through to the card.
+    Image* unlock = Decor(parent, stat + "ButtonUnlock", {x, 0}, kCardSize, Color(0.42f, 0.45f, 0.50f, 0.55f),
                           "button", 28);
     Decor(&unlock->transform(), stat + "ButtonUnlockIcon", {76, 82}, {40, 40}, Color::White(), "lock");
     c.unlock = &unlock->gameObject();
