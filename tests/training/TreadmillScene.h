@@ -126,7 +126,10 @@ protected:
         camera = platform::FindObjectOfType<TrainingCameraController>();
         ASSERT_NE(tap, nullptr);
         ASSERT_NE(manager, nullptr);
-        if (runFirstFrame) game->Frames(1);
+        if (runFirstFrame) {
+            game->Frames(1);
+            spy.popUpActivity.clear();  // the scene flow's opening "no pop-up"
+        }
     }
 
     // Money paid in each payment over `seconds`, frame by frame.
