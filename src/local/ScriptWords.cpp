@@ -1,5 +1,6 @@
 #include "local/ScriptWords.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -124,13 +125,19 @@ void RegisterScriptWords(std::shared_ptr<SimulatedAdNetwork> network, std::share
 
     std::weak_ptr<FolderRemoteConfig> documents = remote;
     ScriptCommands::Register(
-        "remote", "remote set KEY TEXT... | remote remove KEY  (before the tuning is read, 0.2 s after boot)",
+        "remote",
+        "remote set KEY TEXT... | remote remove KEY  (before the tuning is read, 0.2 s after boot; write ' for the "
+        "double quotes of the JSON text, which the script language keeps for itself)",
         [documents](const Args& args) -> ScriptCommandResult {
             auto live = documents.lock();
             if (!live) return ScriptCommandResult::Error("no remote-config service is installed");
             const std::string word = args.size() > 1 ? args[1] : "";
             if (args.size() < 3) return ScriptCommandResult::Error("remote " + word + ": name the key");
-            if (word == "set") live->Set(args[2], Rest(args, 3));
+            if (word == "set") {
+                std::string text = Rest(args, 3);
+                std::replace(text.begin(), text.end(), '\'', '"');
+                live->Set(args[2], std::move(text));
+            }
             else if (word == "remove") live->Remove(args[2]);
             else return ScriptCommandResult::Error("remote: say set or remove");
             return ScriptCommandResult::Ok();
