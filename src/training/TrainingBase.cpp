@@ -180,11 +180,12 @@ void TrainingBase::AccelerationStop() {
 }
 
 void TrainingBase::AnimatorSet() {
+    // A level outside the models (a hand-edited save) uses the nearest one, as the treadmill shows it.
     const int level = offerData ? offerData->treadmillLevel : 0;
-    if (level >= 0 && static_cast<std::size_t>(level) < treadmilAnimators.size()) {
-        animator = treadmilAnimators[static_cast<std::size_t>(level)];
-    } else {
-        animator = treadmilAnimators.empty() ? nullptr : treadmilAnimators.back();
+    animator = nullptr;
+    if (!treadmilAnimators.empty()) {
+        const int last = static_cast<int>(treadmilAnimators.size()) - 1;
+        animator = treadmilAnimators[static_cast<std::size_t>(std::clamp(level, 0, last))];
     }
     ApplyTreadmillValues();
 }
