@@ -8,6 +8,7 @@
 #include "driver/EventLog.h"
 #include "driver/GameBoot.h"
 #include "driver/ScriptRunner.h"
+#include "local/ServiceFlags.h"
 #include "platform/Time.h"
 
 int main(int argc, char** argv) {
@@ -26,6 +27,7 @@ int main(int argc, char** argv) {
     app.add_flag("--ab-mode", boot.abMode, "the remote tuning skips its documents");
     app.add_flag("--editor-mode", boot.editorMode, "work on the initial data only; skip the start-up update");
     app.add_flag("--dev-keys", boot.developerKeys, "enable the developer keys A S Q W Z X");
+    local::AddServiceFlags(app, boot.services);
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

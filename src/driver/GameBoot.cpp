@@ -3,6 +3,7 @@
 #include "content/SceneRegistry.h"
 #include "core/Database.h"
 #include "core/EventManager.h"
+#include "core/LaunchOptions.h"
 #include "platform/Engine.h"
 #include "platform/Files.h"
 #include "platform/Random.h"
@@ -16,6 +17,7 @@ void BootGame(const BootOptions& options) {
     if (options.seed) Random::InitState(*options.seed);
     DatabaseSettings::editorMode = options.editorMode;
     DatabaseSettings::abMode = options.abMode;
+    LaunchOptions::developerKeys = options.developerKeys;
     static bool hooked = false;
     if (!hooked) {
         hooked = true;
