@@ -21,6 +21,7 @@ void TutorialManager::OnEnable() {
     Subscribe(EventManager::leftCharOpen, &TutorialManager::CharOpen);
     Subscribe(EventManager::tutorial2Activity, &TutorialManager::GetSkillTutActive);
     Subscribe(EventManager::tutorial3Activity, &TutorialManager::GetBuyCharTutActive);
+    Subscribe(EventManager::skillPanelClosed, &TutorialManager::SkillShopClosed);
 }
 
 void TutorialManager::Start() {
@@ -107,6 +108,15 @@ void TutorialManager::SkillLearned() {
     uIManager->OpenInteractables();
     skillState = 4;
     SetActive(skillLearn, false);
+}
+
+void TutorialManager::SkillShopClosed() {
+    if ((skillState != 2 && skillState != 3) || !uIManager) return;
+    MakeOnlyInteractable(uIManager->ttSkillButton);
+    skillState = 1;
+    SetActive(skillFirstClick, false);
+    SetActive(skillLearn, false);
+    SetActive(skillMenuButton, true);
 }
 
 // --- New runner -----------------------------------------------------------------------------------

@@ -41,6 +41,9 @@ private:
     void SkillButtonClicked();
     void ShowSkillLearn();
     void SkillLearned();
+    // The shop closed before the chain reached its end (the player closed it, or an offer pop-up did): back
+    // to the first step, whose button opens the shop again, so the screen is never left without a way on.
+    void SkillShopClosed();
     void BuyChar();
     void ChangeChar();
     void CharOpen();

@@ -242,3 +242,12 @@ TEST_F(Roster, ARunnerInUseOutsideTheTeamIsShownAsRunnerZeroWithAWarning) {
     game.Click("arrowRightButton");  // still works
     EXPECT_EQ(Shown(), 1);
 }
+
+TEST_F(Roster, TheGainEffectPlaysItsParticlesAndRefreshesTheRoster) {
+    Open(Lobby());
+    Counter& changed = Watch(EventManager::lobbyCharacterChanged);
+    EventManager::incrementFX.Raise();
+    EXPECT_EQ(roster->gainParticle->playCount(), 1);
+    EXPECT_EQ(changed.count, 1);
+    EXPECT_EQ(Carousel(), (std::vector<int>{0, 1, 2}));
+}

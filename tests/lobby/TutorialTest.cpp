@@ -228,6 +228,23 @@ TEST_F(SkillTutorial, StartsWhenTheSkillsButtonIsOnScreenAndTheFirstSkillCanBePa
         EXPECT_TRUE(Interactable(name)) << name;
 }
 
+TEST_F(SkillTutorial, AnOfferThatClosesTheShopMidwayLeadsBackToTheSkillsButton) {
+    data().gameplayData.money = 2000;
+    Reload("TrainingHC");
+    game.Click("skillButtonObj");
+    game.Advance(1);
+    game.Click("skill1Toggle");
+    ASSERT_EQ(Manager()->skillState, 3);
+    EventManager::closeSkillShop.Raise();  // what every offer does before it shows
+    EXPECT_EQ(Manager()->skillState, 1);
+    EXPECT_TRUE(Active("skillMenuButton"));
+    EXPECT_FALSE(Active("skillLearn"));
+    EXPECT_EQ(Pressable(), (std::vector<std::string>{"skillButtonObj"}));
+    game.Advance(1);
+    game.Click("skillButtonObj");
+    EXPECT_EQ(Manager()->skillState, 2);
+}
+
 TEST_F(SkillTutorial, WaitsWhileTheFirstSkillCannotBePaidOrTheFirstTutorialShows) {
     data().gameplayData.money = 1499;
     Reload("TrainingHC");
