@@ -2,20 +2,11 @@
 
 #include <algorithm>
 
-#include "lobby/UIManager.h"
 #include "platform/Tween.h"
 
 using namespace platform;
 
 namespace content::menuparts {
-
-void Bind(Button* button, UIManager& ui, void (UIManager::*operation)()) {
-    if (!button) return;
-    Ref<UIManager> handle = ui.Handle<UIManager>();
-    button->AddListener([handle, operation] {
-        if (UIManager* controller = handle.Get()) (controller->*operation)();
-    });
-}
 
 Image* AddAdBadge(Button* button) {
     if (!button) return nullptr;

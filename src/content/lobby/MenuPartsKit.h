@@ -1,19 +1,14 @@
 // Small pieces shared by the roster, offer, tutorial and settings builders.
 #pragma once
 
-#include <functional>
 #include <string>
 
 #include "content/Widgets.h"
 #include "platform/Object.h"
 #include "platform/UI.h"
 
-class UIManager;
 
 namespace content::menuparts {
-
-// Binds a button to an operation of the screen controller; the press does nothing once the controller is gone.
-void Bind(platform::Button* button, UIManager& ui, void (UIManager::*operation)());
 
 // The small "play" badge of a rewarded button, at its left end.
 platform::Image* AddAdBadge(platform::Button* button);

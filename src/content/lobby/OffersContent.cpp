@@ -2,6 +2,7 @@
 // buttons on the left edge (auto-run, double income).
 #include <string>
 
+#include "content/lobby/MenuLayout.h"
 #include "content/lobby/MenuParts.h"
 #include "content/lobby/MenuPartsKit.h"
 #include "content/Widgets.h"
@@ -15,7 +16,7 @@ namespace content {
 namespace {
 
 using menuparts::AddAdBadge;
-using menuparts::Bind;
+using menu::Bind;
 using menuparts::HitWhenVisible;
 
 constexpr Vector2 kCardSize{600, 800};

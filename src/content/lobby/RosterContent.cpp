@@ -2,6 +2,7 @@
 // unlock button under a locked runner.
 #include <string>
 
+#include "content/lobby/MenuLayout.h"
 #include "content/lobby/MenuParts.h"
 #include "content/lobby/MenuPartsKit.h"
 #include "content/Widgets.h"
@@ -17,7 +18,7 @@ namespace content {
 
 namespace {
 
-using menuparts::Bind;
+using menu::Bind;
 
 // Slot 0 in front under the spotlight; a right swipe brings the runner from the left slot to the front.
 const Vector3 kSlots[3] = {{0, 0, -1.2f}, {-2.0f, 0, 0.9f}, {2.0f, 0, 0.9f}};
