@@ -7,7 +7,6 @@
 #include "platform/Object.h"
 #include "platform/UI.h"
 
-
 namespace content::menuparts {
 
 // The small "play" badge of a rewarded button, at its left end.
