@@ -89,6 +89,8 @@ void InstallLocalServices(const ServiceOptions& options) {
     platform::Analytics::SetAttribution(analytics);
 
     if (options.headless) platform::Audio::SetDevice(std::make_shared<HeadlessAudioDevice>());
+    // A fresh boot hears its sounds, whatever an advertisement of an earlier run in this process left behind.
+    platform::AudioListener::SetPause(false);
 
     RegisterScriptWords(network, remote);
 }
