@@ -1,21 +1,32 @@
 #include "core/JsonFloat.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <system_error>
 
-void AppendFloat(std::string& out, float value) {
+char* WriteFloat(char* first, float value) {
+    char* const last = first + kMaxFloatChars;
     if (!std::isfinite(value)) {
-        out.append("null");
-        return;
+        static constexpr char kNull[] = "null";
+        return std::copy(kNull, kNull + 4, first);
     }
     if (value == 0 && std::signbit(value)) {
-        out.append("-0.0");
-        return;
+        static constexpr char kNegativeZero[] = "-0.0";
+        return std::copy(kNegativeZero, kNegativeZero + 4, first);
     }
-    char buffer[32];
-    const auto result = std::to_chars(buffer, buffer + sizeof(buffer), value);
-    out.append(buffer, result.ptr);
+    // Whole numbers below 10000 print the same either way, and most saved values are such; the integer
+    // path is several times faster than the shortest-form search.
+    if (value > -10000 && value < 10000) {
+        const auto whole = static_cast<int>(value);
+        if (static_cast<float>(whole) == value) return std::to_chars(first, last, whole).ptr;
+    }
+    return std::to_chars(first, last, value).ptr;
+}
+
+void AppendFloat(std::string& out, float value) {
+    char buffer[kMaxFloatChars];
+    out.append(buffer, WriteFloat(buffer, value));
 }
 
 bool ParseFloat(std::string_view text, float& value) {

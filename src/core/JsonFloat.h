@@ -9,6 +9,10 @@
 // JSON form and are written as null.
 void AppendFloat(std::string& out, float value);
 
+// The same into a buffer with room for kMaxFloatChars; returns the end of the text.
+inline constexpr int kMaxFloatChars = 32;
+char* WriteFloat(char* first, float value);
+
 // Reads a whole decimal number as the nearest float, straight from the text: going through a double first
 // rounds twice and misreads some shortest forms (7.038531e-26). False for anything else, for text that does
 // not fit a float, and for inf / nan.

@@ -1,8 +1,10 @@
 #include "core/SaveJson.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <type_traits>
 
@@ -19,32 +21,76 @@ inline constexpr bool kUnsupportedField = false;
 // ---------------------------------------------------------------------------------------------------------
 // Writing
 
-// Appends `text` as a JSON string. Bytes that are not valid UTF-8 become U+FFFD: the parser rejects them,
+// Writes into a std::string through a raw pointer: one capacity check per token instead of one per
+// character. The string's capacity is kept from save to save.
+class Sink {
+public:
+    explicit Sink(std::string& out) : out_(out) {
+        out_.clear();
+        out_.resize(std::max<std::size_t>(out_.capacity(), 1024));
+        p_ = out_.data();
+        end_ = p_ + out_.size();
+    }
+    void Finish() { out_.resize(static_cast<std::size_t>(p_ - out_.data())); }
+
+    // Room for n more bytes; the pointer from Cursor() is valid until the next Reserve.
+    void Reserve(std::size_t n) {
+        if (static_cast<std::size_t>(end_ - p_) < n) Grow(n);
+    }
+    char*& Cursor() { return p_; }
+    void Put(char c) {
+        Reserve(1);
+        *p_++ = c;
+    }
+    void Put(const char* text, std::size_t n) {
+        Reserve(n);
+        std::memcpy(p_, text, n);
+        p_ += n;
+    }
+
+private:
+    void Grow(std::size_t n) {
+        const std::size_t used = static_cast<std::size_t>(p_ - out_.data());
+        out_.resize(std::max(out_.size() * 2, used + n));
+        p_ = out_.data() + used;
+        end_ = out_.data() + out_.size();
+    }
+
+    std::string& out_;
+    char* p_ = nullptr;
+    char* end_ = nullptr;
+};
+
+// Writes `text` as a JSON string. Bytes that are not valid UTF-8 become U+FFFD: the parser rejects them,
 // and one bad byte in a runner's name must not make the whole save unreadable.
-void AppendString(std::string& out, std::string_view text) {
+void PutString(Sink& out, std::string_view text) {
     static constexpr char kHex[] = "0123456789abcdef";
-    out.push_back('"');
+    out.Put('"');
     const auto* p = reinterpret_cast<const unsigned char*>(text.data());
     const auto* end = p + text.size();
     while (p < end) {
+        const auto* plain = p;
+        while (p < end && *p >= 0x20 && *p < 0x80 && *p != '"' && *p != '\\') ++p;
+        out.Put(reinterpret_cast<const char*>(plain), static_cast<std::size_t>(p - plain));
+        if (p == end) break;
         const unsigned char c = *p;
-        if (c >= 0x20 && c < 0x80) {
-            if (c == '"' || c == '\\') out.push_back('\\');
-            out.push_back(static_cast<char>(c));
+        if (c == '"' || c == '\\') {
+            const char escaped[2] = {'\\', static_cast<char>(c)};
+            out.Put(escaped, 2);
             ++p;
             continue;
         }
         if (c < 0x20) {
             switch (c) {
-                case '\n': out.append("\\n"); break;
-                case '\r': out.append("\\r"); break;
-                case '\t': out.append("\\t"); break;
-                case '\b': out.append("\\b"); break;
-                case '\f': out.append("\\f"); break;
-                default:
-                    out.append("\\u00");
-                    out.push_back(kHex[c >> 4]);
-                    out.push_back(kHex[c & 0xF]);
+                case '\n': out.Put("\\n", 2); break;
+                case '\r': out.Put("\\r", 2); break;
+                case '\t': out.Put("\\t", 2); break;
+                case '\b': out.Put("\\b", 2); break;
+                case '\f': out.Put("\\f", 2); break;
+                default: {
+                    const char escaped[6] = {'\\', 'u', '0', '0', kHex[c >> 4], kHex[c & 0xF]};
+                    out.Put(escaped, 6);
+                }
             }
             ++p;
             continue;
@@ -67,35 +113,40 @@ void AppendString(std::string& out, std::string_view text) {
         bool valid = length > 0 && end - p >= length && p[1] >= low && p[1] <= high;
         for (int i = 2; valid && i < length; ++i) valid = p[i] >= 0x80 && p[i] <= 0xBF;
         if (valid) {
-            out.append(reinterpret_cast<const char*>(p), static_cast<std::size_t>(length));
+            out.Put(reinterpret_cast<const char*>(p), static_cast<std::size_t>(length));
             p += length;
         } else {
-            out.append("\xEF\xBF\xBD");
+            out.Put("\xEF\xBF\xBD", 3);
             ++p;
         }
     }
-    out.push_back('"');
+    out.Put('"');
 }
 
 class Writer {
 public:
-    Writer(std::string& out, bool pretty) : out_(out), pretty_(pretty) {}
+    Writer(Sink& out, bool pretty) : out_(out), pretty_(pretty) {}
 
     int nonFinite = 0;
 
     template <class T>
     void Value(const T& value) {
         if constexpr (std::is_same_v<T, bool>) {
-            out_.append(value ? "true" : "false");
+            if (value) {
+                out_.Put("true", 4);
+            } else {
+                out_.Put("false", 5);
+            }
         } else if constexpr (std::is_same_v<T, std::int32_t>) {
-            AppendInt(value);
+            PutInt(value);
         } else if constexpr (std::is_same_v<T, float>) {
             if (!std::isfinite(value)) ++nonFinite;
-            AppendFloat(out_, value);
+            out_.Reserve(kMaxFloatChars);
+            out_.Cursor() = WriteFloat(out_.Cursor(), value);
         } else if constexpr (std::is_same_v<T, std::string>) {
-            AppendString(out_, value);
+            PutString(out_, value);
         } else if constexpr (records::Enum<T>) {
-            AppendInt(static_cast<std::int32_t>(value));
+            PutInt(static_cast<std::int32_t>(value));
         } else if constexpr (records::List<T>) {
             List(value);
         } else if constexpr (records::Record<T>) {
@@ -106,56 +157,67 @@ public:
     }
 
 private:
-    void AppendInt(std::int32_t value) {
-        char buffer[16];
-        const auto result = std::to_chars(buffer, buffer + sizeof(buffer), value);
-        out_.append(buffer, result.ptr);
+    void PutInt(std::int32_t value) {
+        constexpr std::size_t kMaxIntChars = 12;
+        out_.Reserve(kMaxIntChars);
+        char*& p = out_.Cursor();
+        p = std::to_chars(p, p + kMaxIntChars, value).ptr;
     }
 
     void NewLine() {
         if (!pretty_) return;
-        out_.push_back('\n');
-        out_.append(static_cast<std::size_t>(depth_) * 4, ' ');
+        const std::size_t indent = static_cast<std::size_t>(depth_) * 4;
+        out_.Reserve(indent + 1);
+        char*& p = out_.Cursor();
+        *p++ = '\n';
+        std::memset(p, ' ', indent);
+        p += indent;
     }
 
     template <class R>
     void Object(const R& record) {
-        out_.push_back('{');
+        out_.Put('{');
         ++depth_;
         bool first = true;
-        R::VisitFields(record, [&](std::string_view name, const auto& field) {
-            if (!first) out_.push_back(',');
+        // The name arrives as the literal itself, so its length is known when this is compiled.
+        R::VisitFields(record, [&]<std::size_t N>(const char (&name)[N], const auto& field) {
+            if (!first) out_.Put(',');
             first = false;
             NewLine();
-            out_.push_back('"');
-            out_.append(name);
-            out_.append(pretty_ ? "\": " : "\":");
+            out_.Reserve(N + 3);
+            char*& p = out_.Cursor();
+            *p++ = '"';
+            std::memcpy(p, name, N - 1);
+            p += N - 1;
+            *p++ = '"';
+            *p++ = ':';
+            if (pretty_) *p++ = ' ';
             Value(field);
         });
         --depth_;
         NewLine();
-        out_.push_back('}');
+        out_.Put('}');
     }
 
     template <class T>
     void List(const std::vector<T>& list) {
-        out_.push_back('[');
+        out_.Put('[');
         if (list.empty()) {
-            out_.push_back(']');
+            out_.Put(']');
             return;
         }
         ++depth_;
         for (std::size_t i = 0; i < list.size(); ++i) {
-            if (i > 0) out_.push_back(',');
+            if (i > 0) out_.Put(',');
             NewLine();
             Value(list[i]);
         }
         --depth_;
         NewLine();
-        out_.push_back(']');
+        out_.Put(']');
     }
 
-    std::string& out_;
+    Sink& out_;
     bool pretty_;
     int depth_ = 0;
 };
@@ -439,9 +501,10 @@ private:
 
 template <class R>
 int WriteRecordJson(const R& record, std::string& out, bool pretty) {
-    out.clear();
-    Writer writer(out, pretty);
+    Sink sink(out);
+    Writer writer(sink, pretty);
     writer.Value(record);
+    sink.Finish();
     return writer.nonFinite;
 }
 

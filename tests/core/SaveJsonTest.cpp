@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -265,6 +266,17 @@ TEST(SaveJson, HardFloatsReadBackBitForBit) {
     text.clear();
     AppendFloat(text, 0.1f);
     EXPECT_EQ(text, "0.1");
+}
+
+TEST(SaveJson, WholeNumberFloatsAreWrittenInTheirShortestForm) {
+    for (int i = -20000; i <= 20000; ++i) {
+        const float value = static_cast<float>(i);
+        char buffer[32];
+        const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
+        std::string text;
+        AppendFloat(text, value);
+        ASSERT_EQ(text, std::string(buffer, end)) << i;
+    }
 }
 
 TEST(SaveJson, ParseFloatTakesOnlyAWholeFiniteNumberThatFitsAFloat) {
