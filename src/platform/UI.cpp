@@ -57,6 +57,10 @@ Affine ChainTransform(const Transform& t) {
 }
 
 bool InsideQuad(const Vector2 q[4], Vector2 p) {
+    // A widget scaled to nothing covers nothing.
+    float area = 0;
+    for (int i = 0; i < 4; ++i) area += q[i].x * q[(i + 1) % 4].y - q[(i + 1) % 4].x * q[i].y;
+    if (std::fabs(area) < 1e-3f) return false;
     // Convex quad; the sign of every edge cross product must agree.
     bool pos = false, neg = false;
     for (int i = 0; i < 4; ++i) {

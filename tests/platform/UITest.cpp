@@ -93,6 +93,15 @@ TEST_F(UI, RotatedButtonIsHitWhereItIsDrawn) {
     EXPECT_FALSE(EventSystem::Raycast({360 + 150, 640}));
 }
 
+TEST_F(UI, WidgetScaledToNothingCatchesNoPointer) {
+    Button* b = MakeButton("b", {0, 0}, {400, 400});
+    b->transform().localScale = {0, 0, 1};
+    EXPECT_FALSE(EventSystem::Raycast({360, 640}));
+    EXPECT_FALSE(EventSystem::Raycast({100, 100}));
+    b->transform().localScale = {1, 0, 1};
+    EXPECT_FALSE(EventSystem::Raycast({360, 640}));
+}
+
 TEST_F(UI, SliderClampsAndStretchesItsFill) {
     GameObject* s = GameObject::CreateUI("s", &canvas->transform);
     s->transform.rect.sizeDelta = {400, 40};
