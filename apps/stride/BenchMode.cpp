@@ -1,0 +1,80 @@
+#include "BenchMode.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <numeric>
+#include <vector>
+
+#include "backends/sdl/DesktopApp.h"
+#include "platform/Clock.h"
+#include "platform/Engine.h"
+#include "platform/Input.h"
+#include "platform/Time.h"
+
+namespace stride {
+
+namespace {
+struct Stats {
+    double mean = 0, median = 0, p95 = 0, max = 0;
+};
+Stats Summarise(std::vector<double> v) {
+    Stats s;
+    if (v.empty()) return s;
+    std::sort(v.begin(), v.end());
+    s.mean = std::accumulate(v.begin(), v.end(), 0.0) / static_cast<double>(v.size());
+    s.median = v[v.size() / 2];
+    s.p95 = v[std::min(v.size() - 1, static_cast<std::size_t>(static_cast<double>(v.size()) * 0.95))];
+    s.max = v.back();
+    return s;
+}
+void Print(const char* what, const Stats& s) {
+    std::printf("%-22s mean %6.2f ms  median %6.2f  p95 %6.2f  max %6.2f\n", what, s.mean, s.median, s.p95, s.max);
+}
+}  // namespace
+
+int RunBench(desktop::DesktopApp& app, int frames, std::chrono::steady_clock::time_point mainStarted) {
+    const float dt = 1.0f / 30.0f;
+    using Clock = std::chrono::steady_clock;
+    // The first frame on screen, as the player would see it.
+    app.PollEvents();
+    app.StepLogic(dt);
+    app.DrawAndPresent(dt, true);
+    double sinceMain = std::chrono::duration<double, std::milli>(Clock::now() - mainStarted).count();
+    double sinceStart = app.firstFrameSeconds() * 1000.0;
+    std::printf("first frame: %.0f ms after process start, %.0f ms after main()\n", sinceStart, sinceMain);
+    std::printf("first_frame_unix_ms=%lld\n", static_cast<long long>(platform::Clock::UnixMillis()));
+
+    // Settle (the scene's opening animation), then measure.
+    for (int i = 0; i < 45 && !app.closed(); ++i) {
+        app.PollEvents();
+        app.StepLogic(dt);
+        app.DrawAndPresent(dt, true);
+    }
+    std::vector<double> total, logic, render, idle, held;
+    int calls = 0;
+    for (int i = 0; i < frames && !app.closed(); ++i) {
+        app.PollEvents();
+        if (i == frames / 2) platform::Input::FeedPointerDown({360, 700});
+        auto t0 = Clock::now();
+        app.StepLogic(dt);
+        app.DrawAndPresent(dt, true);
+        double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+        total.push_back(ms);
+        logic.push_back(app.lastFrame().logicMs);
+        render.push_back(app.lastFrame().renderMs);
+        (i < frames / 2 ? idle : held).push_back(ms);
+        calls = std::max(calls, app.drawCalls());
+    }
+    platform::Input::FeedPointerUp({360, 700});
+    std::printf("scene %s, %d frames, %d draw calls at most\n", platform::SceneManager::ActiveSceneName().c_str(),
+                static_cast<int>(total.size()), calls);
+    Print("frame (logic+draw)", Summarise(total));
+    Print("  idle half", Summarise(idle));
+    Print("  holding half", Summarise(held));
+    Print("logic", Summarise(logic));
+    Print("draw + gpu", Summarise(render));
+    platform::Engine::Instance().ApplicationQuit();
+    return 0;
+}
+
+}  // namespace stride

@@ -1,0 +1,136 @@
+// stride: the game in a window. Boots like the headless driver (same options, same scenes, same frames)
+// and plays with a mouse or a finger; --script plays a driver script in the window (a demo, or a way to
+// replay what a tester saw), --screenshot writes a picture after some game time and quits.
+#include <CLI/CLI.hpp>
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+
+#include "backends/sdl/DesktopApp.h"
+#include "driver/EventLog.h"
+#include "driver/GameBoot.h"
+#include "driver/ScriptRunner.h"
+#include "local/HeadlessAudioDevice.h"
+#include "platform/Audio.h"
+#include "platform/Engine.h"
+#include "platform/ScriptCommands.h"
+#include "platform/Time.h"
+
+#include "BenchMode.h"
+
+namespace {
+
+bool ParseSize(const std::string& text, int& w, int& h) {
+    int a = 0, b = 0;
+    char x = 0;
+    if (std::sscanf(text.c_str(), "%d%c%d", &a, &x, &b) != 3 || (x != 'x' && x != 'X') || a < 100 || b < 100 ||
+        a > 10000 || b > 10000)
+        return false;
+    w = a;
+    h = b;
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    auto started = std::chrono::steady_clock::now();
+    CLI::App cli{"stride: the game in a window"};
+    driver::BootOptions boot;
+    desktop::DesktopOptions window;
+    std::string windowSize, script, events;
+    std::uint64_t seed = 0;
+    int benchFrames = 0;
+    bool noVsync = false, noAudio = false;
+    cli.add_option("--data-dir", boot.dataDir, "persistent data folder (save file, service files)");
+    cli.add_option("--remote-config", boot.services.remoteConfigDir, "folder of remote tuning documents");
+    cli.add_option("--seed", seed, "random seed (default: from the clock)");
+    cli.add_option("--window", windowSize, "window size WxH (default 720x1280, scaled to fit the screen)");
+    cli.add_option("--screenshot", window.screenshotPath, "write a PNG after --after seconds of game time and quit");
+    cli.add_option("--after", window.screenshotAfter, "seconds of game time before the screenshot")->check(CLI::NonNegativeNumber);
+    cli.add_option("--script", script, "play a driver script in the window (see the driver's script language)");
+    cli.add_option("--events", events, "event log: one JSON line per warning, scene load, sound, ad, analytics event");
+    cli.add_option("--scene", boot.firstScene, "start in this scene instead of the splash");
+    cli.add_option("--bench", benchFrames, "measure this many frames of the first scene, print the timings and quit")
+        ->check(CLI::Range(1, 100000));
+    cli.add_flag("--ab-mode", boot.abMode, "the remote tuning skips its documents");
+    cli.add_flag("--editor-mode", boot.editorMode, "work on the initial data only; skip the start-up update");
+    cli.add_flag("--dev-keys", boot.developerKeys, "enable the developer keys A S Q W Z X");
+    cli.add_flag("--no-vsync", noVsync, "do not wait for the display's refresh");
+    cli.add_flag("--fast", window.fixedFrames, "step frames as fast as they draw (scripts, screenshots)");
+    cli.add_flag("--no-audio", noAudio, "do not open the sound card");
+    cli.add_option("--msaa", window.samples, "multisampling of the window: 0, 2, 4 or 8")->check(CLI::IsMember({0, 2, 4, 8}));
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        int code = cli.exit(e);
+        return code == 0 ? 0 : 2;
+    }
+    if (cli.count("--seed")) boot.seed = seed;
+    if (!windowSize.empty()) {
+        if (!ParseSize(windowSize, window.windowWidth, window.windowHeight)) {
+            std::cerr << "stride: --window wants WxH, for example 720x1280 (got \"" << windowSize << "\")\n";
+            return 2;
+        }
+        window.windowGiven = true;
+    }
+    if (cli.count("--after") && window.screenshotPath.empty()) {
+        std::cerr << "stride: --after needs --screenshot FILE\n";
+        return 2;
+    }
+    window.fixedFrames = window.fixedFrames || !window.screenshotPath.empty() || benchFrames > 0;
+    window.vsync = !noVsync;
+    window.audio = !noAudio && benchFrames == 0;
+
+    driver::EventLogFile log;
+    std::string error;
+    if (!log.Open(events, error)) {
+        std::cerr << "stride: " << error << "\n";
+        return 2;
+    }
+    std::ifstream scriptFile;
+    if (!script.empty()) {
+        scriptFile.open(script);
+        if (!scriptFile) {
+            std::cerr << "stride: cannot read the script " << script << "\n";
+            return 2;
+        }
+    }
+
+    desktop::DesktopApp app;
+    if (!app.Open(window)) return 1;
+    // The sound card, or a silent device that still answers like one.
+    if (!app.hasSoundCard()) platform::Audio::SetDevice(std::make_shared<local::HeadlessAudioDevice>());
+    boot.services.headless = false;
+    driver::BootGame(boot);
+
+    if (benchFrames > 0) return stride::RunBench(app, benchFrames, started);
+
+    if (!script.empty()) {
+        // The script drives the frames; the window draws each one and keeps real time.
+        driver::GameSession session(30);
+        app.SetPlayerInput(false);
+        session.stepFrame = [&](float dt) {
+            if (!app.PollEvents()) {
+                if (!session.quit()) session.Quit();
+                return;
+            }
+            app.StepLogic(dt);
+            app.DrawAndPresent(dt);
+            if (!window.fixedFrames) app.PaceFrame(dt);
+        };
+        // One more word in the window: a picture of what is on screen.
+        platform::ScriptCommands::Register("screenshot", "screenshot FILE", [&app](const std::vector<std::string>& w) {
+            if (w.size() != 2) return platform::ScriptCommandResult::Error("usage: screenshot FILE");
+            if (!app.SaveScreenshot(w[1])) return platform::ScriptCommandResult::Error("cannot write " + w[1]);
+            return platform::ScriptCommandResult::Ok();
+        });
+        driver::ScriptRunner runner(session, std::cout);
+        int status = runner.Run(scriptFile, script);
+        if (!session.quit()) platform::Engine::Instance().ApplicationQuit();
+        return status;
+    }
+    return app.Run();
+}

@@ -1,0 +1,461 @@
+#include "backends/sdl/DesktopApp.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include <unistd.h>
+
+#include "backends/sdl/AdOverlay.h"
+#include "backends/sdl/FontAtlas.h"
+#include "backends/sdl/GlHelpers.h"
+#include "backends/sdl/SceneRenderer.h"
+#include "backends/sdl/Screenshot.h"
+#include "backends/sdl/SdlAudioDevice.h"
+#include "backends/sdl/SpriteAtlas.h"
+#include "backends/sdl/UiRenderer.h"
+#include "platform/Audio.h"
+#include "platform/Clock.h"
+#include "platform/Engine.h"
+#include "platform/Files.h"
+#include "platform/Input.h"
+#include "platform/Time.h"
+
+namespace desktop {
+
+using namespace platform;
+
+namespace {
+constexpr float kDesignWidth = 720, kDesignHeight = 1280;
+constexpr int kMaxCatchUpSteps = 5;
+const Color kLetterbox = Color::Hex(0x1B2233);
+
+using SteadyClock = std::chrono::steady_clock;
+double Ms(SteadyClock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+KeyCode MapKey(SDL_Keycode k) {
+    if (k >= SDLK_a && k <= SDLK_z) return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (k - SDLK_a));
+    if (k >= SDLK_0 && k <= SDLK_9) return static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + (k - SDLK_0));
+    if (k >= SDLK_F1 && k <= SDLK_F12) return static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + (k - SDLK_F1));
+    switch (k) {
+        case SDLK_SPACE: return KeyCode::Space;
+        case SDLK_RETURN: case SDLK_KP_ENTER: return KeyCode::Return;
+        case SDLK_ESCAPE: return KeyCode::Escape;
+        case SDLK_BACKSPACE: return KeyCode::Backspace;
+        case SDLK_TAB: return KeyCode::Tab;
+        case SDLK_LEFT: return KeyCode::LeftArrow;
+        case SDLK_RIGHT: return KeyCode::RightArrow;
+        case SDLK_UP: return KeyCode::UpArrow;
+        case SDLK_DOWN: return KeyCode::DownArrow;
+        default: return KeyCode::None;
+    }
+}
+
+std::string FontPath(const char* file) {
+    // A font the project bundles wins over the system's.
+    std::string bundled = Files::Join(Files::Join(STRIDE_ASSET_DIR, "fonts"), file);
+    if (Files::Exists(bundled)) return bundled;
+    return std::string("/usr/share/fonts/truetype/dejavu/") + file;
+}
+}  // namespace
+
+double SecondsSinceProcessStart() {
+    std::ifstream stat("/proc/self/stat");
+    std::string content((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    auto close = content.rfind(')');
+    std::ifstream up("/proc/uptime");
+    double uptime = 0;
+    up >> uptime;
+    if (close == std::string::npos || uptime <= 0) return -1;
+    std::istringstream rest(content.substr(close + 2));
+    std::string field;
+    // Field 22 (starttime) is the 20th after the command name.
+    for (int i = 0; i < 20 && rest >> field; ++i) {
+    }
+    double ticks = std::atof(field.c_str());
+    long hz = sysconf(_SC_CLK_TCK);
+    if (hz <= 0) hz = 100;
+    return uptime - ticks / static_cast<double>(hz);
+}
+
+// Everything that owns GL objects, so it can go before the context does.
+struct Graphics {
+    FontAtlas font;
+    SpriteAtlas sprites;
+    UiRenderer ui;
+    SceneRenderer scene;
+    AdOverlay overlay;
+};
+
+struct DesktopApp::State {
+    DesktopOptions options;
+    SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
+    std::unique_ptr<Graphics> gfx;
+    std::shared_ptr<SdlAudioDevice> audio;
+    Viewport viewport;
+    int drawableW = 720, drawableH = 1280;
+    bool closed = false;
+    bool paused = false;        // the app is in the background
+    bool focused = true;
+    bool playerInput = true;
+    bool pointerDown = false;
+    SDL_FingerID finger = 0;
+    bool fingerDown = false;
+    FrameTiming timing;
+    double firstFrame = -1;
+    SteadyClock::time_point lastPace = SteadyClock::now();
+
+    void UpdateViewport() {
+        SDL_GL_GetDrawableSize(window, &drawableW, &drawableH);
+        float scale = std::min(drawableW / kDesignWidth, drawableH / kDesignHeight);
+        int w = std::max(1, static_cast<int>(std::lround(kDesignWidth * scale)));
+        int h = std::max(1, static_cast<int>(std::lround(kDesignHeight * scale)));
+        viewport = {(drawableW - w) / 2, (drawableH - h) / 2, w, h};
+    }
+    // Window coordinates (top-left origin) to canvas units (bottom-left origin).
+    Vector2 ToCanvas(float wx, float wy) {
+        int ww = 1, wh = 1;
+        SDL_GetWindowSize(window, &ww, &wh);
+        float px = wx * static_cast<float>(drawableW) / static_cast<float>(std::max(ww, 1));
+        float py = wy * static_cast<float>(drawableH) / static_cast<float>(std::max(wh, 1));
+        float top = static_cast<float>(drawableH - viewport.y - viewport.height);
+        float cx = (px - static_cast<float>(viewport.x)) / static_cast<float>(viewport.width) * kDesignWidth;
+        float cy = (1 - (py - top) / static_cast<float>(viewport.height)) * kDesignHeight;
+        return {std::clamp(cx, 0.0f, kDesignWidth), std::clamp(cy, 0.0f, kDesignHeight)};
+    }
+    void PointerDown(Vector2 p) {
+        if (AdOverlay::Covering()) {
+            AdOverlay::Press(p);
+            return;
+        }
+        pointerDown = true;
+        Input::FeedPointerMove(p);
+        Input::FeedPointerDown(p);
+    }
+    void PointerMove(Vector2 p) {
+        if (!AdOverlay::Covering()) Input::FeedPointerMove(p);
+    }
+    void PointerUp(Vector2 p) {
+        // A release always reaches the game, so a hold that an ad interrupted still ends.
+        if (!pointerDown) return;
+        pointerDown = false;
+        Input::FeedPointerUp(p);
+    }
+    void SetPaused(bool value) {
+        if (paused == value) return;
+        paused = value;
+        if (audio) audio->SetSuspended(value);
+        Engine::Instance().ApplicationPause(value);
+    }
+};
+
+DesktopApp::DesktopApp() : s_(std::make_unique<State>()) {}
+
+DesktopApp::~DesktopApp() {
+    if (s_->audio) {
+        Audio::SetDevice(nullptr);
+        s_->audio.reset();
+    }
+    s_->gfx.reset();
+    if (s_->context) SDL_GL_DeleteContext(s_->context);
+    if (s_->window) SDL_DestroyWindow(s_->window);
+    SDL_Quit();
+}
+
+bool DesktopApp::Open(const DesktopOptions& options) {
+    State& s = *s_;
+    s.options = options;
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
+        std::fprintf(stderr, "stride: no display (%s)\n", SDL_GetError());
+        return false;
+    }
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    if (options.samples > 0) {
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 1);
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, options.samples);
+    }
+
+    int w = options.windowWidth, h = options.windowHeight;
+    if (!options.windowGiven) {
+        // The portrait design size, scaled down to fit the screen with its title bar.
+        SDL_Rect usable{0, 0, 1920, 1080};
+        if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+            float scale = std::min({1.0f, (usable.h - 60.0f) / h, (usable.w - 20.0f) / w});
+            scale = std::max(scale, 0.2f);
+            w = static_cast<int>(std::lround(w * scale));
+            h = static_cast<int>(std::lround(h * scale));
+        }
+    }
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    s.window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+    if (!s.window && options.samples > 0) {
+        // Some drivers have no multisampled visual.
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
+        s.window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+    }
+    if (!s.window) {
+        std::fprintf(stderr, "stride: cannot open a window (%s)\n", SDL_GetError());
+        return false;
+    }
+    SDL_SetWindowMinimumSize(s.window, 180, 320);
+    s.context = SDL_GL_CreateContext(s.window);
+    if (!s.context) {
+        std::fprintf(stderr, "stride: no OpenGL 3.3 core context (%s)\n", SDL_GetError());
+        return false;
+    }
+    SDL_GL_MakeCurrent(s.window, s.context);
+    if (options.vsync && !options.fixedFrames) {
+        if (SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
+    } else {
+        SDL_GL_SetSwapInterval(0);
+    }
+    ShaderProgram::SetGles(false);
+
+    s.gfx = std::make_unique<Graphics>();
+    Graphics& g = *s.gfx;
+    bool fonts = g.font.Load(FontPath("DejaVuSans.ttf"), FontPath("DejaVuSans-Bold.ttf"));
+    if (!fonts) std::fprintf(stderr, "stride: no font; labels are not drawn\n");
+    g.sprites.Init();
+    if (!g.ui.Init(&g.font, &g.sprites) || !g.scene.Init(&g.font, &g.sprites)) {
+        std::fprintf(stderr, "stride: the renderer's shaders do not build\n");
+        return false;
+    }
+    if (options.samples > 0) glEnable(GL_MULTISAMPLE);
+    s.UpdateViewport();
+
+    if (options.audio) {
+        s.audio = SdlAudioDevice::Open();
+        if (s.audio) Audio::SetDevice(s.audio);
+    }
+    Application::SetHeadless(false);
+    s.lastPace = SteadyClock::now();
+    return true;
+}
+
+bool DesktopApp::closed() const { return s_->closed; }
+bool DesktopApp::hasSoundCard() const { return s_->audio != nullptr; }
+const FrameTiming& DesktopApp::lastFrame() const { return s_->timing; }
+int DesktopApp::drawCalls() const { return s_->gfx ? s_->gfx->scene.drawCalls() : 0; }
+double DesktopApp::firstFrameSeconds() const { return s_->firstFrame; }
+void DesktopApp::SetPlayerInput(bool enabled) { s_->playerInput = enabled; }
+
+bool DesktopApp::PollEvents() {
+    State& s = *s_;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT:
+                s.closed = true;
+                break;
+            case SDL_WINDOWEVENT:
+                switch (e.window.event) {
+                    case SDL_WINDOWEVENT_CLOSE: s.closed = true; break;
+                    case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    case SDL_WINDOWEVENT_RESIZED: s.UpdateViewport(); break;
+                    case SDL_WINDOWEVENT_FOCUS_LOST:
+                    case SDL_WINDOWEVENT_MINIMIZED:
+                        if (!s.options.fixedFrames) s.SetPaused(true);
+                        break;
+                    case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    case SDL_WINDOWEVENT_RESTORED:
+                        if (!s.options.fixedFrames) s.SetPaused(false);
+                        break;
+                    default: break;
+                }
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+                if (s.playerInput && e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
+                    s.PointerDown(s.ToCanvas(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (s.playerInput && e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
+                    s.PointerUp(s.ToCanvas(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+                break;
+            case SDL_MOUSEMOTION:
+                if (s.playerInput && e.motion.which != SDL_TOUCH_MOUSEID)
+                    s.PointerMove(s.ToCanvas(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+                break;
+            case SDL_FINGERDOWN:
+            case SDL_FINGERMOTION:
+            case SDL_FINGERUP: {
+                if (!s.playerInput) break;
+                // The first finger is the pointer; others are ignored until it lifts.
+                int ww = 1, wh = 1;
+                SDL_GetWindowSize(s.window, &ww, &wh);
+                Vector2 p = s.ToCanvas(e.tfinger.x * static_cast<float>(ww), e.tfinger.y * static_cast<float>(wh));
+                if (e.type == SDL_FINGERDOWN && !s.fingerDown) {
+                    s.fingerDown = true;
+                    s.finger = e.tfinger.fingerId;
+                    s.PointerDown(p);
+                } else if (s.fingerDown && e.tfinger.fingerId == s.finger) {
+                    if (e.type == SDL_FINGERMOTION) {
+                        s.PointerMove(p);
+                    } else {
+                        s.fingerDown = false;
+                        s.PointerUp(p);
+                    }
+                }
+                break;
+            }
+            case SDL_KEYDOWN: {
+                SDL_Keycode k = e.key.keysym.sym;
+                if ((k == SDLK_RETURN || k == SDLK_KP_ENTER) && (e.key.keysym.mod & KMOD_ALT)) {
+                    if (!e.key.repeat) {
+                        bool full = SDL_GetWindowFlags(s.window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+                        SDL_SetWindowFullscreen(s.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+                        s.UpdateViewport();
+                    }
+                    break;
+                }
+                if (k == SDLK_F12 && !e.key.repeat) {
+                    std::string dir = s.options.screenshotDir.empty()
+                                          ? Files::Join(Files::PersistentDataPath(), "screenshots")
+                                          : s.options.screenshotDir;
+                    Files::CreateDirectories(dir);
+                    std::string path = Files::Join(dir, "stride-" + Clock::TimestampForFileName() + ".png");
+                    if (SaveScreenshot(path)) std::printf("stride: screenshot %s\n", path.c_str());
+                }
+                KeyCode key = MapKey(k);
+                if (s.playerInput && key != KeyCode::None && !e.key.repeat) Input::FeedKeyDown(key);
+                break;
+            }
+            case SDL_KEYUP: {
+                KeyCode key = MapKey(e.key.keysym.sym);
+                if (s.playerInput && key != KeyCode::None) Input::FeedKeyUp(key);
+                break;
+            }
+            default: break;
+        }
+    }
+    return !s.closed;
+}
+
+void DesktopApp::StepLogic(float dt) {
+    auto t0 = SteadyClock::now();
+    Engine::Instance().Step(dt);
+    s_->timing.logicMs = Ms(SteadyClock::now() - t0);
+}
+
+void DesktopApp::DrawAndPresent(float dt, bool waitForGpu) {
+    State& s = *s_;
+    auto t0 = SteadyClock::now();
+    s.UpdateViewport();
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, s.drawableW, s.drawableH);
+    glClearColor(kLetterbox.r, kLetterbox.g, kLetterbox.b, 1);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    float gameDt = std::clamp(dt, 0.0f, 0.1f) * Time::timeScale();
+    Graphics& g = *s.gfx;
+    g.scene.Render(s.viewport, gameDt);
+    glViewport(s.viewport.x, s.viewport.y, s.viewport.width, s.viewport.height);
+    g.ui.Begin({kDesignWidth, kDesignHeight});
+    g.ui.DrawScene();
+    g.overlay.Draw(g.ui);
+    g.ui.Flush();
+    if (waitForGpu) glFinish();
+    s.timing.renderMs = Ms(SteadyClock::now() - t0);
+    SDL_GL_SwapWindow(s.window);
+    if (s.firstFrame < 0) {
+        glFinish();
+        s.firstFrame = SecondsSinceProcessStart();
+    }
+}
+
+bool DesktopApp::SaveScreenshot(const std::string& path) {
+    State& s = *s_;
+    // The back buffer still holds the frame just presented on most drivers; draw it again to be sure.
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glReadBuffer(GL_BACK);
+    s.UpdateViewport();
+    glViewport(0, 0, s.drawableW, s.drawableH);
+    glClearColor(kLetterbox.r, kLetterbox.g, kLetterbox.b, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    Graphics& g = *s.gfx;
+    g.scene.Render(s.viewport, 0);
+    glViewport(s.viewport.x, s.viewport.y, s.viewport.width, s.viewport.height);
+    g.ui.Begin({kDesignWidth, kDesignHeight});
+    g.ui.DrawScene();
+    g.overlay.Draw(g.ui);
+    g.ui.Flush();
+    glFinish();
+    return WritePng(path, s.drawableW, s.drawableH, ReadFramebuffer(s.drawableW, s.drawableH));
+}
+
+void DesktopApp::PaceFrame(float dt) {
+    State& s = *s_;
+    auto due = s.lastPace + std::chrono::duration_cast<SteadyClock::duration>(std::chrono::duration<double>(dt));
+    auto now = SteadyClock::now();
+    if (due > now) std::this_thread::sleep_until(due);
+    // After a long stall, start pacing afresh rather than racing to catch up.
+    s.lastPace = std::max(due, SteadyClock::now() - std::chrono::milliseconds(100));
+}
+
+int DesktopApp::Run() {
+    State& s = *s_;
+    auto last = SteadyClock::now();
+    double accumulator = 0;
+    double gameSeconds = 0;
+    bool shot = !s.options.screenshotPath.empty();
+    while (true) {
+        if (!PollEvents()) break;
+        int fps = Application::targetFrameRate() > 0 ? Application::targetFrameRate() : 30;
+        float step = 1.0f / static_cast<float>(fps);
+        auto now = SteadyClock::now();
+        double real = std::chrono::duration<double>(now - last).count();
+        last = now;
+        float drawDt = static_cast<float>(std::min(real, 0.1));
+        bool logicRuns = !s.paused || Application::runInBackground();
+        if (s.options.fixedFrames) {
+            StepLogic(step);
+            gameSeconds += step;
+            drawDt = step;
+        } else if (logicRuns) {
+            accumulator += std::min(real, 0.25);
+            int steps = 0;
+            while (accumulator >= step && steps < kMaxCatchUpSteps) {
+                StepLogic(step);
+                accumulator -= step;
+                gameSeconds += step;
+                ++steps;
+            }
+            if (steps == kMaxCatchUpSteps) accumulator = 0;
+        }
+        if (Application::quitRequested()) break;
+        if (s.paused && !s.options.fixedFrames) {
+            // In the background: keep the window alive without spinning.
+            SDL_Delay(50);
+            DrawAndPresent(0);
+            continue;
+        }
+        DrawAndPresent(logicRuns ? drawDt : 0);
+        if (shot && gameSeconds + 1e-4 >= s.options.screenshotAfter) {
+            bool ok = SaveScreenshot(s.options.screenshotPath);
+            Engine::Instance().ApplicationQuit();
+            return ok ? 0 : 1;
+        }
+    }
+    Engine::Instance().ApplicationQuit();
+    return 0;
+}
+
+}  // namespace desktop

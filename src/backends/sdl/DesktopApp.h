@@ -1,0 +1,77 @@
+// The desktop body of the game: one SDL2 window with an OpenGL 3.3 core context, the renderer, the UI,
+// the ad overlay, input and the sound card. This header is the backend's one entry point; game code
+// never includes it.
+//
+//   desktop::DesktopApp app;
+//   if (!app.Open(options)) return 1;
+//   return app.Run();   // poll events -> fixed logic steps -> draw -> swap, until the game quits
+#pragma once
+
+#include <memory>
+#include <string>
+
+namespace desktop {
+
+struct DesktopOptions {
+    int windowWidth = 720;        // client size; the default is scaled down to fit the screen
+    int windowHeight = 1280;
+    bool windowGiven = false;     // --window: use the size as given
+    std::string title = "Stride";
+    std::string screenshotPath;   // --screenshot: write a PNG after `screenshotAfter` s of game time, then quit
+    float screenshotAfter = 0;
+    // Frames are stepped one logic step each, as fast as possible, and focus changes are ignored
+    // (screenshots, scripts, benchmarks: the same frames on every run).
+    bool fixedFrames = false;
+    bool vsync = true;
+    int samples = 4;              // multisampling of the window (0: none)
+    bool audio = true;            // open the sound card (falls back to silence)
+    std::string screenshotDir;    // F12 writes here; empty: <data folder>/screenshots
+};
+
+struct FrameTiming {
+    double logicMs = 0;   // Engine::Step of this frame
+    double renderMs = 0;  // drawing, until the GPU finished (measured runs only)
+    double totalMs = 0;
+};
+
+class DesktopApp {
+public:
+    DesktopApp();
+    ~DesktopApp();
+    DesktopApp(const DesktopApp&) = delete;
+    DesktopApp& operator=(const DesktopApp&) = delete;
+
+    // Window, context, renderer, sound. False (with a message on stderr) if there is no display.
+    bool Open(const DesktopOptions& options);
+    // Plays until the window closes or the game quits; returns the process exit status.
+    int Run();
+
+    // Pieces for drivers that pace frames themselves (the script runner, the benchmark, tests).
+    // Handles window events; false once the player closed the window.
+    bool PollEvents();
+    // One engine frame of `dt` seconds.
+    void StepLogic(float dt);
+    // Draws the current state (advancing what the renderer animates by dt real seconds) and swaps.
+    void DrawAndPresent(float dt, bool waitForGpu = false);
+    // PNG of the window as it was last drawn (call before the next draw).
+    bool SaveScreenshot(const std::string& path);
+    // Sleeps so that frames of `dt` seconds keep real time (for scripts played in the window).
+    void PaceFrame(float dt);
+    // Whether the pointer and keys of the person at the window reach the game (off while a script plays).
+    void SetPlayerInput(bool enabled);
+    bool closed() const;
+    bool hasSoundCard() const;  // the SDL audio device is installed as the platform's device
+    const FrameTiming& lastFrame() const;
+    int drawCalls() const;
+    // Seconds from process start to the first frame on screen (-1 before it).
+    double firstFrameSeconds() const;
+
+private:
+    struct State;
+    std::unique_ptr<State> s_;
+};
+
+// Seconds since this process started (from the kernel's start time), for start-up measurements.
+double SecondsSinceProcessStart();
+
+}  // namespace desktop

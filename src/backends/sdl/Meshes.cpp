@@ -1,0 +1,310 @@
+#include "backends/sdl/Meshes.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace desktop {
+
+namespace {
+constexpr float kPi = 3.14159265358979f;
+
+// Front faces wind counter-clockwise as the camera sees them; in our left-handed world that means the
+// cross product of the first two edges points into the surface.
+void Tri(MeshData& d, unsigned a, unsigned b, unsigned c) {
+    const MeshVertex &va = d.vertices[a], &vb = d.vertices[b], &vc = d.vertices[c];
+    Vector3 e1{vb.px - va.px, vb.py - va.py, vb.pz - va.pz}, e2{vc.px - va.px, vc.py - va.py, vc.pz - va.pz};
+    Vector3 n = platform::Cross(e1, e2);
+    Vector3 avgN{va.nx + vb.nx + vc.nx, va.ny + vb.ny + vc.ny, va.nz + vb.nz + vc.nz};
+    if (platform::Dot(n, avgN) > 0) std::swap(b, c);
+    d.indices.insert(d.indices.end(), {a, b, c});
+}
+
+unsigned Vert(MeshData& d, Vector3 p, Vector3 n, float u, float v) {
+    d.vertices.push_back({p.x, p.y, p.z, n.x, n.y, n.z, u, v});
+    return static_cast<unsigned>(d.vertices.size() - 1);
+}
+
+// A grid over a parametric surface: rows x cols quads.
+template <class F>
+void Grid(MeshData& d, int cols, int rows, F at) {
+    unsigned base = static_cast<unsigned>(d.vertices.size());
+    for (int r = 0; r <= rows; ++r)
+        for (int c = 0; c <= cols; ++c) {
+            float u = static_cast<float>(c) / cols, v = static_cast<float>(r) / rows;
+            Vector3 p, n;
+            at(u, v, p, n);
+            Vert(d, p, n, u, v);
+        }
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < cols; ++c) {
+            unsigned i0 = base + static_cast<unsigned>(r * (cols + 1) + c), i1 = i0 + 1;
+            unsigned i2 = i0 + static_cast<unsigned>(cols + 1), i3 = i2 + 1;
+            Tri(d, i0, i1, i3);
+            Tri(d, i0, i3, i2);
+        }
+}
+
+// Six faces: axis, sign; the face's u and v axes.
+struct FaceAxes {
+    int axis;
+    float sign;
+    int ua, va;
+};
+const FaceAxes kFaces[6] = {{1, 1, 0, 2}, {1, -1, 0, 2}, {2, 1, 0, 1}, {2, -1, 0, 1}, {0, 1, 2, 1}, {0, -1, 2, 1}};
+
+float& Comp(Vector3& v, int i) { return i == 0 ? v.x : i == 1 ? v.y : v.z; }
+}  // namespace
+
+MeshData BoxData() {
+    MeshData d;
+    for (const FaceAxes& f : kFaces) {
+        Vector3 n;
+        Comp(n, f.axis) = f.sign;
+        unsigned base = static_cast<unsigned>(d.vertices.size());
+        for (int k = 0; k < 4; ++k) {
+            float u = (k == 1 || k == 2) ? 1.0f : 0.0f, v = (k >= 2) ? 1.0f : 0.0f;
+            Vector3 p;
+            Comp(p, f.axis) = 0.5f * f.sign;
+            Comp(p, f.ua) = u - 0.5f;
+            Comp(p, f.va) = v - 0.5f;
+            Vert(d, p, n, u, v);
+        }
+        Tri(d, base, base + 1, base + 2);
+        Tri(d, base, base + 2, base + 3);
+    }
+    return d;
+}
+
+MeshData RoundedBoxData(Vector3 r) {
+    r = {std::clamp(r.x, 0.001f, 0.5f), std::clamp(r.y, 0.001f, 0.5f), std::clamp(r.z, 0.001f, 0.5f)};
+    // Coordinates along an axis: the flat middle and three steps around each rounded edge.
+    auto coords = [](float radius) {
+        std::vector<float> c;
+        for (int k = 0; k <= 3; ++k) c.push_back(-0.5f + radius * (1 - std::cos(k * kPi / 6)));
+        for (int k = 3; k >= 0; --k) c.push_back(0.5f - radius * (1 - std::cos(k * kPi / 6)));
+        return c;
+    };
+    MeshData d;
+    for (const FaceAxes& f : kFaces) {
+        std::vector<float> cu = coords(Comp(r, f.ua)), cv = coords(Comp(r, f.va));
+        int cols = static_cast<int>(cu.size()) - 1, rows = static_cast<int>(cv.size()) - 1;
+        unsigned base = static_cast<unsigned>(d.vertices.size());
+        for (int j = 0; j <= rows; ++j)
+            for (int i = 0; i <= cols; ++i) {
+                Vector3 p;
+                Comp(p, f.axis) = 0.5f * f.sign;
+                Comp(p, f.ua) = cu[static_cast<std::size_t>(i)];
+                Comp(p, f.va) = cv[static_cast<std::size_t>(j)];
+                Vector3 inner{std::clamp(p.x, -0.5f + r.x, 0.5f - r.x), std::clamp(p.y, -0.5f + r.y, 0.5f - r.y),
+                              std::clamp(p.z, -0.5f + r.z, 0.5f - r.z)};
+                Vector3 dir{(p.x - inner.x) / r.x, (p.y - inner.y) / r.y, (p.z - inner.z) / r.z};
+                dir = platform::Normalized(dir);
+                Vector3 pos{inner.x + dir.x * r.x, inner.y + dir.y * r.y, inner.z + dir.z * r.z};
+                Vector3 n = platform::Normalized({dir.x / r.x, dir.y / r.y, dir.z / r.z});
+                float u = (Comp(p, f.ua) + 0.5f), v = (Comp(p, f.va) + 0.5f);
+                Vert(d, pos, n, u, v);
+            }
+        for (int j = 0; j < rows; ++j)
+            for (int i = 0; i < cols; ++i) {
+                unsigned i0 = base + static_cast<unsigned>(j * (cols + 1) + i), i1 = i0 + 1;
+                unsigned i2 = i0 + static_cast<unsigned>(cols + 1), i3 = i2 + 1;
+                Tri(d, i0, i1, i3);
+                Tri(d, i0, i3, i2);
+            }
+    }
+    return d;
+}
+
+MeshData SphereData(int segments, int rings) {
+    MeshData d;
+    Grid(d, segments, rings, [](float u, float v, Vector3& p, Vector3& n) {
+        float th = u * 2 * kPi, ph = v * kPi;
+        n = {std::sin(ph) * std::cos(th), -std::cos(ph), std::sin(ph) * std::sin(th)};
+        p = n * 0.5f;
+    });
+    return d;
+}
+
+MeshData CylinderData(int segments) {
+    MeshData d;
+    Grid(d, segments, 1, [](float u, float v, Vector3& p, Vector3& n) {
+        float th = u * 2 * kPi;
+        n = {std::cos(th), 0, std::sin(th)};
+        p = {n.x * 0.5f, v - 0.5f, n.z * 0.5f};
+    });
+    for (float side : {-1.0f, 1.0f}) {
+        unsigned centre = Vert(d, {0, 0.5f * side, 0}, {0, side, 0}, 0.5f, 0.5f);
+        unsigned first = static_cast<unsigned>(d.vertices.size());
+        for (int i = 0; i <= segments; ++i) {
+            float th = 2 * kPi * i / segments;
+            Vert(d, {0.5f * std::cos(th), 0.5f * side, 0.5f * std::sin(th)}, {0, side, 0}, 0.5f + 0.5f * std::cos(th),
+                 0.5f + 0.5f * std::sin(th));
+        }
+        for (int i = 0; i < segments; ++i) Tri(d, centre, first + static_cast<unsigned>(i), first + static_cast<unsigned>(i) + 1);
+    }
+    return d;
+}
+
+MeshData CapsuleData(int segments, float cap) {
+    cap = std::clamp(cap, 0.01f, 0.5f);
+    MeshData d;
+    const int capRings = 8;
+    // Rings from the bottom pole to the top pole: bottom cap, straight part, top cap.
+    int rows = capRings * 2 + 1;
+    Grid(d, segments, rows, [&](float u, float v, Vector3& p, Vector3& n) {
+        float th = u * 2 * kPi;
+        int row = static_cast<int>(std::lround(v * rows));
+        float y, radial, ny;
+        if (row <= capRings) {
+            float ph = (static_cast<float>(row) / capRings) * (kPi / 2);  // 0 at the pole
+            radial = std::sin(ph);
+            ny = -std::cos(ph);
+            y = -0.5f + cap - std::cos(ph) * cap;
+        } else {
+            float ph = (static_cast<float>(row - capRings - 1) / capRings) * (kPi / 2);  // 0 at the equator
+            radial = std::cos(ph);
+            ny = std::sin(ph);
+            y = 0.5f - cap + std::sin(ph) * cap;
+        }
+        p = {0.5f * radial * std::cos(th), y, 0.5f * radial * std::sin(th)};
+        // Normal of the (unit-space) ellipsoidal cap, so that it is round once scaled.
+        n = platform::Normalized({radial * std::cos(th) * 2, ny / cap, radial * std::sin(th) * 2});
+    });
+    return d;
+}
+
+MeshData ConeData(int segments) {
+    MeshData d;
+    const float slope = 0.5f;  // radius over height
+    Grid(d, segments, 1, [&](float u, float v, Vector3& p, Vector3& n) {
+        float th = u * 2 * kPi;
+        float radius = 0.5f * (1 - v);
+        p = {radius * std::cos(th), v - 0.5f, radius * std::sin(th)};
+        n = platform::Normalized({std::cos(th), slope, std::sin(th)});
+    });
+    unsigned centre = Vert(d, {0, -0.5f, 0}, {0, -1, 0}, 0.5f, 0.5f);
+    unsigned first = static_cast<unsigned>(d.vertices.size());
+    for (int i = 0; i <= segments; ++i) {
+        float th = 2 * kPi * i / segments;
+        Vert(d, {0.5f * std::cos(th), -0.5f, 0.5f * std::sin(th)}, {0, -1, 0}, 0.5f, 0.5f);
+    }
+    for (int i = 0; i < segments; ++i) Tri(d, centre, first + static_cast<unsigned>(i), first + static_cast<unsigned>(i) + 1);
+    return d;
+}
+
+MeshData TorusData(int segments, int sides) {
+    MeshData d;
+    const float major = 0.35f, minor = 0.15f;
+    Grid(d, segments, sides, [&](float u, float v, Vector3& p, Vector3& n) {
+        float th = u * 2 * kPi, ph = v * 2 * kPi;
+        Vector3 ring{std::cos(th), 0, std::sin(th)};
+        n = {ring.x * std::cos(ph), std::sin(ph), ring.z * std::cos(ph)};
+        p = ring * major + n * minor;
+    });
+    return d;
+}
+
+MeshData PlaneData() {
+    MeshData d;
+    unsigned a = Vert(d, {-0.5f, 0, -0.5f}, {0, 1, 0}, 0, 0), b = Vert(d, {0.5f, 0, -0.5f}, {0, 1, 0}, 1, 0);
+    unsigned c = Vert(d, {0.5f, 0, 0.5f}, {0, 1, 0}, 1, 1), e = Vert(d, {-0.5f, 0, 0.5f}, {0, 1, 0}, 0, 1);
+    Tri(d, a, b, c);
+    Tri(d, a, c, e);
+    return d;
+}
+
+void Mesh::Draw() const {
+    glBindVertexArray(vao);
+    glDrawElements(GL_TRIANGLES, indexCount, GL_UNSIGNED_INT, nullptr);
+}
+
+MeshLibrary::~MeshLibrary() {
+    for (auto& [k, m] : meshes_) {
+        glDeleteBuffers(1, &m.vbo);
+        glDeleteBuffers(1, &m.ibo);
+        glDeleteVertexArrays(1, &m.vao);
+    }
+}
+
+Mesh MeshLibrary::Upload(const MeshData& data) {
+    Mesh m;
+    glGenVertexArrays(1, &m.vao);
+    glGenBuffers(1, &m.vbo);
+    glGenBuffers(1, &m.ibo);
+    glBindVertexArray(m.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)), data.vertices.data(),
+                 GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(unsigned)),
+                 data.indices.data(), GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(0));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(3 * sizeof(float)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(6 * sizeof(float)));
+    glBindVertexArray(0);
+    m.indexCount = static_cast<GLsizei>(data.indices.size());
+    if (!data.vertices.empty()) {
+        m.boundsMin = m.boundsMax = {data.vertices[0].px, data.vertices[0].py, data.vertices[0].pz};
+        for (const auto& v : data.vertices) {
+            m.boundsMin = {std::min(m.boundsMin.x, v.px), std::min(m.boundsMin.y, v.py), std::min(m.boundsMin.z, v.pz)};
+            m.boundsMax = {std::max(m.boundsMax.x, v.px), std::max(m.boundsMax.y, v.py), std::max(m.boundsMax.z, v.pz)};
+        }
+    }
+    return m;
+}
+
+const Mesh& MeshLibrary::Get(const std::string& name, Vector3 s) {
+    s = {std::max(std::fabs(s.x), 1e-4f), std::max(std::fabs(s.y), 1e-4f), std::max(std::fabs(s.z), 1e-4f)};
+    auto cached = [this](const std::string& key, auto build) -> const Mesh& {
+        auto it = meshes_.find(key);
+        if (it != meshes_.end()) return it->second;
+        return meshes_.emplace(key, Upload(build())).first->second;
+    };
+    // Steps of 1/32 keep the number of variants small.
+    auto q = [](float v) { return std::round(std::clamp(v, 0.0f, 0.5f) * 32) / 32; };
+    if (name == "box" || name == "cube") return cached("box", [] { return BoxData(); });
+    if (name == "roundedBox") {
+        // A world corner radius of 0.06, never more than a third of the thinnest side.
+        float r = std::min(0.06f, std::min({s.x, s.y, s.z}) * 0.33f);
+        Vector3 ru{q(r / s.x), q(r / s.y), q(r / s.z)};
+        ru = {std::max(ru.x, 1.0f / 64), std::max(ru.y, 1.0f / 64), std::max(ru.z, 1.0f / 64)};
+        char key[64];
+        std::snprintf(key, sizeof key, "roundedBox%.4f,%.4f,%.4f", ru.x, ru.y, ru.z);
+        return cached(key, [ru] { return RoundedBoxData(ru); });
+    }
+    if (name == "sphere") return cached("sphere", [] { return SphereData(28, 18); });
+    if (name == "cylinder") return cached("cylinder", [] { return CylinderData(28); });
+    if (name == "capsule") {
+        // Cap radius is half the width; in unit space along y that is (width / 2) / height.
+        float width = std::max(s.x, s.z);
+        float cap = std::max(1.0f / 64, q(0.5f * width / s.y));
+        char key[32];
+        std::snprintf(key, sizeof key, "capsule%.4f", cap);
+        return cached(key, [cap] { return CapsuleData(20, cap); });
+    }
+    if (name == "cone") return cached("cone", [] { return ConeData(28); });
+    if (name == "torus") return cached("torus", [] { return TorusData(32, 14); });
+    if (name == "plane" || name == "quad") return cached("plane", [] { return PlaneData(); });
+    if (!reported_[name]) {
+        reported_[name] = true;
+        std::fprintf(stderr, "stride: unknown mesh \"%s\"; a box stands in\n", name.c_str());
+    }
+    return cached("box", [] { return BoxData(); });
+}
+
+const Mesh& MeshLibrary::Quad() {
+    auto it = meshes_.find("#quad");
+    if (it != meshes_.end()) return it->second;
+    MeshData d;
+    unsigned a = Vert(d, {-0.5f, -0.5f, 0}, {0, 0, -1}, 0, 1), b = Vert(d, {0.5f, -0.5f, 0}, {0, 0, -1}, 1, 1);
+    unsigned c = Vert(d, {0.5f, 0.5f, 0}, {0, 0, -1}, 1, 0), e = Vert(d, {-0.5f, 0.5f, 0}, {0, 0, -1}, 0, 0);
+    Tri(d, a, b, c);
+    Tri(d, a, c, e);
+    return meshes_.emplace("#quad", Upload(d)).first->second;
+}
+
+}  // namespace desktop

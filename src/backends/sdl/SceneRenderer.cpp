@@ -1,0 +1,623 @@
+#include "backends/sdl/SceneRenderer.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+
+#include "backends/sdl/FontAtlas.h"
+#include "backends/sdl/PostProcess.h"
+#include "backends/sdl/SpriteAtlas.h"
+#include "platform/SceneData.h"
+#include "platform/Time.h"
+
+namespace desktop {
+
+using namespace platform;
+
+namespace {
+constexpr float kFloorSize = 90;
+constexpr float kBeltMetresPerSpeed = 0.8f;  // belt surface speed per unit of the material's "_Speed"
+
+const char* kLitVertex = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+uniform mat4 uModel;
+uniform mat4 uViewProj;
+uniform mat4 uNormalMat;
+uniform vec3 uObjScale;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec3 vObj;
+out vec3 vObjNormal;
+void main() {
+    vec4 w = uModel * vec4(aPos, 1.0);
+    vWorld = w.xyz;
+    vNormal = mat3(uNormalMat) * aNormal;
+    vObj = aPos * uObjScale;
+    vObjNormal = aNormal;
+    gl_Position = uViewProj * w;
+}
+)";
+const char* kLitFragment = R"(
+in vec3 vWorld;
+in vec3 vNormal;
+in vec3 vObj;
+in vec3 vObjNormal;
+uniform vec4 uColor;
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uSkyAmb;
+uniform vec3 uGroundAmb;
+uniform vec3 uEye;
+uniform float uSmooth;
+uniform float uUnlit;
+uniform float uEmission;
+uniform int uTexMode;
+uniform sampler2D uTex;
+uniform vec3 uTexParams;
+uniform vec3 uFogColor;
+uniform vec2 uFog;
+layout(location = 0) out vec4 fragColor;
+vec2 planar(vec3 p, vec3 n) {
+    vec3 a = abs(n);
+    if (a.y >= a.x && a.y >= a.z) return p.xz;
+    if (a.x >= a.z) return p.zy;
+    return p.xy;
+}
+void main() {
+    vec4 base = uColor;
+    if (uTexMode == 1) base.rgb *= texture(uTex, planar(vObj, vObjNormal) * uTexParams.x + uTexParams.yz).rgb;
+    else if (uTexMode == 2) base.rgb *= texture(uTex, planar(vWorld, vNormal) * uTexParams.x + uTexParams.yz).rgb;
+    vec3 n = normalize(vNormal);
+    if (!gl_FrontFacing) n = -n;
+    vec3 col;
+    if (uUnlit > 0.5) {
+        col = base.rgb;
+    } else {
+        vec3 v = normalize(uEye - vWorld);
+        float ndl = dot(n, uLightDir);
+        float wrap = clamp((ndl + 0.45) / 1.45, 0.0, 1.0);
+        vec3 hemi = mix(uGroundAmb, uSkyAmb, n.y * 0.5 + 0.5);
+        vec3 h = normalize(uLightDir + v);
+        float shin = mix(10.0, 90.0, uSmooth);
+        float spec = pow(max(dot(n, h), 0.0), shin) * uSmooth * 0.45 * step(0.0, ndl);
+        float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * 0.14;
+        col = base.rgb * (hemi + uLightColor * wrap * 0.5) + uLightColor * spec + rim * uSkyAmb;
+        col += base.rgb * uEmission;
+    }
+    float d = length(uEye - vWorld);
+    float f = clamp((d - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0);
+    col = mix(col, uFogColor, f * f);
+    fragColor = vec4(col * base.a, base.a);
+}
+)";
+const char* kSkyVertex = R"(
+out float vY;
+void main() {
+    vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+    vY = p.y * 0.5 + 0.5;
+    gl_Position = vec4(p, 0.0, 1.0);
+}
+)";
+const char* kSkyFragment = R"(
+in float vY;
+uniform vec3 uTop;
+uniform vec3 uBottom;
+layout(location = 0) out vec4 fragColor;
+void main() {
+    float t = smoothstep(0.0, 1.0, clamp(vY, 0.0, 1.0));
+    fragColor = vec4(mix(uBottom, uTop, t), 1.0);
+}
+)";
+const char* kBlobVertex = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec2 aLocal;
+layout(location = 2) in vec4 aShape;
+layout(location = 3) in float aAlpha;
+uniform mat4 uViewProj;
+out vec2 vLocal;
+out vec4 vShape;
+out float vAlpha;
+void main() {
+    vLocal = aLocal;
+    vShape = aShape;
+    vAlpha = aAlpha;
+    gl_Position = uViewProj * vec4(aPos, 1.0);
+}
+)";
+const char* kBlobFragment = R"(
+in vec2 vLocal;
+in vec4 vShape;
+in float vAlpha;
+layout(location = 0) out vec4 fragColor;
+void main() {
+    vec2 q = abs(vLocal) - vShape.xy + vShape.z;
+    float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - vShape.z;
+    float a = (1.0 - smoothstep(-vShape.w, vShape.w, d)) * vAlpha;
+    fragColor = vec4(0.03 * a, 0.04 * a, 0.08 * a, a);
+}
+)";
+const char* kTextVertex = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in float aThreshold;
+uniform mat4 uViewProj;
+out vec2 vUv;
+out vec4 vColor;
+out float vThreshold;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    vThreshold = aThreshold;
+    gl_Position = uViewProj * vec4(aPos, 1.0);
+}
+)";
+const char* kTextFragment = R"(
+in vec2 vUv;
+in vec4 vColor;
+in float vThreshold;
+uniform sampler2D uFont;
+layout(location = 0) out vec4 fragColor;
+void main() {
+    float dist = texture(uFont, vUv).r;
+    float w = max(fwidth(dist), 1e-4) * 0.75;
+    float a = smoothstep(vThreshold - w, vThreshold + w, dist) * vColor.a;
+    fragColor = vec4(vColor.rgb * a, a);
+}
+)";
+
+float ColumnLength(const Mat4& m, int c) {
+    return std::sqrt(m.m[c * 4] * m.m[c * 4] + m.m[c * 4 + 1] * m.m[c * 4 + 1] + m.m[c * 4 + 2] * m.m[c * 4 + 2]);
+}
+float Determinant3(const Mat4& a) {
+    return a(0, 0) * (a(1, 1) * a(2, 2) - a(1, 2) * a(2, 1)) - a(0, 1) * (a(1, 0) * a(2, 2) - a(1, 2) * a(2, 0)) +
+           a(0, 2) * (a(1, 0) * a(2, 1) - a(1, 1) * a(2, 0));
+}
+
+struct Box3 {
+    Vector3 min, max;
+};
+Box3 WorldBounds(const Mesh& mesh, const Mat4& model) {
+    Box3 b{{1e9f, 1e9f, 1e9f}, {-1e9f, -1e9f, -1e9f}};
+    for (int i = 0; i < 8; ++i) {
+        Vector3 p{i & 1 ? mesh.boundsMax.x : mesh.boundsMin.x, i & 2 ? mesh.boundsMax.y : mesh.boundsMin.y,
+                  i & 4 ? mesh.boundsMax.z : mesh.boundsMin.z};
+        Vector3 w = model.TransformPoint(p);
+        b.min = {std::min(b.min.x, w.x), std::min(b.min.y, w.y), std::min(b.min.z, w.z)};
+        b.max = {std::max(b.max.x, w.x), std::max(b.max.y, w.y), std::max(b.max.z, w.z)};
+    }
+    return b;
+}
+
+Color DefaultSlotColour(int slot) {
+    switch (slot) {
+        case 0: return Color::Hex(0xFF6F61);
+        case 1: return Color::Hex(0x2B2F36);
+        case 2: return Color::Hex(0xF2C29B);
+        case 3: return Color::White();
+        default: return Color::Hex(0xF4F6F8);
+    }
+}
+
+bool WantsHairband(const MeshRenderer& r) {
+    if (r.materials.size() > 3 && r.materials[3] && r.materials[3]->HasFloat("_Hairband"))
+        return r.materials[3]->GetFloat("_Hairband") > 0.5f;
+    const std::string& n = r.gameObject().name;
+    return !n.empty() && std::isdigit(static_cast<unsigned char>(n.back())) && ((n.back() - '0') % 2 == 1);
+}
+}  // namespace
+
+SceneRenderer::SceneRenderer() = default;
+SceneRenderer::~SceneRenderer() {
+    if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
+    if (blobVao_) glDeleteVertexArrays(1, &blobVao_);
+    if (blobVbo_) glDeleteBuffers(1, &blobVbo_);
+    if (textVao_) glDeleteVertexArrays(1, &textVao_);
+    if (textVbo_) glDeleteBuffers(1, &textVbo_);
+}
+
+bool SceneRenderer::Init(FontAtlas* font, SpriteAtlas* sprites) {
+    font_ = font;
+    sprites_ = sprites;
+    bool ok = lit_.Compile("lit", kLitVertex, kLitFragment) && sky_.Compile("sky", kSkyVertex, kSkyFragment) &&
+              blob_.Compile("blob shadow", kBlobVertex, kBlobFragment) &&
+              text_.Compile("world text", kTextVertex, kTextFragment) && particles_.Init();
+    post_ = std::make_unique<PostProcess>();
+    ok = post_->Init() && ok;
+    glGenVertexArrays(1, &emptyVao_);
+    glGenVertexArrays(1, &blobVao_);
+    glGenBuffers(1, &blobVbo_);
+    glBindVertexArray(blobVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, blobVbo_);
+    const int blobStride = 10 * sizeof(float);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, blobStride, reinterpret_cast<void*>(0));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, blobStride, reinterpret_cast<void*>(3 * sizeof(float)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, blobStride, reinterpret_cast<void*>(5 * sizeof(float)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, blobStride, reinterpret_cast<void*>(9 * sizeof(float)));
+    glGenVertexArrays(1, &textVao_);
+    glGenBuffers(1, &textVbo_);
+    glBindVertexArray(textVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, textVbo_);
+    const int textStride = 10 * sizeof(float);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, textStride, reinterpret_cast<void*>(0));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, textStride, reinterpret_cast<void*>(3 * sizeof(float)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, textStride, reinterpret_cast<void*>(5 * sizeof(float)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, textStride, reinterpret_cast<void*>(9 * sizeof(float)));
+    glBindVertexArray(0);
+    return ok;
+}
+
+void SceneRenderer::Collect(float dt) {
+    opaque_.clear();
+    transparent_.clear();
+    blobs_.clear();
+    rig_.Sweep();
+    struct Caster {
+        Box3 box;
+        bool runner;
+        Vector3 feet;
+        Vector3 facing;
+    };
+    std::vector<Caster> casters;
+    std::vector<Box3> receivers;
+
+    auto viewDepth = [this](const Mat4& model) {
+        Vector3 p{model.m[12], model.m[13], model.m[14]};
+        return Dot(p - eye_, Normalized(cameras_.pose().forward));
+    };
+    // Returns whether the item is opaque (and so can cast and receive blob shadows).
+    auto push = [&](Item item) {
+        bool transparent = (item.material && item.material->transparent) || item.color.a < 0.999f;
+        if (item.color.a <= 0.002f) return false;
+        item.depth = viewDepth(item.model);
+        (transparent ? transparent_ : opaque_).push_back(item);
+        return !transparent;
+    };
+
+    for (MeshRenderer* r : FindObjectsOfType<MeshRenderer>()) {
+        if (!r->isActiveAndEnabled()) continue;
+        if (r->GetComponent<ParticleSystem>()) continue;  // a particle system's own renderer: drawn as particles
+        float wm[16];
+        r->transform().WorldMatrix(wm);
+        Mat4 world = Mat4::FromArray(wm);
+        if (r->mesh == "runner") {
+            rigParts_.clear();
+            rig_.Pose(r->GetComponent<Animator>(), r, dt, WantsHairband(*r), rigParts_);
+            Mat4 base = world * Mat4::Scale(r->meshScale);
+            for (const RigPart& part : rigParts_) {
+                Mat4 model = base * part.local;
+                Vector3 scale{ColumnLength(model, 0), ColumnLength(model, 1), ColumnLength(model, 2)};
+                const Material* mat = static_cast<std::size_t>(part.slot) < r->materials.size()
+                                          ? r->materials[static_cast<std::size_t>(part.slot)].get()
+                                          : nullptr;
+                Color c = mat ? mat->color : DefaultSlotColour(part.slot);
+                push({r, &meshes_.Get(part.mesh, scale), model, c, mat, 0});
+            }
+            if (r->castShadow) {
+                Vector3 feet = world.TransformPoint({0, 0, 0});
+                Vector3 facing = Normalized(world.TransformDirection({0, 0, 1}));
+                casters.push_back({{feet, feet}, true, feet, facing});
+            }
+            continue;
+        }
+        Mat4 model = world * Mat4::Scale(r->meshScale);
+        Vector3 scale{ColumnLength(model, 0), ColumnLength(model, 1), ColumnLength(model, 2)};
+        const Mesh& mesh = meshes_.Get(r->mesh, scale);
+        const Material* mat = r->material().get();
+        Color c = mat ? mat->color : Color::White();
+        if (mat && mat->HasFloat("_Alpha")) c.a *= Clamp01(mat->GetFloat("_Alpha"));
+        if (!push({r, &mesh, model, c, mat, 0})) continue;
+        Box3 box = WorldBounds(mesh, model);
+        receivers.push_back(box);
+        float height = box.max.y - box.min.y;
+        float footprint = std::max(box.max.x - box.min.x, box.max.z - box.min.z);
+        if (r->castShadow && r->mesh != "plane" && height > 0.04f && footprint < 8)
+            casters.push_back({box, false, {}, {}});
+    }
+
+    // Blob shadows: each caster darkens the highest surface below it, fainter and wider with the gap.
+    auto surfaceBelow = [&](Vector3 at, float bottom, const Box3* self) {
+        float top = 0;  // the floor
+        for (const Box3& b : receivers) {
+            if (&b == self) continue;
+            if (at.x < b.min.x || at.x > b.max.x || at.z < b.min.z || at.z > b.max.z) continue;
+            if (b.max.y <= bottom + 0.05f && b.max.y > top) top = b.max.y;
+        }
+        return top;
+    };
+    for (const Caster& c : casters) {
+        if (c.runner) {
+            float top = surfaceBelow(c.feet, c.feet.y, nullptr);
+            float gap = std::max(0.0f, c.feet.y - top);
+            bool alongX = std::fabs(c.facing.x) > std::fabs(c.facing.z);
+            float along = 0.34f + gap * 0.3f, side = 0.24f + gap * 0.3f;
+            blobs_.push_back({{c.feet.x, top + 0.006f, c.feet.z}, alongX ? along : side, alongX ? side : along, 0.2f,
+                              0.12f, 0.42f * std::exp(-gap * 1.2f)});
+            continue;
+        }
+        Vector3 centre{(c.box.min.x + c.box.max.x) * 0.5f, c.box.min.y, (c.box.min.z + c.box.max.z) * 0.5f};
+        const Box3* self = nullptr;
+        for (const Box3& b : receivers)
+            if (b.min == c.box.min && b.max == c.box.max) self = &b;
+        float top = surfaceBelow(centre, c.box.min.y, self);
+        float gap = std::max(0.0f, c.box.min.y - top);
+        float alpha = 0.3f * std::exp(-gap * 1.6f);
+        if (alpha < 0.02f) continue;
+        float hx = (c.box.max.x - c.box.min.x) * 0.5f, hz = (c.box.max.z - c.box.min.z) * 0.5f;
+        float soft = 0.06f + std::min(hx, hz) * 0.25f + gap * 0.25f;
+        blobs_.push_back({{centre.x, top + 0.004f, centre.z}, hx + soft * 0.4f + gap * 0.15f,
+                          hz + soft * 0.4f + gap * 0.15f, std::min(hx, hz) * 0.5f, soft, alpha});
+    }
+}
+
+void SceneRenderer::SetMaterialUniforms(const Item& item) {
+    const Material* m = item.material;
+    lit_.Set("uModel", item.model);
+    lit_.Set("uNormalMat", item.model.NormalMatrix());
+    lit_.Set("uObjScale", Vector3{ColumnLength(item.model, 0), ColumnLength(item.model, 1), ColumnLength(item.model, 2)});
+    lit_.Set("uColor", item.color);
+    float smooth = m ? m->smoothness : 0.3f;
+    if (m && m->HasFloat("_Smoothness")) smooth = m->GetFloat("_Smoothness");
+    if (m && m->HasFloat("_Glossiness")) smooth = m->GetFloat("_Glossiness");
+    lit_.Set("uSmooth", Clamp01(smooth));
+    lit_.Set("uUnlit", m && m->unlit ? 1.0f : 0.0f);
+    lit_.Set("uEmission", m && m->HasFloat("_Emission") ? m->GetFloat("_Emission") : 0.0f);
+    const MaterialTexture* tex = m ? textures_.Get(m->texture) : nullptr;
+    if (tex) {
+        float density = tex->density * (m->HasFloat("_Tiling") ? m->GetFloat("_Tiling") : 1.0f);
+        float offset = 0;
+        if (auto it = scroll_.find(m); it != scroll_.end()) offset = it->second;
+        lit_.Set("uTexMode", tex->worldSpace ? 2 : 1);
+        lit_.Set("uTexParams", Vector3{density, offset * density, 0});
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, tex->id);
+    } else {
+        lit_.Set("uTexMode", 0);
+    }
+}
+
+void SceneRenderer::DrawItems(std::vector<Item>& items, bool transparent) {
+    if (items.empty()) return;
+    if (transparent) {
+        std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.depth > b.depth; });
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        glDisable(GL_CULL_FACE);
+    } else {
+        glDisable(GL_BLEND);
+        glDepthMask(GL_TRUE);
+        glEnable(GL_CULL_FACE);
+    }
+    for (const Item& item : items) {
+        SetMaterialUniforms(item);
+        bool mirrored = Determinant3(item.model) < 0;
+        if (!transparent) glFrontFace(mirrored ? GL_CW : GL_CCW);
+        item.mesh->Draw();
+        ++drawCalls_;
+    }
+    glFrontFace(GL_CCW);
+    glDepthMask(GL_TRUE);
+}
+
+void SceneRenderer::DrawSky(const Color& top, const Color& bottom) {
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_BLEND);
+    sky_.Use();
+    sky_.Set("uTop", Vector3{top.r, top.g, top.b});
+    sky_.Set("uBottom", Vector3{bottom.r, bottom.g, bottom.b});
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++drawCalls_;
+    glDepthMask(GL_TRUE);
+    glEnable(GL_DEPTH_TEST);
+}
+
+void SceneRenderer::DrawFloor(const Environment* env) {
+    if (!env) return;
+    Item floor;
+    floor.renderer = nullptr;
+    floor.mesh = &meshes_.Get("plane", {1, 1, 1});
+    floor.model = Mat4::Translate({std::round(eye_.x), 0, std::round(eye_.z)}) * Mat4::Scale({kFloorSize, 1, kFloorSize});
+    floor.color = env->floorColor;
+    static Material tiles("floor");
+    tiles.texture = "tiles";
+    tiles.smoothness = 0.15f;
+    floor.material = &tiles;
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(2, 2);  // scene floors at the same height win
+    SetMaterialUniforms(floor);
+    floor.mesh->Draw();
+    ++drawCalls_;
+    glDisable(GL_POLYGON_OFFSET_FILL);
+}
+
+void SceneRenderer::DrawShadows() {
+    if (blobs_.empty()) return;
+    std::vector<float> v;
+    v.reserve(blobs_.size() * 60);
+    for (const Blob& b : blobs_) {
+        float mx = b.halfX + b.soft * 1.5f, mz = b.halfZ + b.soft * 1.5f;
+        float corners[4][2] = {{-mx, -mz}, {mx, -mz}, {mx, mz}, {-mx, mz}};
+        for (int k : {0, 1, 2, 0, 2, 3}) {
+            v.insert(v.end(), {b.centre.x + corners[k][0], b.centre.y, b.centre.z + corners[k][1], corners[k][0],
+                               corners[k][1], b.halfX, b.halfZ, std::min({b.radius, b.halfX, b.halfZ}), b.soft, b.alpha});
+        }
+    }
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(-2, -2);
+    blob_.Use();
+    blob_.Set("uViewProj", viewProj_);
+    glBindVertexArray(blobVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, blobVbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(float)), v.data(), GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(v.size() / 10));
+    ++drawCalls_;
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glDepthMask(GL_TRUE);
+}
+
+void SceneRenderer::DrawWorldText(const Mat4& viewProj) {
+    std::vector<float> v;
+    const CameraPose& cam = cameras_.pose();
+    Vector3 right = Normalized(Cross(cam.up, cam.forward));
+    Vector3 up = Normalized(Cross(cam.forward, right));
+    for (TextMesh3D* t : FindObjectsOfType<TextMesh3D>()) {
+        if (!t->isActiveAndEnabled() || t->text.empty() || t->color.a <= 0.002f) continue;
+        Vector3 s = t->transform().lossyScale();
+        TextLayout layout = font_->Layout(t->text, t->bold, 1, 0);
+        float em = t->fontSize * std::fabs(s.y) / std::max(layout.capHeight, 0.1f);
+        Vector3 at = t->transform().position();
+        float n = static_cast<float>(layout.lines.size());
+        float baseline = ((n - 1) * layout.lineHeight + layout.capHeight) * 0.5f - layout.capHeight;
+        struct Pass {
+            Color color;
+            float threshold;
+        };
+        Color outline{0.1f, 0.08f, 0.02f, 0.75f * t->color.a};
+        for (const Pass& pass : {Pass{outline, 0.32f}, Pass{t->color, 0.5f}}) {
+            float line = baseline;
+            for (const TextLine& l : layout.lines) {
+                float x0 = -l.width * 0.5f;
+                for (const auto& pg : l.glyphs) {
+                    const Glyph& g = *pg.glyph;
+                    if (g.empty) continue;
+                    float gx0 = (x0 + pg.x + g.left) * em, gx1 = gx0 + g.width * em;
+                    float gy1 = (line + g.top) * em, gy0 = gy1 - g.height * em;
+                    Vector3 q[4] = {at + right * gx0 + up * gy0, at + right * gx1 + up * gy0, at + right * gx1 + up * gy1,
+                                    at + right * gx0 + up * gy1};
+                    float uv[4][2] = {{g.u0, g.v1}, {g.u1, g.v1}, {g.u1, g.v0}, {g.u0, g.v0}};
+                    for (int k : {0, 1, 2, 0, 2, 3})
+                        v.insert(v.end(), {q[k].x, q[k].y, q[k].z, uv[k][0], uv[k][1], pass.color.r, pass.color.g,
+                                           pass.color.b, pass.color.a, pass.threshold});
+                }
+                line -= layout.lineHeight;
+            }
+        }
+    }
+    if (v.empty()) return;
+    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDisable(GL_CULL_FACE);
+    text_.Use();
+    text_.Set("uViewProj", viewProj);
+    text_.Set("uFont", 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, font_->texture());
+    glBindVertexArray(textVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, textVbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(float)), v.data(), GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(v.size() / 10));
+    ++drawCalls_;
+    glEnable(GL_DEPTH_TEST);
+}
+
+void SceneRenderer::Render(const Viewport& vp, float dt) {
+    drawCalls_ = 0;
+    const Environment* env = nullptr;
+    for (Environment* e : FindObjectsOfType<Environment>())
+        if (e->isActiveAndEnabled()) { env = e; break; }
+    const Light* light = nullptr;
+    for (Light* l : FindObjectsOfType<Light>())
+        if (l->isActiveAndEnabled() && l->directional) { light = l; break; }
+    Environment fallback;
+    const Environment& e = env ? *env : fallback;
+
+    // Light: a light left unrotated shines from the usual upper front-left.
+    if (light) {
+        Vector3 euler = light->transform().eulerAngles();
+        if (euler == Vector3{}) euler = {50, -30, 0};
+        Vector3 fwd = Mat4::Euler(euler).TransformDirection({0, 0, 1});
+        lightDir_ = Normalized(-fwd);
+        float k = std::max(light->intensity, 0.0f);
+        lightColor_ = {light->color.r * k, light->color.g * k, light->color.b * k, 1};
+    } else {
+        lightDir_ = Normalized(-Mat4::Euler({50, -30, 0}).TransformDirection({0, 0, 1}));
+        lightColor_ = {1, 0.97f, 0.92f, 1};
+    }
+    // Hemisphere ambient: the scene's ambient, a touch of sky from above and of floor from below,
+    // brought to a neutral brightness so that lit tops come out near their own colour.
+    auto neutral = [](Color c, float level) {
+        float l = std::max(0.05f, 0.3f * c.r + 0.59f * c.g + 0.11f * c.b);
+        float k = level / l;
+        return Color{c.r * k, c.g * k, c.b * k, 1};
+    };
+    skyAmbient_ = neutral(Lerp(e.ambient, e.skyTop, 0.2f), 0.62f);
+    groundAmbient_ = neutral(Lerp(e.ambient, e.floorColor, 0.3f), 0.5f);
+    fog_ = e.skyBottom;
+
+    // Scrolling belts: each material with "_Speed" carries its own offset.
+    std::unordered_map<const Material*, float> nextScroll;
+
+    CameraPose cam = cameras_.Update(dt);
+    eye_ = cam.position;
+    float aspect = static_cast<float>(vp.width) / static_cast<float>(std::max(vp.height, 1));
+    view_ = Mat4::LookTo(cam.position, cam.forward, cam.up);
+    proj_ = Mat4::Perspective(cam.fieldOfView, aspect, 0.08f, 500.0f);
+    viewProj_ = proj_ * view_;
+
+    Collect(dt);
+    for (const auto* list : {&opaque_, &transparent_})
+        for (const Item& item : *list)
+            if (item.material && item.material->HasFloat("_Speed") && !nextScroll.count(item.material)) {
+                float offset = scroll_.count(item.material) ? scroll_[item.material] : 0.0f;
+                offset += item.material->GetFloat("_Speed") * kBeltMetresPerSpeed * dt;
+                nextScroll[item.material] = std::fmod(offset, 1000.0f);
+            }
+    scroll_.swap(nextScroll);
+
+    float blur = 0;
+    for (DepthOfField* d : FindObjectsOfType<DepthOfField>())
+        if (d->isActiveAndEnabled()) blur = std::max(blur, d->BlurStrength());
+    GLint outputFbo = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &outputFbo);
+    bool post = blur > 0.02f;
+    if (post) post_->Begin(vp.x, vp.y, vp.width, vp.height, static_cast<GLuint>(outputFbo));
+    else glViewport(vp.x, vp.y, vp.width, vp.height);
+
+    glClear(GL_DEPTH_BUFFER_BIT);
+    DrawSky(e.skyTop, e.skyBottom);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    lit_.Use();
+    lit_.Set("uViewProj", viewProj_);
+    lit_.Set("uLightDir", lightDir_);
+    lit_.Set("uLightColor", Vector3{lightColor_.r, lightColor_.g, lightColor_.b});
+    lit_.Set("uSkyAmb", Vector3{skyAmbient_.r, skyAmbient_.g, skyAmbient_.b});
+    lit_.Set("uGroundAmb", Vector3{groundAmbient_.r, groundAmbient_.g, groundAmbient_.b});
+    lit_.Set("uEye", eye_);
+    lit_.Set("uFogColor", Vector3{fog_.r, fog_.g, fog_.b});
+    lit_.Set("uFog", 30.0f, 140.0f);
+    lit_.Set("uTex", 0);
+    if (env) DrawFloor(env);
+    DrawItems(opaque_, false);
+    DrawShadows();
+    lit_.Use();
+    DrawItems(transparent_, true);
+    particles_.Simulate(dt);
+    particles_.Draw(viewProj_, cam, *sprites_);
+    DrawWorldText(viewProj_);
+    if (post) post_->End(blur);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+}
+
+}  // namespace desktop

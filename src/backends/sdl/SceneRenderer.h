@@ -1,0 +1,84 @@
+// The 3D pass: sky gradient and floor from the Environment, every MeshRenderer (primitives and the
+// runner rig) lit by the directional light with soft wrap shading, blob shadows under shadow casters,
+// particles, world-space text, and the depth-of-field blur, all seen through the live virtual camera.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "backends/sdl/CameraRig.h"
+#include "backends/sdl/GlHelpers.h"
+#include "backends/sdl/Meshes.h"
+#include "backends/sdl/Particles.h"
+#include "backends/sdl/RunnerRig.h"
+#include "backends/sdl/Textures.h"
+
+namespace desktop {
+
+class FontAtlas;
+class SpriteAtlas;
+class PostProcess;
+
+struct Viewport {
+    int x = 0, y = 0, width = 720, height = 1280;  // drawable pixels
+};
+
+class SceneRenderer {
+public:
+    SceneRenderer();
+    ~SceneRenderer();
+    bool Init(FontAtlas* font, SpriteAtlas* sprites);
+    // Advances what the renderer animates itself (rig poses, particles, belt scrolling, camera blends)
+    // by `dt` scaled game seconds, then draws into the current framebuffer's viewport.
+    void Render(const Viewport& viewport, float dt);
+
+    const CameraPose& camera() const { return cameras_.pose(); }
+    int drawCalls() const { return drawCalls_; }
+
+private:
+    struct Item {
+        const platform::MeshRenderer* renderer;
+        const Mesh* mesh;
+        Mat4 model;
+        Color color;
+        const platform::Material* material;
+        float depth;  // view-space z, for sorting the transparent ones
+    };
+    struct Blob {
+        Vector3 centre;
+        float halfX, halfZ, radius, soft, alpha;
+    };
+    void Collect(float dt);
+    void DrawSky(const Color& top, const Color& bottom);
+    void DrawFloor(const platform::Environment* env);
+    void DrawItems(std::vector<Item>& items, bool transparent);
+    void DrawShadows();
+    void DrawWorldText(const Mat4& viewProj);
+    void SetMaterialUniforms(const Item& item);
+
+    FontAtlas* font_ = nullptr;
+    SpriteAtlas* sprites_ = nullptr;
+    MeshLibrary meshes_;
+    TextureLibrary textures_;
+    CameraRig cameras_;
+    RunnerRig rig_;
+    ParticleRenderer particles_;
+    std::unique_ptr<PostProcess> post_;
+    ShaderProgram lit_, sky_, blob_, text_;
+    GLuint emptyVao_ = 0, blobVao_ = 0, blobVbo_ = 0, textVao_ = 0, textVbo_ = 0;
+
+    std::vector<Item> opaque_, transparent_;
+    std::vector<Blob> blobs_;
+    std::vector<RigPart> rigParts_;
+    std::unordered_map<const platform::Material*, float> scroll_;  // belt offsets by material
+    Mat4 view_, proj_, viewProj_;
+    Vector3 eye_;
+    Vector3 lightDir_{0.3f, 0.8f, -0.5f};  // towards the light
+    Color lightColor_{1, 0.97f, 0.92f, 1};
+    Color skyAmbient_, groundAmbient_, fog_;
+    int drawCalls_ = 0;
+};
+
+}  // namespace desktop

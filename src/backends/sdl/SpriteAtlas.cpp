@@ -1,0 +1,131 @@
+#include "backends/sdl/SpriteAtlas.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "backends/sdl/SpriteArt.h"
+
+namespace desktop {
+
+SpriteAtlas::~SpriteAtlas() {
+    if (texture_) glDeleteTextures(1, &texture_);
+}
+
+void SpriteAtlas::Init() {
+    glGenTextures(1, &texture_);
+    glBindTexture(GL_TEXTURE_2D, texture_);
+    int size = kCell * kGrid;
+    for (int level = 0; level < kLevels; ++level) {
+        int s = size >> level;
+        glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, s, s, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    }
+    // Clear once so unused texels are transparent.
+    std::vector<std::uint8_t> zero(static_cast<std::size_t>(size * size * 4), 0);
+    for (int level = 0; level < kLevels; ++level) {
+        int s = size >> level;
+        glTexSubImage2D(GL_TEXTURE_2D, level, 0, 0, s, s, GL_RGBA, GL_UNSIGNED_BYTE, zero.data());
+    }
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, kLevels - 1);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+}
+
+bool SpriteAtlas::Allocate(int cw, int ch, int& cx, int& cy) {
+    for (int y = 0; y + ch <= kGrid; y += ch)
+        for (int x = 0; x + cw <= kGrid; x += cw) {
+            bool free = true;
+            for (int j = 0; j < ch && free; ++j)
+                for (int i = 0; i < cw && free; ++i) free = !used_[(y + j) * kGrid + x + i];
+            if (!free) continue;
+            for (int j = 0; j < ch; ++j)
+                for (int i = 0; i < cw; ++i) used_[(y + j) * kGrid + x + i] = true;
+            cx = x;
+            cy = y;
+            return true;
+        }
+    return false;
+}
+
+bool SpriteAtlas::IsShape(const std::string& spriteName) { return Resolve(spriteName).shape; }
+bool SpriteAtlas::IsRoundShape(const std::string& spriteName) { return Resolve(spriteName).round; }
+
+const SpriteRegion* SpriteAtlas::Find(const std::string& spriteName) {
+    const Lookup& l = Resolve(spriteName);
+    return l.found ? &l.region : nullptr;
+}
+
+const SpriteAtlas::Lookup& SpriteAtlas::Resolve(const std::string& spriteName) {
+    auto it = byName_.find(spriteName);
+    if (it != byName_.end()) return it->second;
+    Lookup l;
+    std::string n = NormaliseSpriteName(spriteName);
+    if (n == "circle" || n == "dot" || n == "knob" || n == "pill") {
+        l.shape = l.round = true;
+    } else if (IsShapeSprite(n)) {
+        l.shape = true;
+    } else if (const SpriteRegion* r = Paint(n, spriteName)) {
+        l.found = true;
+        l.region = *r;
+    } else {
+        l.shape = true;
+    }
+    return byName_.emplace(spriteName, l).first->second;
+}
+
+const SpriteRegion* SpriteAtlas::FindPicture(const std::string& spriteName) {
+    return Paint(NormaliseSpriteName(spriteName), spriteName);
+}
+
+const SpriteRegion* SpriteAtlas::Paint(const std::string& n, const std::string& original) {
+    if (auto done = byArt_.find(n); done != byArt_.end()) return done->second.u1 > 0 ? &done->second : nullptr;
+    SpriteArt art = FindSpriteArt(n);
+    int cx = 0, cy = 0;
+    if (!art.paint) {
+        std::fprintf(stderr, "stride: no picture for sprite \"%s\"; a plain shape stands in\n", original.c_str());
+        byArt_[n] = SpriteRegion{0, 0, 0, 0, 1};
+        return nullptr;
+    }
+    if (!Allocate(art.cellsWide, art.cellsHigh, cx, cy)) {
+        std::fprintf(stderr, "stride: sprite atlas is full; \"%s\" is drawn as a plain shape\n", original.c_str());
+        byArt_[n] = SpriteRegion{0, 0, 0, 0, 1};
+        return nullptr;
+    }
+    int w = art.cellsWide * kCell, h = art.cellsHigh * kCell;
+    Painter painter(w, h);
+    art.paint(painter, art.arg);
+    // Level 0 and box-filtered levels, uploaded into the cell's place on each level.
+    std::vector<float> level = painter.pixels();
+    glBindTexture(GL_TEXTURE_2D, texture_);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    int lw = w, lh = h;
+    for (int lv = 0; lv < kLevels; ++lv) {
+        std::vector<std::uint8_t> bytes(level.size());
+        for (std::size_t i = 0; i < level.size(); ++i)
+            bytes[i] = static_cast<std::uint8_t>(std::clamp(level[i], 0.0f, 1.0f) * 255.0f + 0.5f);
+        glTexSubImage2D(GL_TEXTURE_2D, lv, (cx * kCell) >> lv, (cy * kCell) >> lv, lw, lh, GL_RGBA, GL_UNSIGNED_BYTE,
+                        bytes.data());
+        if (lv + 1 == kLevels) break;
+        int nw = lw / 2, nh = lh / 2;
+        std::vector<float> next(static_cast<std::size_t>(nw * nh * 4));
+        for (int y = 0; y < nh; ++y)
+            for (int x = 0; x < nw; ++x)
+                for (int c = 0; c < 4; ++c) {
+                    auto at = [&](int xx, int yy) { return level[static_cast<std::size_t>((yy * lw + xx) * 4 + c)]; };
+                    next[static_cast<std::size_t>((y * nw + x) * 4 + c)] =
+                        0.25f * (at(2 * x, 2 * y) + at(2 * x + 1, 2 * y) + at(2 * x, 2 * y + 1) + at(2 * x + 1, 2 * y + 1));
+                }
+        level.swap(next);
+        lw = nw;
+        lh = nh;
+    }
+    // Inset by a texel so filtering never reads the neighbouring cell.
+    float inv = 1.0f / (kCell * kGrid);
+    SpriteRegion region{(cx * kCell + 1) * inv, (cy * kCell + 1) * inv, (cx * kCell + w - 1) * inv, (cy * kCell + h - 1) * inv,
+                        static_cast<float>(w) / static_cast<float>(h)};
+    return &(byArt_[n] = region);
+}
+
+}  // namespace desktop
