@@ -69,6 +69,9 @@ void TrainingTapMechanic::AutoRunEnum() {
     autoRun = true;
     staminaFreeze = true;
     sprint = true;
+    // A sprint drains: a runner held through the end of auto-run must tire like any sprinting runner, even
+    // if its press had not got past the walk when auto-run began.
+    staminaDown = true;
     SetAnimatorBool("Walk", false);
     SetAnimatorBool("TiredRun", false);
     SetAnimatorBool("Run", true);

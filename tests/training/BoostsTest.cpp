@@ -65,6 +65,19 @@ TEST_F(Boosts, AutoRunStartedWhileHeldKeepsSprintingAfterwardsAndDrainsAgain) {
     EXPECT_LT(tap->stamina, frozen - 15);
 }
 
+TEST_F(Boosts, AutoRunStartedDuringTheWalkOfAPressDrainsOnceItEnds) {
+    Start();
+    PressFor(0.2f);
+    ASSERT_FALSE(tap->sprint);
+    EventManager::autoRunStarted.Raise();
+    PressFor(25.1f);
+    ASSERT_FALSE(tap->autoRun);
+    const float atEnd = tap->stamina;
+    PressFor(1.0f);
+    EXPECT_TRUE(tap->sprint);
+    EXPECT_NEAR(atEnd - tap->stamina, 21, 0.01);
+}
+
 TEST_F(Boosts, DoubleIncomeDoublesEveryPaymentUntilItsEndThenPaysSingleAgain) {
     Start();
     EventManager::doubleMoneyStarted.Raise();
