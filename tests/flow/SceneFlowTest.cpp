@@ -119,7 +119,9 @@ TEST(SceneFlow, FreeRaceSceneFollowsTheChampionshipsAndSendsTheMilestone) {
         game.Advance(1.1f);
         EXPECT_EQ(game.Scene(), c.race);
         EXPECT_EQ(game.events().CountContaining("analytics", "attribution"), c.token ? 1 : 0);
-        if (c.token) EXPECT_EQ(game.events().CountContaining("analytics", c.token), 1);
+        if (c.token) {
+            EXPECT_EQ(game.events().CountContaining("analytics", c.token), 1);
+        }
         EXPECT_EQ(AdRecords(game, "interstitial", "request"), 0);
     }
     game.LoadScene("WinScene2");

@@ -24,24 +24,31 @@ struct Sent {
 class RecordingAnalytics : public platform::AnalyticsService, public platform::AttributionService {
 public:
     std::vector<Sent> sent;
-    void LevelStarted(int level) override { sent.push_back({"started", "", level}); }
-    void LevelCompleted(int level) override { sent.push_back({"completed", "", level}); }
-    void LevelFailed(int level) override { sent.push_back({"failed", "", level}); }
+    static Sent Of(std::string kind, std::string name, int level = 0) {
+        Sent s;
+        s.kind = std::move(kind);
+        s.name = std::move(name);
+        s.level = level;
+        return s;
+    }
+    void LevelStarted(int level) override { sent.push_back(Of("started", "", level)); }
+    void LevelCompleted(int level) override { sent.push_back(Of("completed", "", level)); }
+    void LevelFailed(int level) override { sent.push_back(Of("failed", "", level)); }
     void CustomEvent(const std::string& name, int level, const platform::AnalyticsParameters* p) override {
-        Sent s{"custom", name, level};
+        Sent s = Of("custom", name, level);
         if (p) s.parameters = p->entries;
         s.hasParameters = p != nullptr;
         sent.push_back(s);
     }
     void EconomyTransaction(const std::string& type, int level, std::int64_t amount, std::int64_t finalAmount,
                             const std::string& source) override {
-        Sent s{"economy", type, level};
+        Sent s = Of("economy", type, level);
         s.amount = amount;
         s.finalAmount = finalAmount;
         s.source = source;
         sent.push_back(s);
     }
-    void TrackEvent(const platform::AttributionEvent& e) override { sent.push_back({"attribution", e.token}); }
+    void TrackEvent(const platform::AttributionEvent& e) override { sent.push_back(Of("attribution", e.token)); }
 };
 
 class Analytics : public ServiceTest {
