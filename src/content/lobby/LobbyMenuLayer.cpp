@@ -13,21 +13,21 @@ using namespace platform;
 namespace {
 
 void BuildLobbyButtons(Transform* canvas, UIManager& ui) {
-    GameObject* raceSlot = menu::Group(canvas, "raceButton", {0, 124}, {350, 132}, {0.5f, 0});
-    Button* race = MakeButton(&raceSlot->transform, "raceButtonObj", {0, 0}, {350, 132}, "RACE", ButtonStyle::Primary, 60);
+    GameObject* raceSlot = menu::Group(canvas, "raceButton", {0, 150}, {350, 112}, {0.5f, 0});
+    Button* race = MakeButton(&raceSlot->transform, "raceButtonObj", {0, 0}, {350, 112}, "RACE", ButtonStyle::Primary, 58);
     ui.raceButton = raceSlot;
     ui.raceButtonObj = &race->gameObject();
     menu::Bind(race, ui, &UIManager::OpenRaceTypesPanel);
 
-    GameObject* skillSlot = menu::Group(canvas, "skillButton", {-268, 124}, {156, 116}, {0.5f, 0});
+    GameObject* skillSlot = menu::Group(canvas, "skillButton", {-268, 150}, {156, 108}, {0.5f, 0});
     Button* skills =
-        MakeButton(&skillSlot->transform, "skillButtonObj", {0, 0}, {156, 116}, "SKILLS", ButtonStyle::Secondary, 30);
+        MakeButton(&skillSlot->transform, "skillButtonObj", {0, 0}, {156, 108}, "SKILLS", ButtonStyle::Secondary, 30);
     ui.skillButton = skillSlot;
     ui.skillButtonObj = &skills->gameObject();
     menu::Bind(skills, ui, &UIManager::OpenSkillsMenu);
 
-    Button* training = MakeButton(canvas, "trainingButton", {268, 124}, {156, 116}, "TRAIN", ButtonStyle::Secondary, 30);
-    Place(&training->gameObject(), {268, 124}, {156, 116}, {0.5f, 0});
+    Button* training = MakeButton(canvas, "trainingButton", {268, 150}, {156, 108}, "TRAIN", ButtonStyle::Secondary, 30);
+    Place(&training->gameObject(), {268, 150}, {156, 108}, {0.5f, 0});
     ui.trainingButton = &training->gameObject();
     menu::Bind(training, ui, &UIManager::MainMenuButton);
 

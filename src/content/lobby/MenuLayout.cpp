@@ -78,17 +78,15 @@ Image* Decor(Transform* parent, const std::string& name, Vector2 position, Vecto
 }
 
 Image* Coin(Transform* parent, const std::string& name, Vector2 position, float size) {
-    Image* coin = Decor(parent, name, position, {size, size}, palette::kMoney, "coin", size * 0.5f);
-    coin->lipColor = palette::kMoneyRim;
-    coin->lipHeight = 3;
-    return coin;
+    // The coin picture carries its own gold and rim.
+    return Decor(parent, name, position, {size, size}, Color::White(), "coin");
 }
 
 // --- Top bar ---
 
 void BuildTopBar(Transform* canvas, UIManager& ui) {
     // Money: coin and balance in a dark pill, top centre. The skill shop counts this label down.
-    Image* moneyBG = MakeImage(canvas, "totalMoneyBG", {0, -64}, {300, 80}, kBarDark, "pill", 40);
+    Image* moneyBG = MakeImage(canvas, "totalMoneyBG", {0, -64}, {300, 80}, kBarDark, "track", 40);
     Place(&moneyBG->gameObject(), {0, -64}, {300, 80}, {0.5f, 1});
     moneyBG->raycastTarget = false;
     Coin(&moneyBG->transform(), "moneyCoin", {-108, 0}, 58);
@@ -98,7 +96,7 @@ void BuildTopBar(Transform* canvas, UIManager& ui) {
     ui.trainingPanel.totalMoneyBG = &moneyBG->gameObject();
 
     // The short "not enough money" tip under the counter, flashed by the counter's "NotEnough" state.
-    Image* tip = Decor(canvas, "notEnoughTip", {0, -136}, {420, 48}, palette::kWarning, "pill", 24);
+    Image* tip = Decor(canvas, "notEnoughTip", {0, -136}, {420, 48}, palette::kWarning, "track", 24);
     Place(&tip->gameObject(), {0, -136}, {420, 48}, {0.5f, 1});
     ui.trainingPanel.notEnoughText = MakeText(&tip->transform(), "notEnoughText", {0, 0}, {400, 44}, "", 26);
     tip->gameObject().SetActive(false);
@@ -114,7 +112,7 @@ void BuildTopBar(Transform* canvas, UIManager& ui) {
     ui.lobbyPanel.lobbyParent = lobbyParent;
     ui.moneyWarn = [](Transform* parent) -> GameObject* {
         if (!parent) parent = MainCanvas();
-        Image* notice = Decor(parent, "moneyWarn", {0, 0}, {360, 56}, Color(1, 1, 1, 0.95f), "pill", 28);
+        Image* notice = Decor(parent, "moneyWarn", {0, 0}, {360, 56}, Color(1, 1, 1, 0.95f), "track", 28);
         notice->lipColor = palette::kWarning;
         notice->lipHeight = 4;
         MakeText(&notice->transform(), "moneyWarnText", {0, 0}, {340, 48}, "Not enough money", 28, palette::kWarning);
@@ -126,7 +124,7 @@ void BuildTopBar(Transform* canvas, UIManager& ui) {
     };
 
     // Team level, top right.
-    Image* rankBG = MakeImage(canvas, "teamRankBG", {-112, -64}, {184, 80}, kBarDark, "pill", 30);
+    Image* rankBG = MakeImage(canvas, "teamRankBG", {-112, -64}, {184, 80}, kBarDark, "track", 30);
     Place(&rankBG->gameObject(), {-112, -64}, {184, 80}, {1, 1});
     rankBG->raycastTarget = false;
     MakeText(&rankBG->transform(), "teamRankCaption", {0, 20}, {170, 28}, "TEAM", 22, Color(1, 1, 1, 0.8f));
@@ -161,34 +159,33 @@ void BuildChampionshipTrack(Transform* canvas, UIManager& ui) {
         tick->gameObject().SetActive(false);
         ui.sliderMapImages.push_back(tick);
     }
-    // The final stage is the championship cup.
-    MakeText(&panel->transform, "arPanelFinalCaption", {2 * kStageSpacing, -50}, {120, 28}, "FINAL", 22);
 }
 
 // --- Stat bars and level widget ---
 
 void BuildStatWidgets(Transform* canvas, UIManager& ui) {
-    Image* stats = MakePanel(canvas, "statPanel", {166, -330}, {300, 104}, Color(1, 1, 1, 0.9f), 22);
-    Place(&stats->gameObject(), {166, -330}, {300, 104}, {0, 1});
+    // Left of centre and clear of the treadmill's stamina bar on the right edge.
+    Image* stats = MakePanel(canvas, "statPanel", {156, -330}, {280, 104}, Color(1, 1, 1, 0.9f), 22);
+    Place(&stats->gameObject(), {156, -330}, {280, 104}, {0, 1});
     stats->raycastTarget = false;
-    MakeText(&stats->transform(), "statPanelSpeedCaption", {-100, 22}, {80, 30}, "SPD", 24, palette::kTextDark);
-    ui.incrementals.speedStatImage = FillBar(&stats->transform(), "speedStatImage", {36, 22}, {190, 24},
+    MakeText(&stats->transform(), "statPanelSpeedCaption", {-92, 22}, {80, 30}, "SPD", 24, palette::kTextDark);
+    ui.incrementals.speedStatImage = FillBar(&stats->transform(), "speedStatImage", {36, 22}, {176, 24},
                                              palette::kPrimary);
-    MakeText(&stats->transform(), "statPanelStaminaCaption", {-100, -22}, {80, 30}, "STA", 24, palette::kTextDark);
-    ui.incrementals.staminaStatImage = FillBar(&stats->transform(), "staminaStatImage", {36, -22}, {190, 24},
+    MakeText(&stats->transform(), "statPanelStaminaCaption", {-92, -22}, {80, 30}, "STA", 24, palette::kTextDark);
+    ui.incrementals.staminaStatImage = FillBar(&stats->transform(), "staminaStatImage", {36, -22}, {176, 24},
                                                palette::kSecondary);
     ui.incrementals.statPanel = &stats->gameObject();
 
-    Image* level = MakePanel(canvas, "levelProgress", {-166, -330}, {300, 104}, Color(1, 1, 1, 0.9f), 22);
-    Place(&level->gameObject(), {-166, -330}, {300, 104}, {1, 1});
+    Image* level = MakePanel(canvas, "levelProgress", {-224, -330}, {280, 104}, Color(1, 1, 1, 0.9f), 22);
+    Place(&level->gameObject(), {-224, -330}, {280, 104}, {1, 1});
     level->raycastTarget = false;
     MakeText(&level->transform(), "levelProgressCaption", {0, 28}, {260, 30}, "RUNNER LEVEL", 22, palette::kTextDark);
     ui.incrementals.currentLevelText =
-        MakeText(&level->transform(), "currentLevelText", {-104, -16}, {84, 36}, "LVL 1", 24, palette::kTextDark);
+        MakeText(&level->transform(), "currentLevelText", {-94, -16}, {84, 36}, "LVL 1", 24, palette::kTextDark);
     ui.incrementals.levelProgressImage =
-        FillBar(&level->transform(), "levelProgressImage", {0, -16}, {110, 22}, palette::kAdOffer);
+        FillBar(&level->transform(), "levelProgressImage", {0, -16}, {96, 22}, palette::kAdOffer);
     ui.incrementals.nextLevelText =
-        MakeText(&level->transform(), "nextLevelText", {104, -16}, {84, 36}, "LVL 2", 24, palette::kTextDark);
+        MakeText(&level->transform(), "nextLevelText", {94, -16}, {84, 36}, "LVL 2", 24, palette::kTextDark);
     ui.incrementals.levelProgress = &level->gameObject();
 }
 

@@ -46,7 +46,7 @@ RaceCard MakeRaceCard(Transform* parent, const std::string& type, const std::str
     Coin(t, type + "RaceRewardCoin", {-370, 14}, 60);
     c.reward = MakeText(t, prefix + "RewardText", {-200, 14}, {260, 70}, "0", 60, palette::kTextDark,
                         TextAnchor::MiddleLeft);
-    Decor(t, type + "RaceExpBadge", {-370, -90}, {74, 50}, palette::kAdOffer, "pill", 25);
+    Decor(t, type + "RaceExpBadge", {-370, -90}, {74, 50}, palette::kAdOffer, "track", 25);
     MakeText(t, type + "RaceExpCaption", {-370, -90}, {70, 44}, "XP", 30);
     c.exp = MakeText(t, prefix + "ExpRewardText", {-230, -90}, {200, 60}, "0", 48, palette::kTextDark,
                      TextAnchor::MiddleLeft);
@@ -65,7 +65,7 @@ RaceCard MakeRaceCard(Transform* parent, const std::string& type, const std::str
 
 void BuildRaceTypesPanel(Transform* canvas, UIManager& ui) {
     RaceRequierments& r = ui.raceRequierments;
-    Image* shade = MakeImage(canvas, "racePanel", {0, 0}, {720, 1280}, Color(0.05f, 0.07f, 0.12f, 0.62f));
+    Image* shade = MakeImage(canvas, "racePanel", {0, 0}, {720, 1280}, Color(0.05f, 0.07f, 0.12f, 0.78f));
     Stretch(&shade->gameObject());
     shade->transform().localScale = {0, 0, 0};
     // At scale 0 after closing the panel stays active; it must not catch the pointer then.
@@ -79,11 +79,11 @@ void BuildRaceTypesPanel(Transform* canvas, UIManager& ui) {
     // Team level and balance, each in a group that grows in last.
     GameObject* rankGroup = Group(panel, "teamRankTextGroup", {-200, 560}, {220, 70});
     rankGroup->transform.localScale = {0, 0, 0};
-    Decor(&rankGroup->transform, "teamRankTextBG", {0, 0}, {220, 70}, Color(0, 0, 0, 0.45f), "pill", 35);
+    Decor(&rankGroup->transform, "teamRankTextBG", {0, 0}, {220, 70}, Color(0, 0, 0, 0.45f), "track", 35);
     r.teamRankText = MakeText(&rankGroup->transform, "teamRankText", {0, 0}, {200, 60}, "LVL 1", 36);
     GameObject* moneyGroup = Group(panel, "raceMoneyGroup", {120, 560}, {240, 70});
     moneyGroup->transform.localScale = {0, 0, 0};
-    Decor(&moneyGroup->transform, "raceMoneyBG", {0, 0}, {240, 70}, Color(0, 0, 0, 0.45f), "pill", 35);
+    Decor(&moneyGroup->transform, "raceMoneyBG", {0, 0}, {240, 70}, Color(0, 0, 0, 0.45f), "track", 35);
     Coin(&moneyGroup->transform, "raceMoneyCoin", {-84, 0}, 46);
     r.moneyText = MakeText(&moneyGroup->transform, "raceRequierments.moneyText", {22, 0}, {170, 60}, "0", 38);
 

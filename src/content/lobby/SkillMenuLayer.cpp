@@ -3,7 +3,6 @@
 #include "content/SceneRegistry.h"
 #include "content/lobby/MenuLayout.h"
 #include "content/lobby/MenuParts.h"
-#include "content/lobby/StateMotion.h"
 #include "lobby/SkillPanelController.h"
 #include "lobby/UIManager.h"
 #include "platform/SceneData.h"
@@ -16,7 +15,7 @@ namespace {
 
 constexpr Color kShirts[3] = {Color::Hex(0xFF7A6B), Color::Hex(0x2EC4B6), Color::Hex(0x8A5CF6)};
 // Above the shop card in the scene camera's view (it looks along +z from (0, 3, -8)).
-constexpr Vector3 kPodium{0, 5.2f, 0.4f};
+constexpr Vector3 kPodium{0, 4.9f, 0.4f};
 
 void BuildRunnerModels() {
     GameObject* podium = GameObject::Create("skillPodium");
@@ -52,17 +51,6 @@ void BuildSkillMenu(SceneContext&, const SceneFlags&) {
     BuildRunnerModels();
     menu::BuildTopBar(canvas, ui);
     menu::BuildSkillShop(canvas, ui, /*overlay*/ false);
-
-    Button* back = MakeButton(canvas, "trainingButton", {0, 74}, {320, 104}, "BACK", ButtonStyle::Secondary, 40);
-    Place(&back->gameObject(), {0, 74}, {320, 104}, {0.5f, 0});
-    auto* animator = back->gameObject().AddComponent<Animator>();
-    animator->controller = "ui";
-    auto* motion = back->gameObject().AddComponent<StateMotion>();
-    motion->animator = animator;
-    motion->motions["MoneyNotEnough"] = {StateMotion::Kind::Shake, {}, 0.4f};
-    ui.trainingButton = &back->gameObject();
-    ui.trainingPanel.trainingButton = &back->gameObject();
-    menu::Bind(back, ui, &UIManager::MainMenuButton);
 
     BuildSettings(canvas, ui);
     BuildTutorials(canvas, ui);

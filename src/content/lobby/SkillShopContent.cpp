@@ -30,9 +30,10 @@ SkillRow MakeSkillRow(Transform* panel, int skill, const std::string& unlockName
     row.select = MakeButton(panel, "skill" + n + "Toggle", {0, y}, {width, kRowHeight - 14}, "", ButtonStyle::Plain);
     Transform* t = &row.select->transform();
     const float left = -width * 0.5f;
-    Image* icon = Decor(t, "skill" + n + "Picture", {left + 70, 0}, {96, 96}, palette::kAdOffer, picture, 24);
-    icon->lipColor = palette::kAdOfferLip;
-    icon->lipHeight = 4;
+    Image* backing = Decor(t, "skill" + n + "PictureBG", {left + 70, 0}, {100, 100}, palette::kAdOffer, "button", 24);
+    backing->lipColor = palette::kAdOfferLip;
+    backing->lipHeight = 4;
+    Decor(&backing->transform(), "skill" + n + "Picture", {0, 2}, {76, 76}, Color::White(), picture);
     MakeText(t, "skill" + n + "Title", {left + 250, 24}, {250, 48}, title, 34, palette::kTextDark, TextAnchor::MiddleLeft);
     MakeText(t, "skill" + n + "Blurb", {left + 250, -24}, {250, 36}, blurb, 22, Color::Hex(0x5A6472),
              TextAnchor::MiddleLeft, false);
@@ -47,13 +48,13 @@ SkillRow MakeSkillRow(Transform* panel, int skill, const std::string& unlockName
 
 void BuildSkillShop(Transform* canvas, UIManager& ui, bool overlay) {
     SkillPanel& p = ui.skillPanel;
-    p.sprintImage = {"skill_sprint"};
-    p.slowImage = {"skill_block"};
-    p.staminaImage = {"skill_stamina"};
+    p.sprintImage = {"super_speed"};
+    p.slowImage = {"block_others"};
+    p.staminaImage = {"stamina_steroid"};
 
     // The holder stays active so that its controller hears "SkillShopIn" while the card is hidden.
     const Vector2 size{680, 760};
-    const Vector2 position = overlay ? Vector2{0, 460} : Vector2{0, 520};
+    const Vector2 position = overlay ? Vector2{0, 470} : Vector2{0, 540};
     GameObject* holder = Group(canvas, "skillShop", position, size, {0.5f, 0});
     auto* animator = holder->AddComponent<Animator>();
     animator->controller = "ui";
@@ -102,24 +103,27 @@ void BuildSkillShop(Transform* canvas, UIManager& ui, bool overlay) {
     none->gameObject().SetActive(false);
     p.defaultToggle = none;
 
-    Button* learn = MakeButton(panel, "learnButton", {overlay ? 110.0f : 0.0f, -300}, {overlay ? 380.0f : 440.0f, 110},
-                               "", ButtonStyle::Primary);
+    Button* learn = MakeButton(panel, "learnButton", {110, -300}, {380, 110}, "", ButtonStyle::Primary);
     learn->interactable = false;
     p.learnButton = learn;
     p.learnText = MakeText(&learn->transform(), "learnText", {0, 3}, {360, 90}, "LEARN", 50, Color(1, 1, 1, 0.6f));
     Bind(learn, ui, &UIManager::LearnSkill);
 
+    // Back: to the upgrades over the training screen, to the training scene from the skills screen. It shakes
+    // when a skill cannot be paid.
+    Button* back = MakeButton(panel, overlay ? "trainingPanel.trainingButton" : "trainingButton", {-200, -300},
+                              {200, 110}, "BACK", ButtonStyle::Secondary, 40);
+    auto* backAnimator = back->gameObject().AddComponent<Animator>();
+    backAnimator->controller = "ui";
+    auto* backMotion = back->gameObject().AddComponent<StateMotion>();
+    backMotion->animator = backAnimator;
+    backMotion->motions["MoneyNotEnough"] = {StateMotion::Kind::Shake, {}, 0.4f};
+    ui.trainingPanel.trainingButton = &back->gameObject();
     if (overlay) {
-        // Back to the upgrades; it shakes when a skill cannot be paid.
-        Button* back = MakeButton(panel, "trainingPanel.trainingButton", {-200, -300}, {200, 110}, "BACK",
-                                  ButtonStyle::Secondary, 40);
-        auto* backAnimator = back->gameObject().AddComponent<Animator>();
-        backAnimator->controller = "ui";
-        auto* backMotion = back->gameObject().AddComponent<StateMotion>();
-        backMotion->animator = backAnimator;
-        backMotion->motions["MoneyNotEnough"] = {StateMotion::Kind::Shake, {}, 0.4f};
-        ui.trainingPanel.trainingButton = &back->gameObject();
         Bind(back, ui, &UIManager::CloseSkillsShop);
+    } else {
+        ui.trainingButton = &back->gameObject();
+        Bind(back, ui, &UIManager::MainMenuButton);
     }
 
     // The learned notice: the skill's picture and name, shown for a few seconds.
@@ -128,7 +132,7 @@ void BuildSkillShop(Transform* canvas, UIManager& ui, bool overlay) {
     notice->lipColor = palette::kAdOffer;
     notice->lipHeight = 8;
     MakeText(&notice->transform(), "skillUpgradeCaption", {0, 104}, {460, 50}, "NEW SKILL!", 40, palette::kAdOffer);
-    Image* picture = Decor(&notice->transform(), "skillImage", {0, 10}, {110, 110}, palette::kAdOffer, "skill_sprint", 26);
+    Image* picture = Decor(&notice->transform(), "skillImage", {0, 10}, {110, 110}, Color::White(), p.sprintImage.name);
     p.skillImage = picture;
     ui.upgradeText = MakeText(&notice->transform(), "upgradeText", {0, -100}, {460, 56}, "", 42, palette::kTextDark);
     auto* noticeAnimator = notice->gameObject().AddComponent<Animator>();

@@ -32,8 +32,8 @@ Button* SlottedButton(Transform* canvas, const std::string& slotName, const std:
 }
 
 void BuildMainButtons(Transform* canvas, UIManager& ui) {
-    Button* race = SlottedButton(canvas, "raceButton", "raceButtonObj", {0, 124}, {350, 132}, "RACE",
-                                 ButtonStyle::Primary, 60, "RaceButOut", "RaceButIn", {0, -320, 0}, &ui.raceButAnimator);
+    Button* race = SlottedButton(canvas, "raceButton", "raceButtonObj", {0, 150}, {350, 112}, "RACE",
+                                 ButtonStyle::Primary, 58, "RaceButOut", "RaceButIn", {0, -320, 0}, &ui.raceButAnimator);
     ui.raceButton = &race->transform().parent()->gameObject();
     ui.raceButtonObj = &race->gameObject();
     // The first race press shines until it is made.
@@ -41,14 +41,14 @@ void BuildMainButtons(Transform* canvas, UIManager& ui) {
     shine->motions["RaceButShine"] = {StateMotion::Kind::Pulse, {}, 0.6f};
     menu::Bind(race, ui, &UIManager::OpenRaceTypesPanel);
 
-    Button* skills = SlottedButton(canvas, "skillButton", "skillButtonObj", {-268, 124}, {156, 116}, "SKILLS",
+    Button* skills = SlottedButton(canvas, "skillButton", "skillButtonObj", {-268, 150}, {156, 108}, "SKILLS",
                                    ButtonStyle::Secondary, 30, "SkillsOut", "SkillsIn", {-320, 0, 0},
                                    &ui.skillButAnimator);
     ui.skillButton = &skills->transform().parent()->gameObject();
     ui.skillButtonObj = &skills->gameObject();
     menu::Bind(skills, ui, &UIManager::OpenSkillsShop);
 
-    Button* lobby = SlottedButton(canvas, "lobbyButtonSlot", "lobbyButton", {268, 124}, {156, 116}, "LOBBY",
+    Button* lobby = SlottedButton(canvas, "lobbyButtonSlot", "lobbyButton", {268, 150}, {156, 108}, "LOBBY",
                                   ButtonStyle::Secondary, 30, "RaceButOut", "RaceButIn", {320, 0, 0},
                                   &ui.lobbyButAnimator);
     ui.lobbyButton = &lobby->gameObject();

@@ -58,14 +58,14 @@ CardWidgets MakeCard(Transform* parent, const std::string& stat, const std::stri
     c.boughtText->gameObject().SetActive(false);
 
     // Price: coin and number in a darker pill.
-    Image* cost = Decor(card, stat + "CostObject", {0, -70}, {190, 58}, kPriceBG, "pill", 29);
+    Image* cost = Decor(card, stat + "CostObject", {0, -70}, {190, 58}, kPriceBG, "track", 29);
     c.costObject = &cost->gameObject();
     c.moneyIconObject = Group(&cost->transform(), stat + "MoneyIconObject", {-58, 0}, {44, 44});
     c.moneyIcon = &Coin(&c.moneyIconObject->transform, stat + "MoneyIcon", {0, 0}, 40)->gameObject();
     c.costText = MakeText(&cost->transform(), "base" + Stat + "CostText", {22, 0}, {130, 50}, "100", 36);
 
     // Advertisement offer: a play badge and the levels it grants.
-    Image* rewarded = Decor(card, stat + "RewardedObject", {0, -70}, {190, 58}, palette::kAdOfferLip, "pill", 29);
+    Image* rewarded = Decor(card, stat + "RewardedObject", {0, -70}, {190, 58}, palette::kAdOfferLip, "track", 29);
     Decor(&rewarded->transform(), stat + "RewardedPlay", {-60, 0}, {40, 40}, Color::White(), "play", 20);
     c.rwAdvantageText = MakeText(&rewarded->transform(), stat + "RwAdvantageText", {20, 0}, {130, 50}, "+4", 36);
     c.rewardedObject = &rewarded->gameObject();
@@ -76,7 +76,7 @@ CardWidgets MakeCard(Transform* parent, const std::string& stat, const std::stri
                          "shine", 22);
     c.shine = &shine->gameObject();
     c.shine->SetActive(false);
-    c.infinity = &MakeText(card, stat + "Infinity", {0, 30}, {120, 70}, "\xE2\x88\x9E", 64)->gameObject();
+    c.infinity = &Decor(card, stat + "Infinity", {34, 34}, {96, 56}, Color::White(), "infinity")->gameObject();
     c.infinity->SetActive(false);
     c.timerImage = &Decor(card, stat + "TimerImage", {-56, -70}, {42, 42}, Color::White(), "clock", 21)->gameObject();
     c.timerImage->SetActive(false);
@@ -96,7 +96,7 @@ CardWidgets MakeCard(Transform* parent, const std::string& stat, const std::stri
 
 void BuildUpgradePanel(Transform* canvas, UIManager& ui) {
     // The group that slides away while the skill shop is open; the upgrade tutorial shows and hides it.
-    GameObject* group = Group(canvas, "incrementals", {0, 336}, {700, 250}, {0.5f, 0});
+    GameObject* group = Group(canvas, "incrementals", {0, 336}, {700, 240}, {0.5f, 0});
     auto* animator = group->AddComponent<Animator>();
     animator->controller = "ui";
     auto* motion = group->AddComponent<StateMotion>();
@@ -107,7 +107,7 @@ void BuildUpgradePanel(Transform* canvas, UIManager& ui) {
     ui.incrementalsParent = group;
 
     // The tray behind the cards.
-    Image* tray = MakePanel(&group->transform, "trainingButton", {0, 0}, {704, 252}, Color(1, 1, 1, 0.45f), 30);
+    Image* tray = MakePanel(&group->transform, "trainingButton", {0, 0}, {704, 240}, Color(1, 1, 1, 0.45f), 30);
     tray->raycastTarget = false;
     ui.trainingButton = &tray->gameObject();
 
