@@ -222,4 +222,31 @@ TEST_F(ScreenFrame, ADamagedRunnerIndexWarnsAndBreaksNothing) {
     data().teamData.selectedCharacterIndex = 0;
 }
 
+TEST_F(ScreenFrame, TheUpgradeTutorialFollowsThePanelAndTheRacePresses) {
+    Settled();
+    data().offerData.hardTutorialType = 0;
+    data().tutorialData.trainingTutorialSecond = false;
+    data().tutorialData.tutorialCounter = 0;
+    gameplay().money = 1000;
+    Open(kTraining);
+    EXPECT_TRUE(Active("step1"));
+    EXPECT_TRUE(Interactable("speedButton"));
+    EXPECT_FALSE(Interactable("raceButtonObj"));
+
+    game.Click("speedButton");  // the refresh after the purchase moves the tutorial on
+    EXPECT_FALSE(Active("step1"));
+    EXPECT_TRUE(Active("step2"));
+    EXPECT_TRUE(Interactable("raceButtonObj"));
+    EXPECT_FALSE(Interactable("speedButton"));
+
+    game.Click("raceButtonObj");  // so does opening the race types
+    EXPECT_TRUE(Active("step3"));
+    EXPECT_TRUE(data().tutorialData.trainingTutorialSecond);
+    game.Advance(1.5f);
+    auto& free = Watch(EventManager::loadRaceMenu);
+    game.Click("openFreeButton");
+    EXPECT_EQ(free.count, 1);
+    EXPECT_EQ(data().tutorialData.tutorialCounter, 2);
+}
+
 }  // namespace
