@@ -87,7 +87,9 @@ TEST_F(ScreenFrame, TheMainButtonsUnlockWithRaces) {
         game.Advance(0.6f);
         EXPECT_EQ(Active("skillButtonObj"), c.skills);
         EXPECT_EQ(Active("lobbyButton"), c.lobby);
-        if (c.lobby) EXPECT_NEAR(game.Find("lobbyButton")->transform.localScale.x, 1, 1e-4);
+        if (c.lobby) {
+            EXPECT_NEAR(game.Find("lobbyButton")->transform.localScale.x, 1, 1e-4);
+        }
     }
 }
 
