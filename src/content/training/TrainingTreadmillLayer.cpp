@@ -10,6 +10,7 @@
 #include "content/Widgets.h"
 #include "content/training/RunnerAnimation.h"
 #include "content/training/TreadmillContent.h"
+#include "content/training/TreadmillSceneValues.h"
 #include "platform/SceneData.h"
 #include "platform/UI.h"
 #include "training/CharacterMeshController.h"
@@ -26,52 +27,10 @@ namespace content {
 
 using namespace platform;
 using treadmill::MakePrimitive;
+namespace values = treadmill::values;
 
 namespace {
 
-// ----- the scene values this layer chooses, in one place ------------------------------------------------
-namespace values {
-// Tap mechanic.
-constexpr float kWalkToSprintTime = 0.5f;                 // s of walking before a press sprints
-constexpr Color kBarYellow = palette::kStaminaYellow;
-constexpr Color kBarRed = palette::kStaminaRed;
-// Runners: shirt colours, and the runner stand under which their local height is kept. The top treadmill's
-// runner height (-2.79 below the stand) puts the feet on its higher deck; the others stand lower.
-constexpr Color kShirts[3] = {Color::Hex(0xFF6F61), Color::Hex(0x1FB5A8), Color::Hex(0x8A5CF6)};  // coral, teal, violet
-constexpr Color kShorts = Color::Hex(0x2B2F36);
-constexpr Color kSkin = Color::Hex(0xF2C29B);
-constexpr Color kHeadwear[3] = {Color::White(), Color::Hex(0xFFD23F), Color::White()};  // cap, hairband, cap
-constexpr float kRunnerStandHeight = 3.2f;
-constexpr float kRunnerOffsetX = -0.12f;                  // on the belt's middle
-// Footfalls of the run animation (StepSFX values: -1 soft, 1 soft + light vibration, other full + medium).
-constexpr FootfallClip kWalkClip{0.55f, -1, -1};
-constexpr FootfallClip kRunClip{0.3f, 1, 0};
-constexpr FootfallClip kTiredClip{0.45f, -1, 1};
-// Effects.
-constexpr Vector3 kSpeedLinesAt{-0.7f, 1.25f, 0};
-constexpr float kDustRearX = -0.95f, kDustFrontX = 0.55f, kDustSideZ = 0.34f;
-constexpr Vector3 kTrainingUpAt{0, 1.1f, 0};
-constexpr Vector3 kFloatingMoneyAt{0.1f, 2.35f, -0.2f};   // above the runner's head
-constexpr float kFloatingMoneySize = 0.32f;
-constexpr Vector3 kWindRootAt{-1.5f, 0, -0.46f};          // the wind swings along the belt, on the camera's side
-constexpr float kBackWindHeight = 1.35f, kFrontWindHeight = 0.8f;
-// Cameras: the menu shot opens the scene; the treadmill camera takes over when the run starts.
-constexpr Vector3 kCameraTarget{0, 1.15f, 0};
-constexpr Vector3 kMainCamAt{1.5f, 2.15f, -4.6f};
-constexpr float kMainCamFov = 42, kMainCamBlend = 1.2f;
-constexpr int kMainCamPriority = 20;
-constexpr Vector3 kMenuCamAt{0, 3.2f, -7.4f};
-constexpr float kMenuCamFov = 50;
-constexpr int kMenuCamPriority = 15;
-// Screen (720 x 1280; anchors in the canvas).
-constexpr Vector2 kStaminaBarAt{-52, 90}, kStaminaBarSize{40, 520};  // right edge, vertical
-constexpr Vector2 kRightMiddle{1, 0.5f};
-constexpr Vector2 kTrainingMoneyAt{0, -128}, kTrainingMoneySize{260, 40};  // under the menu's money counter
-constexpr Vector2 kTopCentre{0.5f, 1};
-constexpr Vector2 kAutoRunLabelAt{86, 150}, kDoubleIncLabelAt{86, -30}, kOfferLabelSize{120, 40};  // left edge
-constexpr Vector2 kLeftMiddle{0, 0.5f};
-constexpr Vector2 kPopUpPercentAt{0, 40}, kPopUpPercentSize{320, 90};
-}  // namespace values
 
 Image* MakeDecor(Transform* parent, const std::string& name, Vector2 at, Vector2 size, Vector2 anchor, Color color,
                  const std::string& sprite) {
@@ -79,6 +38,14 @@ Image* MakeDecor(Transform* parent, const std::string& name, Vector2 at, Vector2
     Place(&image->gameObject(), at, size, anchor);
     image->raycastTarget = false;
     return image;
+}
+
+void ApplyLook(ParticleSystem* effect, const values::EffectLook& look) {
+    effect->emissionRate = look.emissionRate;
+    effect->burstCount = look.burstCount;
+    effect->startSpeed = look.startSpeed;
+    effect->startLifetime = look.startLifetime;
+    effect->startSize = look.startSize;
 }
 
 ParticleSystem* MakeEffect(Transform* parent, const std::string& name, Vector3 at, const std::string& sprite) {
@@ -125,7 +92,7 @@ GameObject* BuildWind(Transform* root, const std::string& name, float height, fl
     wind->transform.localPosition = {0, height, z};
     for (float dy : {-0.12f, 0.0f, 0.12f}) {
         MeshRenderer* streak = MakePrimitive(&wind->transform, name + "Streak", "capsule", {0, dy, dy * 0.8f},
-                                             {0.025f, 0.45f, 0.025f}, Color(1, 1, 1, 0.55f), {90, 0, 0});
+                                             {0.025f, 0.45f, 0.025f}, values::kWindColour, {90, 0, 0});
         streak->castShadow = false;
         streak->material()->unlit = true;
     }
@@ -160,7 +127,7 @@ void BuildTrainingTreadmill(SceneContext&, const SceneFlags&) {
 
     // Treadmills: one belt material for all four, so the belt on show is the one the tap mechanic drives.
     auto belt = std::make_shared<Material>("belt");
-    belt->color = Color::Hex(0x2B2F36);
+    belt->color = values::kBeltColour;
     belt->texture = "belt_stripes";
     belt->SetFloat("_Speed", 0);
     auto* manager = GameObject::Create("treadmillManager")->AddComponent<TreadmillManager>();
@@ -191,10 +158,7 @@ void BuildTrainingTreadmill(SceneContext&, const SceneFlags&) {
     speedLines->shape = "box";
     speedLines->shapeSize = {0.2f, 1.3f, 0.9f};
     speedLines->direction = {-1, 0, 0};
-    speedLines->emissionRate = 26;
-    speedLines->startSpeed = 5;
-    speedLines->startLifetime = 0.35f;
-    speedLines->startSize = 0.5f;
+    ApplyLook(speedLines, values::kSpeedLines);
     speedLines->endColor = Color(1, 1, 1, 0);
     trainingBase->speedLineParticle = speedLines;
     struct DustSpot {
@@ -211,31 +175,22 @@ void BuildTrainingTreadmill(SceneContext&, const SceneFlags&) {
         dust->shape = "sphere";
         dust->shapeSize = {0.12f, 0.05f, 0.12f};
         dust->direction = {-1, 0.5f, 0};
-        dust->emissionRate = 10;
-        dust->startSpeed = 0.5f;
-        dust->startLifetime = 0.9f;
-        dust->startSize = 0.35f;
+        ApplyLook(dust, values::kDust);
         dust->endColor = Color(1, 1, 1, 0);
         trainingBase->*(spot.field) = dust;
     }
     ParticleSystem* trainingUp = MakeEffect(&effects->transform, "trainingUpFX", values::kTrainingUpAt, "star");
     trainingUp->loop = false;
-    trainingUp->burstCount = 24;
     trainingUp->shape = "sphere";
-    trainingUp->startSpeed = 2.5f;
-    trainingUp->startLifetime = 1;
-    trainingUp->startSize = 0.18f;
+    ApplyLook(trainingUp, values::kTrainingUp);
     trainingUp->startColor = palette::kMoney;
     trainingUp->gravity = -1.5f;
     trainingBase->trainingUpFX = trainingUp;
     ParticleSystem* autoRunBurst = MakeEffect(&effects->transform, "speedParticle", values::kTrainingUpAt, "spark");
     autoRunBurst->loop = false;
-    autoRunBurst->burstCount = 36;
     autoRunBurst->shape = "sphere";
-    autoRunBurst->startSpeed = 3.5f;
-    autoRunBurst->startLifetime = 0.6f;
-    autoRunBurst->startSize = 0.2f;
-    autoRunBurst->startColor = Color::Hex(0xBFE6FF);
+    ApplyLook(autoRunBurst, values::kAutoRunBurst);
+    autoRunBurst->startColor = values::kAutoRunBurstColour;
     tap->speedParticle = autoRunBurst;
 
     GameObject* windRoot = GameObject::Create("windRoot");

@@ -2,6 +2,7 @@
 // each with a clean, a scuffed and a battered look.
 #include "content/Widgets.h"
 #include "content/training/TreadmillContent.h"
+#include "content/training/TreadmillSceneValues.h"
 
 namespace content::treadmill {
 
@@ -10,32 +11,9 @@ using platform::GameObject;
 using platform::MeshRenderer;
 using platform::Transform;
 using platform::Vector3;
+using namespace values;
 
 namespace {
-
-struct TreadmillStyle {
-    Color body;        // deck and hood
-    Color accent;      // rails and console
-    Color frame;       // uprights and handlebar
-    float smoothness;  // shine of the body
-    bool sideStripe;   // a racing stripe along the deck
-};
-
-// Index = level.
-const TreadmillStyle kStyles[4] = {
-    {Color::Hex(0x9AA4B2), Color::Hex(0x6B7380), Color::Hex(0x7E8794), 0.15f, false},  // grey basic
-    {Color::Hex(0x3D7BF6), Color::Hex(0x2456C0), Color::Hex(0xC9D3E0), 0.35f, false},  // blue
-    {Color::Hex(0xFF3B30), Color::Hex(0x1E2430), Color::Hex(0x2B2F36), 0.5f, true},    // red sport
-    {Color::Hex(0xFFC83D), Color::Hex(0xC99A00), Color::Hex(0xFFE8A3), 0.85f, true},   // gold
-};
-
-constexpr float kDeckLength = 2.2f;
-constexpr float kDeckWidth = 0.9f;
-constexpr float kBeltLength = 1.9f;
-constexpr float kBeltWidth = 0.62f;
-const Color kScuff = Color(0.16f, 0.15f, 0.14f, 0.75f);
-const Color kTape = Color::Hex(0xC9CDD3);
-const Color kCrack = Color(0.05f, 0.05f, 0.06f, 1);
 
 void AddScuffs(Transform* look, float deck) {
     // A few dark marks on the deck's sides and the motor hood.
@@ -71,7 +49,7 @@ MeshRenderer* MakePrimitive(Transform* parent, const std::string& name, const st
     return r;
 }
 
-float DeckTop(int level) { return level == 3 ? 0.41f : 0.30f; }
+float DeckTop(int level) { return level == 3 ? kTopDeckTop : kDeckTop; }
 
 void BuildGym() {
     GameObject* gym = GameObject::Create("gym");
@@ -98,7 +76,7 @@ void BuildGym() {
 }
 
 TreadmillModel BuildTreadmill(int level, std::shared_ptr<platform::Material> beltMaterial) {
-    const TreadmillStyle& style = kStyles[level];
+    const TreadmillStyle& style = kTreadmillStyles[level];
     const float deck = DeckTop(level);
     TreadmillModel built;
     built.model = GameObject::Create("treadmills" + std::to_string(level));
