@@ -19,6 +19,7 @@
 #include "platform/Time.h"
 
 #include "BenchMode.h"
+#include "Gallery.h"
 
 namespace {
 
@@ -61,7 +62,10 @@ int main(int argc, char** argv) {
     cli.add_flag("--no-vsync", noVsync, "do not wait for the display's refresh");
     cli.add_flag("--fast", window.fixedFrames, "step frames as fast as they draw (scripts, screenshots)");
     cli.add_flag("--no-audio", noAudio, "do not open the sound card");
-    cli.add_option("--msaa", window.samples, "multisampling of the window: 0, 2, 4 or 8")->check(CLI::IsMember({0, 2, 4, 8}));
+    cli.add_option("--msaa", window.samples, "multisampling of the 3D pass: 0, 2, 4 or 8 (default: 4 on a GPU, 0 in software)")
+        ->check(CLI::IsMember({0, 2, 4, 8}));
+    cli.add_option("--render-scale", window.renderScale, "3D resolution as a share of the window's (default: 1 on a GPU, 0.75 in software)")
+        ->check(CLI::Range(0.25f, 1.0f));
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -104,6 +108,8 @@ int main(int argc, char** argv) {
     // The sound card, or a silent device that still answers like one.
     if (!app.hasSoundCard()) platform::Audio::SetDevice(std::make_shared<local::HeadlessAudioDevice>());
     boot.services.headless = false;
+    // Our own look-at-the-renderer scenes; BootGame registers the game's scenes next to them.
+    if (boot.firstScene == "Gallery" || boot.firstScene == "SpriteGallery") stride::RegisterGalleryScenes();
     driver::BootGame(boot);
 
     if (benchFrames > 0) return stride::RunBench(app, benchFrames, started);

@@ -187,10 +187,8 @@ bool DesktopApp::Open(const DesktopOptions& options) {
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
-    if (options.samples > 0) {
-        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 1);
-        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, options.samples);
-    }
+    // The window itself needs no multisampling: the 3D pass has its own target, the UI anti-aliases itself.
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
 
     int w = options.windowWidth, h = options.windowHeight;
     if (!options.windowGiven) {
@@ -205,12 +203,6 @@ bool DesktopApp::Open(const DesktopOptions& options) {
     }
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     s.window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
-    if (!s.window && options.samples > 0) {
-        // Some drivers have no multisampled visual.
-        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
-        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
-        s.window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
-    }
     if (!s.window) {
         std::fprintf(stderr, "stride: cannot open a window (%s)\n", SDL_GetError());
         return false;
@@ -238,7 +230,18 @@ bool DesktopApp::Open(const DesktopOptions& options) {
         std::fprintf(stderr, "stride: the renderer's shaders do not build\n");
         return false;
     }
-    if (options.samples > 0) glEnable(GL_MULTISAMPLE);
+    const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    std::string rendererName = renderer ? renderer : "";
+    bool software = rendererName.find("llvmpipe") != std::string::npos ||
+                    rendererName.find("softpipe") != std::string::npos ||
+                    rendererName.find("SwiftShader") != std::string::npos ||
+                    rendererName.find("swrast") != std::string::npos;
+    GLint maxSamples = 0;
+    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+    int samples = options.samples >= 0 ? options.samples : (software ? 0 : 4);
+    samples = std::clamp(samples, 0, static_cast<int>(maxSamples));
+    float scale = options.renderScale > 0 ? options.renderScale : (software ? 0.75f : 1.0f);
+    g.scene.SetQuality(std::clamp(scale, 0.25f, 1.0f), samples);
     s.UpdateViewport();
 
     if (options.audio) {
@@ -381,9 +384,9 @@ void DesktopApp::DrawAndPresent(float dt, bool waitForGpu) {
     }
 }
 
-bool DesktopApp::SaveScreenshot(const std::string& path) {
+Capture DesktopApp::CaptureWindow() {
     State& s = *s_;
-    // The back buffer still holds the frame just presented on most drivers; draw it again to be sure.
+    // Draw the current state again (without advancing anything) and read it back before it is shown.
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glReadBuffer(GL_BACK);
     s.UpdateViewport();
@@ -398,7 +401,20 @@ bool DesktopApp::SaveScreenshot(const std::string& path) {
     g.overlay.Draw(g.ui);
     g.ui.Flush();
     glFinish();
-    return WritePng(path, s.drawableW, s.drawableH, ReadFramebuffer(s.drawableW, s.drawableH));
+    Capture c;
+    c.width = s.drawableW;
+    c.height = s.drawableH;
+    c.rgba = ReadFramebuffer(s.drawableW, s.drawableH);
+    c.gameX = s.viewport.x;
+    c.gameY = s.drawableH - s.viewport.y - s.viewport.height;
+    c.gameWidth = s.viewport.width;
+    c.gameHeight = s.viewport.height;
+    return c;
+}
+
+bool DesktopApp::SaveScreenshot(const std::string& path) {
+    Capture c = CaptureWindow();
+    return WritePng(path, c.width, c.height, c.rgba);
 }
 
 void DesktopApp::PaceFrame(float dt) {

@@ -7,8 +7,10 @@
 //   return app.Run();   // poll events -> fixed logic steps -> draw -> swap, until the game quits
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace desktop {
 
@@ -23,9 +25,19 @@ struct DesktopOptions {
     // (screenshots, scripts, benchmarks: the same frames on every run).
     bool fixedFrames = false;
     bool vsync = true;
-    int samples = 4;              // multisampling of the window (0: none)
+    // Quality of the 3D pass; < 0 chooses: full scale with 4x multisampling on a GPU, 0.75 scale without
+    // on a software rasteriser (the frame budget matters more there than edge smoothness).
+    int samples = -1;             // multisampling of the 3D pass (0: none)
+    float renderScale = -1;       // 3D pass resolution as a share of the window's (0.25 .. 1)
     bool audio = true;            // open the sound card (falls back to silence)
     std::string screenshotDir;    // F12 writes here; empty: <data folder>/screenshots
+};
+
+// A picture of the window: RGBA8 rows from the top, and where the 9:16 game area sits in it.
+struct Capture {
+    int width = 0, height = 0;
+    std::vector<std::uint8_t> rgba;
+    int gameX = 0, gameY = 0, gameWidth = 0, gameHeight = 0;  // from the top-left, in pixels
 };
 
 struct FrameTiming {
@@ -53,7 +65,9 @@ public:
     void StepLogic(float dt);
     // Draws the current state (advancing what the renderer animates by dt real seconds) and swaps.
     void DrawAndPresent(float dt, bool waitForGpu = false);
-    // PNG of the window as it was last drawn (call before the next draw).
+    // The window as the current state draws it.
+    Capture CaptureWindow();
+    // PNG of CaptureWindow().
     bool SaveScreenshot(const std::string& path);
     // Sleeps so that frames of `dt` seconds keep real time (for scripts played in the window).
     void PaceFrame(float dt);

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "backends/sdl/SpriteAtlas.h"
 #include "platform/Log.h"
 
 namespace desktop {
@@ -34,6 +35,7 @@ bool FontAtlas::Load(const std::string& regularPath, const std::string& boldPath
     library_ = lib;
     FT_Int spread = kSpread;
     FT_Property_Set(lib, "sdf", "spread", &spread);
+    FT_Property_Set(lib, "bsdf", "spread", &spread);
     const std::string* paths[2] = {&regularPath, &boldPath};
     for (int i = 0; i < 2; ++i) {
         FT_Face face = nullptr;
@@ -57,13 +59,13 @@ bool FontAtlas::Load(const std::string& regularPath, const std::string& boldPath
 
     glGenTextures(1, &texture_);
     glBindTexture(GL_TEXTURE_2D, texture_);
-    std::vector<std::uint8_t> zero(static_cast<std::size_t>(atlasSize_ * atlasSize_), 0);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlasSize_, atlasSize_, 0, GL_RED, GL_UNSIGNED_BYTE, zero.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlasSize_, atlasSize_, 0, GL_RED, GL_UNSIGNED_BYTE, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    ClearTexture(texture_, 1);
     return true;
 }
 
@@ -85,6 +87,9 @@ bool FontAtlas::Render(Face& f, char32_t cp, Glyph& g) {
         g.empty = true;
         return true;
     }
+    // Rasterise first and let the bitmap distance renderer ("bsdf") build the field: many times faster
+    // than the exact outline one and as good at our sizes.
+    if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0) return false;
     if (FT_Render_Glyph(slot, FT_RENDER_MODE_SDF) != 0) return false;
     const FT_Bitmap& bm = slot->bitmap;
     int w = static_cast<int>(bm.width), h = static_cast<int>(bm.rows);

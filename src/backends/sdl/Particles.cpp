@@ -155,7 +155,7 @@ void ParticleRenderer::Simulate(float dt) {
 }
 
 void ParticleRenderer::Draw(const Mat4& viewProj, const CameraPose& cam, SpriteAtlas& atlas) {
-    vertices_.clear();
+    for (auto& [t, v] : byTexture_) v.clear();
     Vector3 right = Normalized(Cross(cam.up, cam.forward));
     Vector3 up = Normalized(Cross(cam.forward, right));
     for (auto& [ps, e] : emitters_) {
@@ -164,6 +164,7 @@ void ParticleRenderer::Draw(const Mat4& viewProj, const CameraPose& cam, SpriteA
         if (!r) r = atlas.FindPicture("soft");
         if (!r) continue;
         bool streak = IsStreak(ps->sprite);
+        std::vector<Vertex>& vertices_ = byTexture_[r->texture];
         for (const Particle& p : e.particles) {
             float t = std::clamp(p.age / p.lifetime, 0.0f, 1.0f);
             Color c = Lerp(ps->startColor, ps->endColor, t);
@@ -186,7 +187,9 @@ void ParticleRenderer::Draw(const Mat4& viewProj, const CameraPose& cam, SpriteA
                 vertices_.push_back({q[k].x, q[k].y, q[k].z, uv[k][0], uv[k][1], c.r, c.g, c.b, c.a});
         }
     }
-    if (vertices_.empty()) return;
+    bool any = false;
+    for (auto& [t, v] : byTexture_) any = any || !v.empty();
+    if (!any) return;
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glEnable(GL_DEPTH_TEST);
@@ -196,12 +199,15 @@ void ParticleRenderer::Draw(const Mat4& viewProj, const CameraPose& cam, SpriteA
     shader_.Set("uViewProj", viewProj);
     shader_.Set("uSprites", 0);
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, atlas.texture());
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data(),
-                 GL_STREAM_DRAW);
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size()));
+    for (auto& [texture, vertices] : byTexture_) {
+        if (vertices.empty()) continue;
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data(),
+                     GL_STREAM_DRAW);
+        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size()));
+    }
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);
 }

@@ -8,6 +8,7 @@
 // does not loop emits its burst (or, without one, a second of its rate) per Play.
 #pragma once
 
+#include <map>
 #include <random>
 #include <unordered_map>
 #include <vector>
@@ -50,7 +51,7 @@ private:
     struct Vertex {
         float x, y, z, u, v, r, g, b, a;
     };
-    std::vector<Vertex> vertices_;
+    std::map<GLuint, std::vector<Vertex>> byTexture_;  // by atlas page
 };
 
 }  // namespace desktop

@@ -49,6 +49,13 @@ GLuint MakeTexture(int w, int h) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     return t;
 }
+GLuint FboWithTexture(GLuint texture) {
+    GLuint f = 0;
+    glGenFramebuffers(1, &f);
+    glBindFramebuffer(GL_FRAMEBUFFER, f);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+    return f;
+}
 }  // namespace
 
 PostProcess::~PostProcess() {
@@ -63,55 +70,96 @@ bool PostProcess::Init() {
 
 void PostProcess::Destroy() {
     if (sceneFbo_) glDeleteFramebuffers(1, &sceneFbo_);
-    if (sceneTex_) glDeleteTextures(1, &sceneTex_);
+    if (resolveFbo_) glDeleteFramebuffers(1, &resolveFbo_);
+    if (sceneColor_) {
+        if (samples_ > 0) glDeleteRenderbuffers(1, &sceneColor_);
+        else glDeleteTextures(1, &sceneColor_);
+    }
     if (sceneDepth_) glDeleteRenderbuffers(1, &sceneDepth_);
-    glDeleteFramebuffers(2, halfFbo_);
-    glDeleteTextures(2, halfTex_);
-    sceneFbo_ = sceneTex_ = sceneDepth_ = 0;
+    if (resolveTex_) glDeleteTextures(1, &resolveTex_);
+    if (halfFbo_[0]) glDeleteFramebuffers(2, halfFbo_);
+    if (halfTex_[0]) glDeleteTextures(2, halfTex_);
+    sceneFbo_ = resolveFbo_ = sceneColor_ = sceneDepth_ = resolveTex_ = 0;
     halfFbo_[0] = halfFbo_[1] = halfTex_[0] = halfTex_[1] = 0;
 }
 
-void PostProcess::Resize(int w, int h) {
-    if (w == width_ && h == height_ && sceneFbo_) return;
+void PostProcess::Resize(int w, int h, int samples) {
+    if (w == width_ && h == height_ && samples == samples_ && sceneFbo_) return;
     Destroy();
     width_ = w;
     height_ = h;
+    samples_ = samples;
     glGenFramebuffers(1, &sceneFbo_);
     glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
-    sceneTex_ = MakeTexture(w, h);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sceneTex_, 0);
     glGenRenderbuffers(1, &sceneDepth_);
     glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth_);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth_);
-    for (int i = 0; i < 2; ++i) {
-        glGenFramebuffers(1, &halfFbo_[i]);
-        glBindFramebuffer(GL_FRAMEBUFFER, halfFbo_[i]);
-        halfTex_[i] = MakeTexture(std::max(1, w / 2), std::max(1, h / 2));
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, halfTex_[i], 0);
+    if (samples > 0) {
+        glGenRenderbuffers(1, &sceneColor_);
+        glBindRenderbuffer(GL_RENDERBUFFER, sceneColor_);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, w, h);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneColor_);
+        glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth_);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, w, h);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth_);
+        resolveTex_ = MakeTexture(w, h);
+        resolveFbo_ = FboWithTexture(resolveTex_);
+    } else {
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth_);
+        sceneColor_ = MakeTexture(w, h);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sceneColor_, 0);
     }
 }
 
-void PostProcess::Begin(int x, int y, int w, int h, GLuint output) {
-    x_ = x;
-    y_ = y;
+void PostProcess::Begin(int x, int y, int w, int h, float scale, int samples, GLuint output) {
+    outX_ = x;
+    outY_ = y;
+    outW_ = w;
+    outH_ = h;
     output_ = output;
-    Resize(w, h);
+    int tw = std::max(1, static_cast<int>(static_cast<float>(w) * scale + 0.5f));
+    int th = std::max(1, static_cast<int>(static_cast<float>(h) * scale + 0.5f));
+    Resize(tw, th, samples);
     glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
-    glViewport(0, 0, w, h);
+    glViewport(0, 0, tw, th);
 }
 
 void PostProcess::End(float strength) {
+    // The sharp picture as a texture (resolving the samples first).
+    GLuint sharpFbo = sceneFbo_, sharpTex = sceneColor_;
+    if (samples_ > 0) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo_);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFbo_);
+        glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        sharpFbo = resolveFbo_;
+        sharpTex = resolveTex_;
+    }
+    if (strength <= 0.02f) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, sharpFbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, output_);
+        bool same = width_ == outW_ && height_ == outH_;
+        glBlitFramebuffer(0, 0, width_, height_, outX_, outY_, outX_ + outW_, outY_ + outH_, GL_COLOR_BUFFER_BIT,
+                          same ? GL_NEAREST : GL_LINEAR);
+        glBindFramebuffer(GL_FRAMEBUFFER, output_);
+        glViewport(outX_, outY_, outW_, outH_);
+        return;
+    }
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
     glBindVertexArray(emptyVao_);
     int hw = std::max(1, width_ / 2), hh = std::max(1, height_ / 2);
+    if (!halfFbo_[0]) {
+        for (int i = 0; i < 2; ++i) {
+            halfTex_[i] = MakeTexture(hw, hh);
+            halfFbo_[i] = FboWithTexture(halfTex_[i]);
+        }
+    }
     float spread = 0.6f + 2.4f * std::clamp(strength, 0.0f, 1.0f);
     blur_.Use();
     blur_.Set("uSource", 0);
     glActiveTexture(GL_TEXTURE0);
-    GLuint source = sceneTex_;
+    GLuint source = sharpTex;
     for (int pass = 0; pass < 2; ++pass) {
         glBindFramebuffer(GL_FRAMEBUFFER, halfFbo_[0]);
         glViewport(0, 0, hw, hh);
@@ -125,13 +173,13 @@ void PostProcess::End(float strength) {
         source = halfTex_[1];
     }
     glBindFramebuffer(GL_FRAMEBUFFER, output_);
-    glViewport(x_, y_, width_, height_);
+    glViewport(outX_, outY_, outW_, outH_);
     composite_.Use();
     composite_.Set("uSharp", 0);
     composite_.Set("uBlurred", 1);
     composite_.Set("uStrength", std::clamp(strength * 1.6f, 0.0f, 1.0f));
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, sceneTex_);
+    glBindTexture(GL_TEXTURE_2D, sharpTex);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, halfTex_[1]);
     glDrawArrays(GL_TRIANGLES, 0, 3);

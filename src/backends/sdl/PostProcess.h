@@ -1,5 +1,6 @@
-// Depth of field as a whole-frame blur: the 3D pass renders into an offscreen target, which is blurred
-// at half resolution and mixed back by the strength the DepthOfField components ask for.
+// The 3D pass's own target: the scene is drawn offscreen (multisampled on a GPU, at a reduced scale on a
+// software rasteriser), then resolved into the window, blurred first when depth of field asks for it (a
+// whole-frame blur at half resolution, mixed back by the strength).
 #pragma once
 
 #include "backends/sdl/GlHelpers.h"
@@ -10,19 +11,23 @@ class PostProcess {
 public:
     ~PostProcess();
     bool Init();
-    // Redirects drawing into the offscreen target of the viewport's size (x, y are where it goes back).
-    void Begin(int x, int y, int width, int height, GLuint outputFramebuffer);
-    // Blurs by strength 0..1 and draws the result into the output framebuffer's viewport.
-    void End(float strength);
+    // Redirects drawing into the offscreen target for a viewport of width x height at (x, y) of `output`.
+    void Begin(int x, int y, int width, int height, float scale, int samples, GLuint output);
+    // Resolves into the output's viewport, blurred by strength 0..1 (0: sharp).
+    void End(float blur);
+    int targetWidth() const { return width_; }
+    int targetHeight() const { return height_; }
 
 private:
-    void Resize(int width, int height);
+    void Resize(int width, int height, int samples);
     void Destroy();
     ShaderProgram blur_, composite_;
     GLuint emptyVao_ = 0;
-    GLuint sceneFbo_ = 0, sceneTex_ = 0, sceneDepth_ = 0;
+    GLuint sceneFbo_ = 0, sceneColor_ = 0, sceneDepth_ = 0;  // colour: a texture, or a multisampled renderbuffer
+    GLuint resolveFbo_ = 0, resolveTex_ = 0;                  // multisampled targets resolve here
     GLuint halfFbo_[2] = {0, 0}, halfTex_[2] = {0, 0};
-    int width_ = 0, height_ = 0, x_ = 0, y_ = 0;
+    int width_ = 0, height_ = 0, samples_ = -1;
+    int outX_ = 0, outY_ = 0, outW_ = 0, outH_ = 0;
     GLuint output_ = 0;
 };
 

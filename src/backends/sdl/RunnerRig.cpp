@@ -222,7 +222,7 @@ void RunnerRig::Pose(const platform::Animator* an, const void* key, float dt, bo
         Mat4 knee = hip * Mat4::Translate({0, -thighLen, 0}) * rx(a.knee[side]);
         Push(out, "capsule", knee, {0, -shinLen * 0.5f, 0}, {0.115f, shinLen + 0.05f, 0.115f}, 2);
         Mat4 ankle = knee * Mat4::Translate({0, -shinLen, 0}) * rx(-a.ankle[side] - a.knee[side] * 0.35f + a.thigh[side] * 0.25f);
-        Push(out, "roundedBox", ankle, {0, -0.035f, 0.05f}, {0.12f, 0.08f, 0.26f}, 4);
+        Push(out, "roundedBox", ankle, {0, -0.01f, 0.05f}, {0.12f, 0.08f, 0.26f}, 4);  // sole at the rig's origin
     }
     // Torso, head and arms.
     Mat4 spine = root * Mat4::Translate({0, 0.08f, 0}) * rx(a.lean) * Mat4::Rotate(Y, a.twist * kDeg);

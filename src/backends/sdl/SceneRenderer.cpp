@@ -15,9 +15,11 @@ namespace desktop {
 using namespace platform;
 
 namespace {
-constexpr float kFloorSize = 90;
+constexpr float kFloorSize = 400;  // far enough that its edge is lost in the fog
 constexpr float kBeltMetresPerSpeed = 0.8f;  // belt surface speed per unit of the material's "_Speed"
 
+// Lighting is worked out per vertex (the shapes are smooth and small, and software rasterisers pay for
+// every instruction per pixel); the fragment only applies the texture and the fog.
 const char* kLitVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -26,25 +28,6 @@ uniform mat4 uModel;
 uniform mat4 uViewProj;
 uniform mat4 uNormalMat;
 uniform vec3 uObjScale;
-out vec3 vWorld;
-out vec3 vNormal;
-out vec3 vObj;
-out vec3 vObjNormal;
-void main() {
-    vec4 w = uModel * vec4(aPos, 1.0);
-    vWorld = w.xyz;
-    vNormal = mat3(uNormalMat) * aNormal;
-    vObj = aPos * uObjScale;
-    vObjNormal = aNormal;
-    gl_Position = uViewProj * w;
-}
-)";
-const char* kLitFragment = R"(
-in vec3 vWorld;
-in vec3 vNormal;
-in vec3 vObj;
-in vec3 vObjNormal;
-uniform vec4 uColor;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec3 uSkyAmb;
@@ -54,11 +37,12 @@ uniform float uSmooth;
 uniform float uUnlit;
 uniform float uEmission;
 uniform int uTexMode;
-uniform sampler2D uTex;
 uniform vec3 uTexParams;
-uniform vec3 uFogColor;
 uniform vec2 uFog;
-layout(location = 0) out vec4 fragColor;
+out vec3 vLight;
+out vec3 vAdd;
+out vec2 vUv;
+out float vFog;
 vec2 planar(vec3 p, vec3 n) {
     vec3 a = abs(n);
     if (a.y >= a.x && a.y >= a.z) return p.xz;
@@ -66,16 +50,13 @@ vec2 planar(vec3 p, vec3 n) {
     return p.xy;
 }
 void main() {
-    vec4 base = uColor;
-    if (uTexMode == 1) base.rgb *= texture(uTex, planar(vObj, vObjNormal) * uTexParams.x + uTexParams.yz).rgb;
-    else if (uTexMode == 2) base.rgb *= texture(uTex, planar(vWorld, vNormal) * uTexParams.x + uTexParams.yz).rgb;
-    vec3 n = normalize(vNormal);
-    if (!gl_FrontFacing) n = -n;
-    vec3 col;
+    vec4 w = uModel * vec4(aPos, 1.0);
+    vec3 n = normalize(mat3(uNormalMat) * aNormal);
+    vec3 v = normalize(uEye - w.xyz);
     if (uUnlit > 0.5) {
-        col = base.rgb;
+        vLight = vec3(1.0);
+        vAdd = vec3(0.0);
     } else {
-        vec3 v = normalize(uEye - vWorld);
         float ndl = dot(n, uLightDir);
         float wrap = clamp((ndl + 0.45) / 1.45, 0.0, 1.0);
         vec3 hemi = mix(uGroundAmb, uSkyAmb, n.y * 0.5 + 0.5);
@@ -83,13 +64,44 @@ void main() {
         float shin = mix(10.0, 90.0, uSmooth);
         float spec = pow(max(dot(n, h), 0.0), shin) * uSmooth * 0.45 * step(0.0, ndl);
         float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * 0.14;
-        col = base.rgb * (hemi + uLightColor * wrap * 0.5) + uLightColor * spec + rim * uSkyAmb;
-        col += base.rgb * uEmission;
+        vLight = hemi + uLightColor * wrap * 0.5 + vec3(uEmission);
+        vAdd = uLightColor * spec + rim * uSkyAmb;
     }
-    float d = length(uEye - vWorld);
+    if (uTexMode == 1) vUv = planar(aPos * uObjScale, aNormal) * uTexParams.x + uTexParams.yz;
+    else if (uTexMode == 2) vUv = planar(w.xyz, n) * uTexParams.x + uTexParams.yz;
+    else vUv = aUv;
+    float d = length(uEye - w.xyz);
     float f = clamp((d - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0);
-    col = mix(col, uFogColor, f * f);
-    fragColor = vec4(col * base.a, base.a);
+    vFog = f * f;
+    gl_Position = uViewProj * w;
+}
+)";
+const char* kLitFragment = R"(
+in vec3 vLight;
+in vec3 vAdd;
+in vec2 vUv;
+in float vFog;
+uniform vec4 uColor;
+uniform vec3 uFogColor;
+layout(location = 0) out vec4 fragColor;
+void main() {
+    vec3 col = mix(uColor.rgb * vLight + vAdd, uFogColor, vFog);
+    fragColor = vec4(col * uColor.a, uColor.a);
+}
+)";
+const char* kLitTexturedFragment = R"(
+in vec3 vLight;
+in vec3 vAdd;
+in vec2 vUv;
+in float vFog;
+uniform vec4 uColor;
+uniform vec3 uFogColor;
+uniform sampler2D uTex;
+layout(location = 0) out vec4 fragColor;
+void main() {
+    vec3 base = uColor.rgb * texture(uTex, vUv).rgb;
+    vec3 col = mix(base * vLight + vAdd, uFogColor, vFog);
+    fragColor = vec4(col * uColor.a, uColor.a);
 }
 )";
 const char* kSkyVertex = R"(
@@ -97,7 +109,7 @@ out float vY;
 void main() {
     vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
     vY = p.y * 0.5 + 0.5;
-    gl_Position = vec4(p, 0.0, 1.0);
+    gl_Position = vec4(p, 1.0, 1.0);  // on the far plane: drawn last, only where nothing else is
 }
 )";
 const char* kSkyFragment = R"(
@@ -221,7 +233,8 @@ SceneRenderer::~SceneRenderer() {
 bool SceneRenderer::Init(FontAtlas* font, SpriteAtlas* sprites) {
     font_ = font;
     sprites_ = sprites;
-    bool ok = lit_.Compile("lit", kLitVertex, kLitFragment) && sky_.Compile("sky", kSkyVertex, kSkyFragment) &&
+    bool ok = lit_.Compile("lit", kLitVertex, kLitFragment) &&
+              litTextured_.Compile("lit textured", kLitVertex, kLitTexturedFragment) && sky_.Compile("sky", kSkyVertex, kSkyFragment) &&
               blob_.Compile("blob shadow", kBlobVertex, kBlobFragment) &&
               text_.Compile("world text", kTextVertex, kTextFragment) && particles_.Init();
     post_ = std::make_unique<PostProcess>();
@@ -360,34 +373,54 @@ void SceneRenderer::Collect(float dt) {
     }
 }
 
-void SceneRenderer::SetMaterialUniforms(const Item& item) {
+ShaderProgram& SceneRenderer::UseFor(const Item& item) {
     const Material* m = item.material;
-    lit_.Set("uModel", item.model);
-    lit_.Set("uNormalMat", item.model.NormalMatrix());
-    lit_.Set("uObjScale", Vector3{ColumnLength(item.model, 0), ColumnLength(item.model, 1), ColumnLength(item.model, 2)});
-    lit_.Set("uColor", item.color);
+    const MaterialTexture* tex = m ? textures_.Get(m->texture) : nullptr;
+    ShaderProgram& p = tex ? litTextured_ : lit_;
+    if (&p != current_) {
+        p.Use();
+        current_ = &p;
+    }
+    p.Set("uModel", item.model);
+    p.Set("uNormalMat", item.model.NormalMatrix());
+    p.Set("uColor", item.color);
     float smooth = m ? m->smoothness : 0.3f;
     if (m && m->HasFloat("_Smoothness")) smooth = m->GetFloat("_Smoothness");
     if (m && m->HasFloat("_Glossiness")) smooth = m->GetFloat("_Glossiness");
-    lit_.Set("uSmooth", Clamp01(smooth));
-    lit_.Set("uUnlit", m && m->unlit ? 1.0f : 0.0f);
-    lit_.Set("uEmission", m && m->HasFloat("_Emission") ? m->GetFloat("_Emission") : 0.0f);
-    const MaterialTexture* tex = m ? textures_.Get(m->texture) : nullptr;
+    p.Set("uSmooth", Clamp01(smooth));
+    p.Set("uUnlit", m && m->unlit ? 1.0f : 0.0f);
+    p.Set("uEmission", m && m->HasFloat("_Emission") ? m->GetFloat("_Emission") : 0.0f);
     if (tex) {
         float density = tex->density * (m->HasFloat("_Tiling") ? m->GetFloat("_Tiling") : 1.0f);
         float offset = 0;
         if (auto it = scroll_.find(m); it != scroll_.end()) offset = it->second;
-        lit_.Set("uTexMode", tex->worldSpace ? 2 : 1);
-        lit_.Set("uTexParams", Vector3{density, offset * density, 0});
+        p.Set("uObjScale", Vector3{ColumnLength(item.model, 0), ColumnLength(item.model, 1), ColumnLength(item.model, 2)});
+        p.Set("uTexMode", tex->worldSpace ? 2 : 1);
+        p.Set("uTexParams", Vector3{density, offset * density, 0});
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, tex->id);
     } else {
-        lit_.Set("uTexMode", 0);
+        p.Set("uTexMode", 0);
     }
+    return p;
+}
+
+void SceneRenderer::SetFrameUniforms(ShaderProgram& p) {
+    p.Use();
+    p.Set("uViewProj", viewProj_);
+    p.Set("uLightDir", lightDir_);
+    p.Set("uLightColor", Vector3{lightColor_.r, lightColor_.g, lightColor_.b});
+    p.Set("uSkyAmb", Vector3{skyAmbient_.r, skyAmbient_.g, skyAmbient_.b});
+    p.Set("uGroundAmb", Vector3{groundAmbient_.r, groundAmbient_.g, groundAmbient_.b});
+    p.Set("uEye", eye_);
+    p.Set("uFogColor", Vector3{fog_.r, fog_.g, fog_.b});
+    p.Set("uFog", 30.0f, 140.0f);
+    p.Set("uTex", 0);
 }
 
 void SceneRenderer::DrawItems(std::vector<Item>& items, bool transparent) {
     if (items.empty()) return;
+    current_ = nullptr;
     if (transparent) {
         std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.depth > b.depth; });
         glEnable(GL_BLEND);
@@ -395,12 +428,14 @@ void SceneRenderer::DrawItems(std::vector<Item>& items, bool transparent) {
         glDepthMask(GL_FALSE);
         glDisable(GL_CULL_FACE);
     } else {
+        // Near to far, so hidden surfaces fail the depth test before they are shaded.
+        std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.depth < b.depth; });
         glDisable(GL_BLEND);
         glDepthMask(GL_TRUE);
         glEnable(GL_CULL_FACE);
     }
     for (const Item& item : items) {
-        SetMaterialUniforms(item);
+        UseFor(item);
         bool mirrored = Determinant3(item.model) < 0;
         if (!transparent) glFrontFace(mirrored ? GL_CW : GL_CCW);
         item.mesh->Draw();
@@ -411,9 +446,12 @@ void SceneRenderer::DrawItems(std::vector<Item>& items, bool transparent) {
 }
 
 void SceneRenderer::DrawSky(const Color& top, const Color& bottom) {
-    glDisable(GL_DEPTH_TEST);
+    // On the far plane behind everything drawn so far.
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
     glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
     sky_.Use();
     sky_.Set("uTop", Vector3{top.r, top.g, top.b});
     sky_.Set("uBottom", Vector3{bottom.r, bottom.g, bottom.b});
@@ -421,7 +459,6 @@ void SceneRenderer::DrawSky(const Color& top, const Color& bottom) {
     glDrawArrays(GL_TRIANGLES, 0, 3);
     ++drawCalls_;
     glDepthMask(GL_TRUE);
-    glEnable(GL_DEPTH_TEST);
 }
 
 void SceneRenderer::DrawFloor(const Environment* env) {
@@ -439,7 +476,8 @@ void SceneRenderer::DrawFloor(const Environment* env) {
     glDisable(GL_CULL_FACE);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(2, 2);  // scene floors at the same height win
-    SetMaterialUniforms(floor);
+    current_ = nullptr;
+    UseFor(floor);
     floor.mesh->Draw();
     ++drawCalls_;
     glDisable(GL_POLYGON_OFFSET_FILL);
@@ -575,6 +613,9 @@ void SceneRenderer::Render(const Viewport& vp, float dt) {
     viewProj_ = proj_ * view_;
 
     Collect(dt);
+    // A scene of UI only (the splash) needs the sky and nothing else.
+    bool any3d = !opaque_.empty() || !transparent_.empty() || particles_.liveCount() > 0 ||
+                 !FindObjectsOfType<ParticleSystem>().empty() || !FindObjectsOfType<TextMesh3D>().empty();
     for (const auto* list : {&opaque_, &transparent_})
         for (const Item& item : *list)
             if (item.material && item.material->HasFloat("_Speed") && !nextScroll.count(item.material)) {
@@ -589,33 +630,28 @@ void SceneRenderer::Render(const Viewport& vp, float dt) {
         if (d->isActiveAndEnabled()) blur = std::max(blur, d->BlurStrength());
     GLint outputFbo = 0;
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &outputFbo);
-    bool post = blur > 0.02f;
-    if (post) post_->Begin(vp.x, vp.y, vp.width, vp.height, static_cast<GLuint>(outputFbo));
-    else glViewport(vp.x, vp.y, vp.width, vp.height);
+    post_->Begin(vp.x, vp.y, vp.width, vp.height, renderScale_, samples_, static_cast<GLuint>(outputFbo));
 
-    glClear(GL_DEPTH_BUFFER_BIT);
-    DrawSky(e.skyTop, e.skyBottom);
+    glClearDepth(1.0);
+    glClearColor(e.skyBottom.r, e.skyBottom.g, e.skyBottom.b, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
-    lit_.Use();
-    lit_.Set("uViewProj", viewProj_);
-    lit_.Set("uLightDir", lightDir_);
-    lit_.Set("uLightColor", Vector3{lightColor_.r, lightColor_.g, lightColor_.b});
-    lit_.Set("uSkyAmb", Vector3{skyAmbient_.r, skyAmbient_.g, skyAmbient_.b});
-    lit_.Set("uGroundAmb", Vector3{groundAmbient_.r, groundAmbient_.g, groundAmbient_.b});
-    lit_.Set("uEye", eye_);
-    lit_.Set("uFogColor", Vector3{fog_.r, fog_.g, fog_.b});
-    lit_.Set("uFog", 30.0f, 140.0f);
-    lit_.Set("uTex", 0);
-    if (env) DrawFloor(env);
-    DrawItems(opaque_, false);
-    DrawShadows();
-    lit_.Use();
-    DrawItems(transparent_, true);
-    particles_.Simulate(dt);
-    particles_.Draw(viewProj_, cam, *sprites_);
-    DrawWorldText(viewProj_);
-    if (post) post_->End(blur);
+    if (any3d) {
+        SetFrameUniforms(lit_);
+        SetFrameUniforms(litTextured_);
+        DrawItems(opaque_, false);
+        if (env) DrawFloor(env);
+        DrawSky(e.skyTop, e.skyBottom);
+        DrawShadows();
+        DrawItems(transparent_, true);
+        particles_.Simulate(dt);
+        particles_.Draw(viewProj_, cam, *sprites_);
+        DrawWorldText(viewProj_);
+    } else {
+        DrawSky(e.skyTop, e.skyBottom);
+    }
+    post_->End(blur);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
 }

@@ -35,6 +35,11 @@ public:
     void Render(const Viewport& viewport, float dt);
 
     const CameraPose& camera() const { return cameras_.pose(); }
+    // Quality: the 3D target's scale of the viewport (1 = full) and its multisampling (0 = none).
+    void SetQuality(float renderScale, int samples) {
+        renderScale_ = renderScale;
+        samples_ = samples;
+    }
     int drawCalls() const { return drawCalls_; }
 
 private:
@@ -56,7 +61,8 @@ private:
     void DrawItems(std::vector<Item>& items, bool transparent);
     void DrawShadows();
     void DrawWorldText(const Mat4& viewProj);
-    void SetMaterialUniforms(const Item& item);
+    ShaderProgram& UseFor(const Item& item);  // the program for the item's material, with its uniforms set
+    void SetFrameUniforms(ShaderProgram& program);
 
     FontAtlas* font_ = nullptr;
     SpriteAtlas* sprites_ = nullptr;
@@ -66,7 +72,8 @@ private:
     RunnerRig rig_;
     ParticleRenderer particles_;
     std::unique_ptr<PostProcess> post_;
-    ShaderProgram lit_, sky_, blob_, text_;
+    ShaderProgram lit_, litTextured_, sky_, blob_, text_;
+    ShaderProgram* current_ = nullptr;
     GLuint emptyVao_ = 0, blobVao_ = 0, blobVbo_ = 0, textVao_ = 0, textVbo_ = 0;
 
     std::vector<Item> opaque_, transparent_;
@@ -79,6 +86,8 @@ private:
     Color lightColor_{1, 0.97f, 0.92f, 1};
     Color skyAmbient_, groundAmbient_, fog_;
     int drawCalls_ = 0;
+    float renderScale_ = 1;
+    int samples_ = 0;
 };
 
 }  // namespace desktop

@@ -7,23 +7,39 @@
 
 namespace desktop {
 
-SpriteAtlas::~SpriteAtlas() {
-    if (texture_) glDeleteTextures(1, &texture_);
+void ClearTexture(GLuint texture, int levels) {
+    GLint previous = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+    GLuint fbo = 0;
+    glGenFramebuffers(1, &fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glClearColor(0, 0, 0, 0);
+    for (int level = 0; level < levels; ++level) {
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, level);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+    glDeleteFramebuffers(1, &fbo);
 }
 
-void SpriteAtlas::Init() {
-    glGenTextures(1, &texture_);
-    glBindTexture(GL_TEXTURE_2D, texture_);
+SpriteAtlas::~SpriteAtlas() {
+    for (Page& p : pages_) glDeleteTextures(1, &p.texture);
+}
+
+void SpriteAtlas::Init() { AddPage(); }
+
+void SpriteAtlas::AddPage() {
+    Page page;
+    glGenTextures(1, &page.texture);
+    glBindTexture(GL_TEXTURE_2D, page.texture);
     int size = kCell * kGrid;
-    for (int level = 0; level < kLevels; ++level) {
-        int s = size >> level;
-        glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, s, s, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    }
-    // Clear once so unused texels are transparent.
-    std::vector<std::uint8_t> zero(static_cast<std::size_t>(size * size * 4), 0);
-    for (int level = 0; level < kLevels; ++level) {
-        int s = size >> level;
-        glTexSubImage2D(GL_TEXTURE_2D, level, 0, 0, s, s, GL_RGBA, GL_UNSIGNED_BYTE, zero.data());
+    if (epoxy_has_gl_extension("GL_ARB_texture_storage")) {
+        glTexStorage2D(GL_TEXTURE_2D, kLevels, GL_RGBA8, size, size);
+    } else {
+        for (int level = 0; level < kLevels; ++level) {
+            int s = size >> level;
+            glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, s, s, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        }
     }
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, kLevels - 1);
@@ -31,22 +47,32 @@ void SpriteAtlas::Init() {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    // Every cell is uploaded whole (with its gutter) when painted, and nothing samples outside a painted
+    // cell's gutter, so a page needs no clearing.
+    pages_.push_back(std::move(page));
 }
 
-bool SpriteAtlas::Allocate(int cw, int ch, int& cx, int& cy) {
-    for (int y = 0; y + ch <= kGrid; y += ch)
-        for (int x = 0; x + cw <= kGrid; x += cw) {
-            bool free = true;
-            for (int j = 0; j < ch && free; ++j)
-                for (int i = 0; i < cw && free; ++i) free = !used_[(y + j) * kGrid + x + i];
-            if (!free) continue;
-            for (int j = 0; j < ch; ++j)
-                for (int i = 0; i < cw; ++i) used_[(y + j) * kGrid + x + i] = true;
-            cx = x;
-            cy = y;
-            return true;
+bool SpriteAtlas::Allocate(int cw, int ch, int& pageIndex, int& cx, int& cy) {
+    for (std::size_t pi = 0;; ++pi) {
+        if (pi == pages_.size()) {
+            if (pages_.size() >= kMaxPages) return false;
+            AddPage();
         }
-    return false;
+        std::vector<bool>& used = pages_[pi].used;
+        for (int y = 0; y + ch <= kGrid; y += ch)
+            for (int x = 0; x + cw <= kGrid; x += cw) {
+                bool free = true;
+                for (int j = 0; j < ch && free; ++j)
+                    for (int i = 0; i < cw && free; ++i) free = !used[static_cast<std::size_t>((y + j) * kGrid + x + i)];
+                if (!free) continue;
+                for (int j = 0; j < ch; ++j)
+                    for (int i = 0; i < cw; ++i) used[static_cast<std::size_t>((y + j) * kGrid + x + i)] = true;
+                pageIndex = static_cast<int>(pi);
+                cx = x;
+                cy = y;
+                return true;
+            }
+    }
 }
 
 bool SpriteAtlas::IsShape(const std::string& spriteName) { return Resolve(spriteName).shape; }
@@ -82,23 +108,37 @@ const SpriteRegion* SpriteAtlas::FindPicture(const std::string& spriteName) {
 const SpriteRegion* SpriteAtlas::Paint(const std::string& n, const std::string& original) {
     if (auto done = byArt_.find(n); done != byArt_.end()) return done->second.u1 > 0 ? &done->second : nullptr;
     SpriteArt art = FindSpriteArt(n);
-    int cx = 0, cy = 0;
+    int page = 0, cx = 0, cy = 0;
     if (!art.paint) {
         std::fprintf(stderr, "stride: no picture for sprite \"%s\"; a plain shape stands in\n", original.c_str());
         byArt_[n] = SpriteRegion{0, 0, 0, 0, 1};
         return nullptr;
     }
-    if (!Allocate(art.cellsWide, art.cellsHigh, cx, cy)) {
+    if (!Allocate(art.cellsWide, art.cellsHigh, page, cx, cy)) {
         std::fprintf(stderr, "stride: sprite atlas is full; \"%s\" is drawn as a plain shape\n", original.c_str());
         byArt_[n] = SpriteRegion{0, 0, 0, 0, 1};
         return nullptr;
     }
     int w = art.cellsWide * kCell, h = art.cellsHigh * kCell;
-    Painter painter(w, h);
+    // The picture fills the cell but for a gutter that repeats its edge pixels, so that filtering and
+    // the smaller mip levels never reach into the neighbouring cell.
+    const int gw = w - 2 * kGutter, gh = h - 2 * kGutter;
+    Painter painter(gw, gh);
     art.paint(painter, art.arg);
+    const std::vector<float>& inner = painter.pixels();
+    std::vector<float> padded(static_cast<std::size_t>(w * h * 4));
+    for (int y = 0; y < h; ++y) {
+        int sy = std::clamp(y - kGutter, 0, gh - 1);
+        for (int x = 0; x < w; ++x) {
+            int sx = std::clamp(x - kGutter, 0, gw - 1);
+            for (int c = 0; c < 4; ++c)
+                padded[static_cast<std::size_t>((y * w + x) * 4 + c)] = inner[static_cast<std::size_t>((sy * gw + sx) * 4 + c)];
+        }
+    }
     // Level 0 and box-filtered levels, uploaded into the cell's place on each level.
-    std::vector<float> level = painter.pixels();
-    glBindTexture(GL_TEXTURE_2D, texture_);
+    std::vector<float> level = std::move(padded);
+    GLuint texture = pages_[static_cast<std::size_t>(page)].texture;
+    glBindTexture(GL_TEXTURE_2D, texture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     int lw = w, lh = h;
     for (int lv = 0; lv < kLevels; ++lv) {
@@ -121,10 +161,9 @@ const SpriteRegion* SpriteAtlas::Paint(const std::string& n, const std::string& 
         lw = nw;
         lh = nh;
     }
-    // Inset by a texel so filtering never reads the neighbouring cell.
     float inv = 1.0f / (kCell * kGrid);
-    SpriteRegion region{(cx * kCell + 1) * inv, (cy * kCell + 1) * inv, (cx * kCell + w - 1) * inv, (cy * kCell + h - 1) * inv,
-                        static_cast<float>(w) / static_cast<float>(h)};
+    SpriteRegion region{(cx * kCell + kGutter) * inv, (cy * kCell + kGutter) * inv, (cx * kCell + w - kGutter) * inv,
+                        (cy * kCell + h - kGutter) * inv, static_cast<float>(gw) / static_cast<float>(gh), texture};
     return &(byArt_[n] = region);
 }
 

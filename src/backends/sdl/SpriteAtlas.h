@@ -1,5 +1,5 @@
-// The texture holding every sprite the game names, painted on first use (SpriteArt.cpp) with its own
-// mip levels so small icons stay smooth.
+// The textures holding every sprite the game names, painted on first use (SpriteArt.cpp) with their own
+// mip levels so small icons stay smooth. Pages of 1024 x 1024 are added as they fill.
 #pragma once
 
 #include <epoxy/gl.h>
@@ -11,16 +11,19 @@
 
 namespace desktop {
 
+// Clears every level of a colour texture to transparent black (through a framebuffer).
+void ClearTexture(GLuint texture, int levels);
+
 struct SpriteRegion {
     float u0 = 0, v0 = 0, u1 = 0, v1 = 0;  // texture rectangle (v0 = top row)
     float aspect = 1;                      // width / height of the picture
+    GLuint texture = 0;                    // the atlas page holding it
 };
 
 class SpriteAtlas {
 public:
     ~SpriteAtlas();
     void Init();
-    GLuint texture() const { return texture_; }
     // The picture of this sprite name, or null: the name is drawn as a shape or is unknown
     // (unknown names are reported once on stderr and drawn as a plain shape).
     const SpriteRegion* Find(const std::string& spriteName);
@@ -40,13 +43,20 @@ private:
     };
     const Lookup& Resolve(const std::string& spriteName);
     const SpriteRegion* Paint(const std::string& normalisedName, const std::string& original);
-    bool Allocate(int cw, int ch, int& cx, int& cy);
+    // A free block of cells, on a new page if the current ones are full.
+    bool Allocate(int cw, int ch, int& page, int& cx, int& cy);
+    void AddPage();
 
     static constexpr int kCell = 128;
-    static constexpr int kGrid = 16;  // cells per side: 2048 px
-    static constexpr int kLevels = 5; // 128 px cells down to 8 px
-    GLuint texture_ = 0;
-    std::vector<bool> used_ = std::vector<bool>(kGrid * kGrid, false);
+    static constexpr int kGrid = 8;  // cells per side: 1024 px
+    static constexpr int kLevels = 4; // 128 px cells down to 16 px
+    static constexpr int kGutter = 8; // repeated edge pixels around each picture (one texel at the last level)
+    static constexpr int kMaxPages = 8;
+    struct Page {
+        GLuint texture = 0;
+        std::vector<bool> used = std::vector<bool>(kGrid * kGrid, false);
+    };
+    std::vector<Page> pages_;
     std::unordered_map<std::string, Lookup> byName_;
     std::unordered_map<std::string, SpriteRegion> byArt_;  // painted pictures by normalised name (u1 = 0: none)
 };

@@ -40,7 +40,7 @@ const std::map<std::string, Recipe>& Recipes() {
         {"tiles", {128, 1.0f, true, [](float u, float v) {
              float gx = std::min(Fract(u), 1 - Fract(u)), gy = std::min(Fract(v), 1 - Fract(v));
              float grout = 1 - Smooth(0.0f, 0.025f, std::min(gx, gy));
-             return Grey(1.0f - 0.07f * grout - 0.03f * Noise(u, v, 8, 9));
+             return Grey(1.0f - 0.045f * grout - 0.025f * Noise(u, v, 8, 9));
          }}},
         {"noise", {128, 1.0f, false, [](float u, float v) { return Grey(0.85f + 0.15f * Fbm(u, v, 5)); }}},
         {"concrete", {128, 0.5f, true, [](float u, float v) { return Grey(0.88f + 0.12f * Fbm(u, v, 11)); }}},

@@ -33,63 +33,65 @@ void main() {
 }
 )";
 
-const char* kFragment = R"(
+// The three fragment programs share the fill test and the rounded-rectangle distance.
+const char* kFragmentCommon = R"(
 in vec2 vUv;
 in vec2 vLocal;
 in vec4 vColor;
 in vec4 vShape;
 in vec4 vMode;
 in vec4 vFill;
-uniform sampler2D uSprites;
-uniform sampler2D uFont;
 layout(location = 0) out vec4 fragColor;
 float sdRoundRect(vec2 p, vec2 h, float r) {
     vec2 q = abs(p) - h + r;
     return length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
 }
-void main() {
+bool outsideFill() {
     float kind = vMode.z;
-    if (kind > 0.5) {
-        vec2 n = vLocal / max(vShape.xy, vec2(1e-4)) * 0.5 + 0.5;
-        if (kind < 1.5) {
-            if (n.x < vFill.x || n.x > vFill.y) discard;
-        } else if (kind < 2.5) {
-            if (n.y < vFill.x || n.y > vFill.y) discard;
-        } else {
-            vec2 d = (n - vFill.xy) * vShape.xy;
-            float rel = atan(d.y, d.x) - vFill.z;
-            if (vFill.w < 0.0) rel = -rel;
-            rel = mod(rel + 1e-4, 6.2831853);
-            if (rel > abs(vFill.w) || abs(vFill.w) < 1e-4) discard;
-        }
-    }
-    float mode = vMode.x;
+    if (kind < 0.5) return false;
+    vec2 n = vLocal / max(vShape.xy, vec2(1e-4)) * 0.5 + 0.5;
+    if (kind < 1.5) return n.x < vFill.x || n.x > vFill.y;
+    if (kind < 2.5) return n.y < vFill.x || n.y > vFill.y;
+    vec2 d = (n - vFill.xy) * vShape.xy;
+    float rel = atan(d.y, d.x) - vFill.z;
+    if (vFill.w < 0.0) rel = -rel;
+    rel = mod(rel + 1e-4, 6.2831853);
+    return rel > abs(vFill.w) || abs(vFill.w) < 1e-4;
+}
+)";
+const char* kShapeMain = R"(
+void main() {
+    if (outsideFill()) discard;
+    float d = sdRoundRect(vLocal, vShape.xy, vShape.z);
     float alpha;
-    vec3 rgb = vColor.rgb;
-    if (mode < 0.5) {
-        float d = sdRoundRect(vLocal, vShape.xy, vShape.z);
-        float aa = max(fwidth(d), 1e-4);
-        alpha = clamp(0.5 - d / aa, 0.0, 1.0);
-    } else if (mode < 1.5) {
-        vec4 t = texture(uSprites, vUv);
-        fragColor = t * vec4(rgb * vColor.a, vColor.a);
-        return;
-    } else if (mode < 2.5) {
-        float dist = texture(uFont, vUv).r;
-        float w = max(fwidth(dist), 1e-4) * 0.75;
-        alpha = smoothstep(vMode.y - w, vMode.y + w, dist);
-    } else if (mode < 3.5) {
-        float d = sdRoundRect(vLocal, vShape.xy, vShape.z);
+    if (vMode.x < 0.5) {
+        alpha = clamp(0.5 - d / max(fwidth(d), 1e-4), 0.0, 1.0);
+    } else if (vMode.x < 3.5) {
         float s = max(vShape.w, 1e-3);
         alpha = 1.0 - smoothstep(-s, s, d);
     } else {
         // Frame: a band of vShape.w inside the edge.
-        float d = sdRoundRect(vLocal, vShape.xy, vShape.z);
         float aa = max(fwidth(d), 1e-4);
         alpha = clamp(0.5 - d / aa, 0.0, 1.0) * clamp(0.5 + (d + vShape.w) / aa, 0.0, 1.0);
     }
     alpha *= vColor.a;
-    fragColor = vec4(rgb * alpha, alpha);
+    fragColor = vec4(vColor.rgb * alpha, alpha);
+}
+)";
+const char* kSpriteMain = R"(
+uniform sampler2D uTexture;
+void main() {
+    if (outsideFill()) discard;
+    fragColor = texture(uTexture, vUv) * vec4(vColor.rgb * vColor.a, vColor.a);
+}
+)";
+const char* kTextMain = R"(
+uniform sampler2D uTexture;
+void main() {
+    float dist = texture(uTexture, vUv).r;
+    float w = max(fwidth(dist), 1e-4) * 0.75;
+    float alpha = smoothstep(vMode.y - w, vMode.y + w, dist) * vColor.a;
+    fragColor = vec4(vColor.rgb * alpha, alpha);
 }
 )";
 
@@ -100,7 +102,11 @@ float Len(Vector2 v) { return std::sqrt(v.x * v.x + v.y * v.y); }
 bool UiRenderer::Init(FontAtlas* font, SpriteAtlas* sprites) {
     font_ = font;
     sprites_ = sprites;
-    if (!shader_.Compile("ui", kVertex, kFragment)) return false;
+    std::string common = kFragmentCommon;
+    if (!programs_[0].Compile("ui shapes", kVertex, common + kShapeMain) ||
+        !programs_[1].Compile("ui sprites", kVertex, common + kSpriteMain) ||
+        !programs_[2].Compile("ui text", kVertex, common + kTextMain))
+        return false;
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &vbo_);
     glBindVertexArray(vao_);
@@ -121,6 +127,7 @@ bool UiRenderer::Init(FontAtlas* font, SpriteAtlas* sprites) {
 void UiRenderer::Begin(Vector2 canvasSize) {
     canvas_ = canvasSize;
     vertices_.clear();
+    runs_.clear();
     ++frame_;
 }
 
@@ -141,6 +148,11 @@ UiRenderer::Frame2 UiRenderer::FrameOf(const Quad& q, float w, float h) {
 void UiRenderer::Emit(const Frame2& f, float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1,
                       Color color, Mode mode, float radius, float soft, float threshold, const Fill& fill,
                       Vector2 centre, Vector2 half) {
+    int program = mode == kSprite ? 1 : mode == kText ? 2 : 0;
+    GLuint texture = mode == kSprite ? spriteTexture_ : mode == kText ? font_->texture() : 0;
+    if (runs_.empty() || runs_.back().program != program || runs_.back().texture != texture)
+        runs_.push_back({program, texture, vertices_.size(), 0});
+    runs_.back().count += 6;
     auto vert = [&](float x, float y, float u, float v) {
         Vector2 p = f.At(x, y);
         vertices_.push_back({p.x, p.y, u, v, x - centre.x, y - centre.y, color.r, color.g, color.b, color.a, half.x,
@@ -204,6 +216,7 @@ void UiRenderer::Sprite(const Quad& q, const std::string& name, Color color, boo
         x1 = x0 + fw;
         y1 = y0 + fh;
     }
+    spriteTexture_ = r->texture;
     Emit(f, x0, y0, x1, y1, r->u0, r->v0, r->u1, r->v1, color, kSprite, 0, 0, 0, Fill{}, {w / 2, h / 2}, {w / 2, h / 2});
 }
 
@@ -310,6 +323,7 @@ void UiRenderer::DrawImage(const Image& image, const Quad& q, float w, float h, 
             y1 = y0 + fh;
         }
         float yo = -pressDepth;
+        spriteTexture_ = r->texture;
         Emit(f, x0, y0 + yo, x1, y1 + yo, r->u0, r->v0, r->u1, r->v1, color, kSprite, 0, 0, 0, fill,
              {(x0 + x1) / 2, (y0 + y1) / 2 + yo}, {(x1 - x0) / 2, (y1 - y0) / 2});
         return;
@@ -505,22 +519,26 @@ void UiRenderer::Flush() {
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    shader_.Use();
-    shader_.Set("uCanvas", canvas_.x, canvas_.y);
-    shader_.Set("uSprites", 0);
-    shader_.Set("uFont", 1);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, sprites_->texture());
-    glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, font_->texture());
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data(),
                  GL_STREAM_DRAW);
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size()));
-    glBindVertexArray(0);
     glActiveTexture(GL_TEXTURE0);
+    int current = -1;
+    for (const Run& run : runs_) {
+        ShaderProgram& p = programs_[run.program];
+        if (run.program != current) {
+            p.Use();
+            p.Set("uCanvas", canvas_.x, canvas_.y);
+            if (run.program != 0) p.Set("uTexture", 0);
+            current = run.program;
+        }
+        if (run.texture) glBindTexture(GL_TEXTURE_2D, run.texture);
+        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(run.first), static_cast<GLsizei>(run.count));
+    }
+    glBindVertexArray(0);
     vertices_.clear();
+    runs_.clear();
 }
 
 }  // namespace desktop

@@ -1,6 +1,7 @@
 // Draws the UI the platform describes: every element of EventSystem::DrawOrder() at its WorldCorners,
 // with colour, alpha, fills, rounded corners, lips and shadows, sprites and labels. Also the primitives
-// the ad overlay uses. Everything goes into one vertex batch drawn with one shader at the end.
+// the ad overlay uses. Everything goes into one vertex buffer, drawn in order at the end in runs that
+// share a program and a texture.
 #pragma once
 
 #include <string>
@@ -77,7 +78,14 @@ private:
 
     FontAtlas* font_ = nullptr;
     SpriteAtlas* sprites_ = nullptr;
-    ShaderProgram shader_;
+    ShaderProgram programs_[3];  // shapes (fills, shadows, frames), sprites, text
+    struct Run {
+        int program;
+        GLuint texture;
+        std::size_t first, count;
+    };
+    std::vector<Run> runs_;  // consecutive vertices drawn with one program and texture
+    GLuint spriteTexture_ = 0;
     GLuint vao_ = 0, vbo_ = 0;
     std::vector<Vertex> vertices_;
     Vector2 canvas_{720, 1280};

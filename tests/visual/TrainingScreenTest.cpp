@@ -1,0 +1,185 @@
+// What a player would notice missing on the training screen, checked on the pixels of a real window:
+// the picture is not blank, the stamina bar is green and its fill shrinks while the screen is held, and
+// the money counter changes. Screenshots of each step are written to $STRIDE_VISUAL_DIR.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <set>
+#include <string>
+
+#include "backends/sdl/DesktopApp.h"
+#include "driver/GameBoot.h"
+#include "driver/ScriptRunner.h"
+#include "local/HeadlessAudioDevice.h"
+#include "platform/Audio.h"
+#include "platform/Engine.h"
+#include "platform/Input.h"
+#include "platform/UI.h"
+
+namespace {
+
+using desktop::Capture;
+using platform::Vector2;
+
+constexpr float kStep = 1.0f / 30.0f;
+
+std::string OutputDir() {
+    const char* dir = std::getenv("STRIDE_VISUAL_DIR");
+    return dir && *dir ? dir : "visual";
+}
+
+struct Rgb {
+    int r, g, b;
+};
+
+// A rectangle of the game area in window pixels (from the top-left).
+struct PixelRect {
+    int x0, y0, x1, y1;
+};
+
+class TrainingScreen : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        std::string out = OutputDir();
+        std::filesystem::create_directories(out);
+        std::filesystem::remove_all(out + "/data");
+        app_ = new desktop::DesktopApp;
+        desktop::DesktopOptions options;
+        options.windowWidth = 720;
+        options.windowHeight = 1280;
+        options.windowGiven = true;
+        options.fixedFrames = true;
+        options.audio = false;
+        opened_ = app_->Open(options);
+        if (!opened_) return;
+        platform::Audio::SetDevice(std::make_shared<local::HeadlessAudioDevice>());
+        driver::BootOptions boot;
+        boot.dataDir = out + "/data";
+        boot.seed = 7;
+        boot.services.headless = false;
+        boot.firstScene = "TrainingHC";
+        driver::BootGame(boot);
+    }
+    static void TearDownTestSuite() {
+        delete app_;
+        app_ = nullptr;
+    }
+    void SetUp() override {
+        if (!opened_) GTEST_SKIP() << "no window could be opened (no display)";
+    }
+
+    static void Frames(int n) {
+        for (int i = 0; i < n; ++i) {
+            app_->PollEvents();
+            app_->StepLogic(kStep);
+            app_->DrawAndPresent(kStep);
+        }
+    }
+    static Capture Shot(const std::string& name) {
+        Capture c = app_->CaptureWindow();
+        app_->SaveScreenshot(OutputDir() + "/" + name + ".png");
+        return c;
+    }
+    // The widget's rectangle (as the UI lays it out) in the capture's pixels.
+    static PixelRect RectOf(const Capture& c, const std::string& widget) {
+        platform::GameObject* o = driver::GameSession::FindWidget(widget);
+        EXPECT_NE(o, nullptr) << "the training screen has no widget \"" << widget << "\"";
+        if (!o) return {0, 0, 0, 0};
+        platform::Rect r = platform::WorldRect(o->transform);
+        float sx = static_cast<float>(c.gameWidth) / 720.0f, sy = static_cast<float>(c.gameHeight) / 1280.0f;
+        return {c.gameX + static_cast<int>(r.x * sx), c.gameY + static_cast<int>((1280 - r.y - r.height) * sy),
+                c.gameX + static_cast<int>((r.x + r.width) * sx), c.gameY + static_cast<int>((1280 - r.y) * sy)};
+    }
+    static Rgb At(const Capture& c, int x, int y) {
+        x = std::clamp(x, 0, c.width - 1);
+        y = std::clamp(y, 0, c.height - 1);
+        const std::uint8_t* p = &c.rgba[static_cast<std::size_t>((y * c.width + x) * 4)];
+        return {p[0], p[1], p[2]};
+    }
+    static bool Green(Rgb p) { return p.g > 170 && p.r < 120 && p.b < 120; }
+    // A bar fill colour: green, yellow or red, bright and saturated (the track is a dark slate).
+    static bool FillColour(Rgb p) {
+        int hi = std::max({p.r, p.g, p.b}), lo = std::min({p.r, p.g, p.b});
+        return hi > 170 && hi - lo > 110;
+    }
+    // Rows of the bar's middle column that show a fill colour.
+    static int FilledRows(const Capture& c, const PixelRect& bar) {
+        int x = (bar.x0 + bar.x1) / 2, rows = 0;
+        for (int y = bar.y0; y < bar.y1; ++y) rows += FillColour(At(c, x, y)) ? 1 : 0;
+        return rows;
+    }
+    static int DifferentPixels(const Capture& a, const Capture& b, const PixelRect& r) {
+        int n = 0;
+        for (int y = r.y0; y < r.y1; ++y)
+            for (int x = r.x0; x < r.x1; ++x) {
+                Rgb p = At(a, x, y), q = At(b, x, y);
+                n += std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b) > 60 ? 1 : 0;
+            }
+        return n;
+    }
+    static void Press(bool down) {
+        Vector2 centre{360, 700};  // over the treadmill, clear of the buttons
+        platform::Input::FeedPointerMove(centre);
+        if (down) platform::Input::FeedPointerDown(centre);
+        else platform::Input::FeedPointerUp(centre);
+    }
+
+    static inline desktop::DesktopApp* app_ = nullptr;
+    static inline bool opened_ = false;
+};
+
+TEST_F(TrainingScreen, IsAPictureNotABlankWindow) {
+    Frames(60);
+    Capture c = Shot("training-idle");
+    ASSERT_EQ(static_cast<std::size_t>(c.width * c.height * 4), c.rgba.size());
+    // Many colours, and no single colour covering most of the screen.
+    std::map<int, int> counts;
+    for (std::size_t i = 0; i < c.rgba.size(); i += 16)
+        ++counts[(c.rgba[i] / 16) << 8 | (c.rgba[i + 1] / 16) << 4 | (c.rgba[i + 2] / 16)];
+    int biggest = 0;
+    for (auto& [k, n] : counts) biggest = std::max(biggest, n);
+    EXPECT_GT(counts.size(), 150u) << "the screen shows almost no variety of colour";
+    EXPECT_LT(biggest, static_cast<int>(c.rgba.size() / 16 / 2)) << "one colour covers half the screen";
+}
+
+TEST_F(TrainingScreen, StaminaBarIsGreenThenShrinksWhileHeld) {
+    platform::SceneManager::LoadSceneNow("TrainingHC");
+    Frames(60);
+    Capture before = Shot("stamina-before");
+    PixelRect bar = RectOf(before, "staminaSlider");
+    int fullRows = FilledRows(before, bar);
+    ASSERT_GT(fullRows, (bar.y1 - bar.y0) / 2) << "the stamina bar's fill is not drawn";
+    Rgb middle = At(before, (bar.x0 + bar.x1) / 2, bar.y1 - (bar.y1 - bar.y0) / 3);
+    EXPECT_TRUE(Green(middle)) << "the full stamina bar is not green: " << middle.r << "," << middle.g << "," << middle.b;
+
+    Press(true);
+    Frames(90);
+    Capture held = Shot("stamina-held-3s");
+    int heldRows = FilledRows(held, bar);
+    EXPECT_LT(heldRows, fullRows - (bar.y1 - bar.y0) / 10) << "the fill did not shrink while the screen was held";
+    EXPECT_GT(heldRows, 0) << "the fill vanished";
+    Frames(30);
+    Capture later = Shot("stamina-held-4s");
+    EXPECT_LE(FilledRows(later, bar), heldRows) << "the fill grew while still held";
+    Press(false);
+    Frames(2);
+}
+
+TEST_F(TrainingScreen, MoneyCounterChangesAsTheRunnerEarns) {
+    platform::SceneManager::LoadSceneNow("TrainingHC");
+    Frames(45);
+    Capture before = Shot("money-before");
+    PixelRect money = RectOf(before, "moneyText");
+    ASSERT_GT(money.x1 - money.x0, 10);
+    Press(true);
+    Frames(75);
+    Press(false);
+    Frames(15);
+    Capture after = Shot("money-after");
+    int area = (money.x1 - money.x0) * (money.y1 - money.y0);
+    EXPECT_GT(DifferentPixels(before, after, money), area / 50) << "the money counter looks the same after running";
+}
+
+}  // namespace
