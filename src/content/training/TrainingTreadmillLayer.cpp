@@ -67,9 +67,9 @@ BuiltRunner BuildRunner(Transform* stand, int index) {
     model->transform.localEulerAngles = {0, 90, 0};  // facing the camera's right, down the belt
     auto* body = model->AddComponent<MeshRenderer>();
     body->mesh = "runner";
-    // The rig's material slots: shirt, shorts, skin, headwear (cap or hairband).
+    // The rig's material slots: shirt, shorts, skin, headwear (runner 1 wears a hairband), shoes.
     body->materials.clear();
-    for (Color c : {values::kShirts[index], values::kShorts, values::kSkin, values::kHeadwear[index]}) {
+    for (Color c : {values::kShirts[index], values::kShorts, values::kSkin, values::kHeadwear[index], values::kShoes}) {
         auto m = std::make_shared<Material>("runner" + std::to_string(index));
         m->color = c;
         body->materials.push_back(m);
@@ -231,8 +231,8 @@ void BuildTrainingTreadmill(SceneContext&, const SceneFlags&) {
     MakeDecor(&bar->transform(), "staminaIcon", {0, values::kStaminaBarSize.y * 0.5f + 34}, {56, 56}, {0.5f, 0.5f},
               Color::White(), "bolt");
 
-    Text* money = MakeText(canvas, "trainingMoneyText", values::kTrainingMoneyAt, values::kTrainingMoneySize, "", 28,
-                           palette::kMoney);
+    Text* money = MakeText(canvas, "trainingMoneyText", values::kTrainingMoneyAt, values::kTrainingMoneySize, "",
+                           values::kTrainingMoneyFont, palette::kMoney);
     Place(&money->gameObject(), values::kTrainingMoneyAt, values::kTrainingMoneySize, values::kTopCentre);
     tap->trainingMoneyText = money;
 

@@ -48,6 +48,7 @@ constexpr Color kShirts[3] = {Color::Hex(0xFF6F61), Color::Hex(0x1FB5A8), Color:
 constexpr Color kShorts = Color::Hex(0x2B2F36);
 constexpr Color kSkin = Color::Hex(0xF2C29B);
 constexpr Color kHeadwear[3] = {Color::White(), Color::Hex(0xFFD23F), Color::White()};  // cap, hairband, cap
+constexpr Color kShoes = Color::White();
 constexpr float kRunnerStandHeight = kTopDeckTop + 2.79f;
 constexpr float kRunnerOffsetX = -0.12f;  // on the belt's middle
 // Footfalls of the run animation (StepSFX values: -1 soft, 1 soft + light vibration, other full + medium).
@@ -67,25 +68,29 @@ constexpr Vector3 kTrainingUpAt{0, 1.1f, 0};
 constexpr EffectLook kTrainingUp{0, 24, 2.5f, 1, 0.18f};  // a burst of stars
 constexpr EffectLook kAutoRunBurst{0, 36, 3.5f, 0.6f, 0.2f};  // sparks when auto-run begins
 constexpr Color kAutoRunBurstColour = Color::Hex(0xBFE6FF);
-constexpr Vector3 kFloatingMoneyAt{0.1f, 2.35f, -0.2f};  // above the runner's head
-constexpr float kFloatingMoneySize = 0.32f;
+// Beside the runner's head, towards the camera: it rises one unit and fades out under the top widgets.
+constexpr Vector3 kFloatingMoneyAt{0.75f, 1.4f, -0.4f};
+constexpr float kFloatingMoneySize = 0.3f;
 constexpr Vector3 kWindRootAt{-1.5f, 0, -0.46f};  // the wind swings along the belt, on the camera's side
 constexpr float kBackWindHeight = 1.35f, kFrontWindHeight = 0.8f;
-constexpr Color kWindColour = Color(1, 1, 1, 0.55f);
+constexpr Color kWindColour = Color(1, 1, 1, 0.4f);
 
-// Cameras: the menu shot opens the scene; the treadmill camera takes over when the run starts.
-constexpr Vector3 kCameraTarget{0, 1.15f, 0};
-constexpr Vector3 kMainCamAt{1.5f, 2.15f, -4.6f};
-constexpr float kMainCamFov = 42, kMainCamBlend = 1.2f;
+// Cameras: the menu shot opens the scene; the treadmill camera takes over when the run starts. Portrait
+// leaves a narrow horizontal view, so the cameras stand well back; the aim sits below the runner's middle so
+// that the treadmill lands in the band between the top widgets and the upgrade cards.
+constexpr Vector3 kCameraTarget{0, 1.05f, 0};
+constexpr Vector3 kMainCamAt{2.4f, 2.5f, -7.2f};
+constexpr float kMainCamFov = 50, kMainCamBlend = 1.2f;
 constexpr int kMainCamPriority = 20;
-constexpr Vector3 kMenuCamAt{0, 3.2f, -7.4f};
-constexpr float kMenuCamFov = 50;
+constexpr Vector3 kMenuCamAt{0, 3.6f, -10.5f};
+constexpr float kMenuCamFov = 52;
 constexpr int kMenuCamPriority = 15;
 
 // Screen (anchors in the canvas).
 constexpr Vector2 kStaminaBarAt{-52, 90}, kStaminaBarSize{40, 520};  // right edge, vertical
 constexpr Vector2 kRightMiddle{1, 0.5f};
-constexpr Vector2 kTrainingMoneyAt{0, -128}, kTrainingMoneySize{260, 40};  // under the menu's money counter
+constexpr Vector2 kTrainingMoneyAt{0, -126}, kTrainingMoneySize{240, 34};  // under the menu's money counter
+constexpr float kTrainingMoneyFont = 24;
 constexpr Vector2 kTopCentre{0.5f, 1};
 constexpr Vector2 kAutoRunLabelAt{86, 150}, kDoubleIncLabelAt{86, -30}, kOfferLabelSize{120, 40};  // left edge
 constexpr Vector2 kLeftMiddle{0, 0.5f};
