@@ -4,7 +4,7 @@
 //   BM_Serialise           WriteJson, compact, into a reused buffer
 //   BM_NlohmannOrderedDump the same tree built as an nlohmann::ordered_json and dumped
 //   BM_RawWriteAndRename   the same bytes written the way the save replaces its file (temporary file,
-//                          fdatasync, rename) in the same folder
+//                          rename) in the same folder
 //   BM_Load                ReadJson of the compact text over a fresh tree (start-up cost)
 //
 // The files go to $STRIDE_BENCH_DIR if set, else to a new folder under /tmp.
@@ -114,7 +114,6 @@ void BM_RawWriteAndRename(benchmark::State& state) {
             break;
         }
         bool ok = ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
-        ok = ::fdatasync(fd) == 0 && ok;
         ok = ::close(fd) == 0 && ok;
         ok = ::rename(temporary.c_str(), path.c_str()) == 0 && ok;
         if (!ok) {
