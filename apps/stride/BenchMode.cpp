@@ -41,6 +41,7 @@ int RunBench(desktop::DesktopApp& app, int frames, std::chrono::steady_clock::ti
     app.DrawAndPresent(dt, true);
     double sinceMain = std::chrono::duration<double, std::milli>(Clock::now() - mainStarted).count();
     double sinceStart = app.firstFrameSeconds() * 1000.0;
+    std::printf("renderer: %s\n", app.rendererDescription().c_str());
     std::printf("first frame: %.0f ms after process start, %.0f ms after main()\n", sinceStart, sinceMain);
     std::printf("first_frame_unix_ms=%lld\n", static_cast<long long>(platform::Clock::UnixMillis()));
 

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <thread>
 
 #include "backends/sdl/DesktopApp.h"
 #include "driver/EventLog.h"
@@ -86,7 +87,6 @@ int main(int argc, char** argv) {
     }
     window.fixedFrames = window.fixedFrames || !window.screenshotPath.empty() || benchFrames > 0;
     window.vsync = !noVsync;
-    window.audio = !noAudio && benchFrames == 0;
 
     driver::EventLogFile log;
     std::string error;
@@ -104,13 +104,18 @@ int main(int argc, char** argv) {
     }
 
     desktop::DesktopApp app;
-    if (!app.Open(window)) return 1;
     // The sound card, or a silent device that still answers like one.
-    if (!app.hasSoundCard()) platform::Audio::SetDevice(std::make_shared<local::HeadlessAudioDevice>());
+    if (noAudio || benchFrames > 0 || !app.OpenAudio())
+        platform::Audio::SetDevice(std::make_shared<local::HeadlessAudioDevice>());
+    platform::Application::SetHeadless(false);
     boot.services.headless = false;
     // Our own look-at-the-renderer scenes; BootGame registers the game's scenes next to them.
     if (boot.firstScene == "Gallery" || boot.firstScene == "SpriteGallery") stride::RegisterGalleryScenes();
-    driver::BootGame(boot);
+    // The game boots while the window and the renderer come up: neither touches the other's state.
+    std::thread booting([&boot] { driver::BootGame(boot); });
+    bool opened = app.Open(window);
+    booting.join();
+    if (!opened) return 1;
 
     if (benchFrames > 0) return stride::RunBench(app, benchFrames, started);
 

@@ -16,6 +16,7 @@
 #include "platform/Audio.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
+#include "platform/Time.h"
 #include "platform/UI.h"
 
 namespace {
@@ -51,10 +52,10 @@ protected:
         options.windowHeight = 1280;
         options.windowGiven = true;
         options.fixedFrames = true;
-        options.audio = false;
         opened_ = app_->Open(options);
         if (!opened_) return;
         platform::Audio::SetDevice(std::make_shared<local::HeadlessAudioDevice>());
+        platform::Application::SetHeadless(false);
         driver::BootOptions boot;
         boot.dataDir = out + "/data";
         boot.seed = 7;

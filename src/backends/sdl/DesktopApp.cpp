@@ -101,6 +101,7 @@ struct DesktopApp::State {
     std::shared_ptr<SdlAudioDevice> audio;
     Viewport viewport;
     int drawableW = 720, drawableH = 1280;
+    std::string description;
     bool closed = false;
     bool paused = false;        // the app is in the background
     bool focused = true;
@@ -169,13 +170,19 @@ DesktopApp::~DesktopApp() {
     SDL_Quit();
 }
 
+bool DesktopApp::OpenAudio() {
+    s_->audio = SdlAudioDevice::Open();
+    if (s_->audio) Audio::SetDevice(s_->audio);
+    return s_->audio != nullptr;
+}
+
 bool DesktopApp::Open(const DesktopOptions& options) {
     State& s = *s_;
     s.options = options;
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
         std::fprintf(stderr, "stride: no display (%s)\n", SDL_GetError());
         return false;
     }
@@ -241,19 +248,19 @@ bool DesktopApp::Open(const DesktopOptions& options) {
     int samples = options.samples >= 0 ? options.samples : (software ? 0 : 4);
     samples = std::clamp(samples, 0, static_cast<int>(maxSamples));
     float scale = options.renderScale > 0 ? options.renderScale : (software ? 0.75f : 1.0f);
-    g.scene.SetQuality(std::clamp(scale, 0.25f, 1.0f), samples);
+    scale = std::clamp(scale, 0.25f, 1.0f);
+    g.scene.SetQuality(scale, samples);
+    char quality[64];
+    std::snprintf(quality, sizeof quality, " (3D at %.2f scale, %dx multisampling)", scale, samples);
+    s.description = rendererName + quality;
     s.UpdateViewport();
 
-    if (options.audio) {
-        s.audio = SdlAudioDevice::Open();
-        if (s.audio) Audio::SetDevice(s.audio);
-    }
-    Application::SetHeadless(false);
     s.lastPace = SteadyClock::now();
     return true;
 }
 
 bool DesktopApp::closed() const { return s_->closed; }
+std::string DesktopApp::rendererDescription() const { return s_->description; }
 bool DesktopApp::hasSoundCard() const { return s_->audio != nullptr; }
 const FrameTiming& DesktopApp::lastFrame() const { return s_->timing; }
 int DesktopApp::drawCalls() const { return s_->gfx ? s_->gfx->scene.drawCalls() : 0; }
@@ -369,9 +376,10 @@ void DesktopApp::DrawAndPresent(float dt, bool waitForGpu) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     float gameDt = std::clamp(dt, 0.0f, 0.1f) * Time::timeScale();
     Graphics& g = *s.gfx;
-    g.scene.Render(s.viewport, gameDt);
+    bool drew3d = g.scene.Render(s.viewport, gameDt);
     glViewport(s.viewport.x, s.viewport.y, s.viewport.width, s.viewport.height);
     g.ui.Begin({kDesignWidth, kDesignHeight});
+    if (!drew3d) g.ui.Gradient(UiRenderer::RectQuad(0, 0, kDesignWidth, kDesignHeight), g.scene.skyTop(), g.scene.skyBottom());
     g.ui.DrawScene();
     g.overlay.Draw(g.ui);
     g.ui.Flush();
@@ -394,9 +402,10 @@ Capture DesktopApp::CaptureWindow() {
     glClearColor(kLetterbox.r, kLetterbox.g, kLetterbox.b, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     Graphics& g = *s.gfx;
-    g.scene.Render(s.viewport, 0);
+    bool drew3d = g.scene.Render(s.viewport, 0);
     glViewport(s.viewport.x, s.viewport.y, s.viewport.width, s.viewport.height);
     g.ui.Begin({kDesignWidth, kDesignHeight});
+    if (!drew3d) g.ui.Gradient(UiRenderer::RectQuad(0, 0, kDesignWidth, kDesignHeight), g.scene.skyTop(), g.scene.skyBottom());
     g.ui.DrawScene();
     g.overlay.Draw(g.ui);
     g.ui.Flush();

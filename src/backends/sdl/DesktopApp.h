@@ -29,7 +29,6 @@ struct DesktopOptions {
     // on a software rasteriser (the frame budget matters more there than edge smoothness).
     int samples = -1;             // multisampling of the 3D pass (0: none)
     float renderScale = -1;       // 3D pass resolution as a share of the window's (0.25 .. 1)
-    bool audio = true;            // open the sound card (falls back to silence)
     std::string screenshotDir;    // F12 writes here; empty: <data folder>/screenshots
 };
 
@@ -53,7 +52,11 @@ public:
     DesktopApp(const DesktopApp&) = delete;
     DesktopApp& operator=(const DesktopApp&) = delete;
 
-    // Window, context, renderer, sound. False (with a message on stderr) if there is no display.
+    // The sound card, installed as the platform's audio device (call before the game boots, and before
+    // Open). False when there is none; then the caller installs a silent device.
+    bool OpenAudio();
+    // Window, context, renderer. False (with a message on stderr) if there is no display. It touches no
+    // game state, so the game may boot on another thread meanwhile.
     bool Open(const DesktopOptions& options);
     // Plays until the window closes or the game quits; returns the process exit status.
     int Run();
@@ -77,6 +80,8 @@ public:
     bool hasSoundCard() const;  // the SDL audio device is installed as the platform's device
     const FrameTiming& lastFrame() const;
     int drawCalls() const;
+    // The OpenGL renderer's name and the 3D pass's quality (for reports).
+    std::string rendererDescription() const;
     // Seconds from process start to the first frame on screen (-1 before it).
     double firstFrameSeconds() const;
 

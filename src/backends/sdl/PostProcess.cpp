@@ -65,7 +65,15 @@ PostProcess::~PostProcess() {
 
 bool PostProcess::Init() {
     glGenVertexArrays(1, &emptyVao_);
-    return blur_.Compile("blur", kFullScreen, kBlur) && composite_.Compile("composite", kFullScreen, kComposite);
+    return true;
+}
+
+bool PostProcess::EnsureBlurPrograms() {
+    if (!blurTried_) {
+        blurTried_ = true;
+        blurReady_ = blur_.Compile("blur", kFullScreen, kBlur) && composite_.Compile("composite", kFullScreen, kComposite);
+    }
+    return blurReady_;
 }
 
 void PostProcess::Destroy() {
@@ -134,7 +142,7 @@ void PostProcess::End(float strength) {
         sharpFbo = resolveFbo_;
         sharpTex = resolveTex_;
     }
-    if (strength <= 0.02f) {
+    if (strength <= 0.02f || !EnsureBlurPrograms()) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, sharpFbo);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, output_);
         bool same = width_ == outW_ && height_ == outH_;

@@ -21,6 +21,8 @@ public:
 private:
     void Resize(int width, int height, int samples);
     void Destroy();
+    bool EnsureBlurPrograms();  // built the first time a blur is asked for
+    bool blurTried_ = false, blurReady_ = false;
     ShaderProgram blur_, composite_;
     GLuint emptyVao_ = 0;
     GLuint sceneFbo_ = 0, sceneColor_ = 0, sceneDepth_ = 0;  // colour: a texture, or a multisampled renderbuffer

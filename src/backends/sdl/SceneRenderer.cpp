@@ -233,10 +233,9 @@ SceneRenderer::~SceneRenderer() {
 bool SceneRenderer::Init(FontAtlas* font, SpriteAtlas* sprites) {
     font_ = font;
     sprites_ = sprites;
-    bool ok = lit_.Compile("lit", kLitVertex, kLitFragment) &&
-              litTextured_.Compile("lit textured", kLitVertex, kLitTexturedFragment) && sky_.Compile("sky", kSkyVertex, kSkyFragment) &&
-              blob_.Compile("blob shadow", kBlobVertex, kBlobFragment) &&
-              text_.Compile("world text", kTextVertex, kTextFragment) && particles_.Init();
+    // Only the sky is needed for the first picture (the splash); the 3D programs are built when a scene
+    // first has something 3D in it, which keeps the start-up short.
+    bool ok = sky_.Compile("sky", kSkyVertex, kSkyFragment);
     post_ = std::make_unique<PostProcess>();
     ok = post_->Init() && ok;
     glGenVertexArrays(1, &emptyVao_);
@@ -268,6 +267,16 @@ bool SceneRenderer::Init(FontAtlas* font, SpriteAtlas* sprites) {
     glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, textStride, reinterpret_cast<void*>(9 * sizeof(float)));
     glBindVertexArray(0);
     return ok;
+}
+
+bool SceneRenderer::Ensure3dPrograms() {
+    if (programsTried_) return programsReady_;
+    programsTried_ = true;
+    programsReady_ = lit_.Compile("lit", kLitVertex, kLitFragment) &&
+                     litTextured_.Compile("lit textured", kLitVertex, kLitTexturedFragment) &&
+                     blob_.Compile("blob shadow", kBlobVertex, kBlobFragment) &&
+                     text_.Compile("world text", kTextVertex, kTextFragment) && particles_.Init();
+    return programsReady_;
 }
 
 void SceneRenderer::Collect(float dt) {
@@ -568,7 +577,7 @@ void SceneRenderer::DrawWorldText(const Mat4& viewProj) {
     glEnable(GL_DEPTH_TEST);
 }
 
-void SceneRenderer::Render(const Viewport& vp, float dt) {
+bool SceneRenderer::Render(const Viewport& vp, float dt) {
     drawCalls_ = 0;
     const Environment* env = nullptr;
     for (Environment* e : FindObjectsOfType<Environment>())
@@ -601,6 +610,8 @@ void SceneRenderer::Render(const Viewport& vp, float dt) {
     skyAmbient_ = neutral(Lerp(e.ambient, e.skyTop, 0.2f), 0.62f);
     groundAmbient_ = neutral(Lerp(e.ambient, e.floorColor, 0.3f), 0.5f);
     fog_ = e.skyBottom;
+    skyTop_ = e.skyTop;
+    skyBottom_ = e.skyBottom;
 
     // Scrolling belts: each material with "_Speed" carries its own offset.
     std::unordered_map<const Material*, float> nextScroll;
@@ -613,7 +624,6 @@ void SceneRenderer::Render(const Viewport& vp, float dt) {
     viewProj_ = proj_ * view_;
 
     Collect(dt);
-    // A scene of UI only (the splash) needs the sky and nothing else.
     bool any3d = !opaque_.empty() || !transparent_.empty() || particles_.liveCount() > 0 ||
                  !FindObjectsOfType<ParticleSystem>().empty() || !FindObjectsOfType<TextMesh3D>().empty();
     for (const auto* list : {&opaque_, &transparent_})
@@ -624,6 +634,8 @@ void SceneRenderer::Render(const Viewport& vp, float dt) {
                 nextScroll[item.material] = std::fmod(offset, 1000.0f);
             }
     scroll_.swap(nextScroll);
+    // A scene of UI only (the splash) gets its sky from the UI pass: no offscreen target, no 3D programs.
+    if (!any3d) return false;
 
     float blur = 0;
     for (DepthOfField* d : FindObjectsOfType<DepthOfField>())
@@ -637,7 +649,7 @@ void SceneRenderer::Render(const Viewport& vp, float dt) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
-    if (any3d) {
+    if (Ensure3dPrograms()) {
         SetFrameUniforms(lit_);
         SetFrameUniforms(litTextured_);
         DrawItems(opaque_, false);
@@ -654,6 +666,7 @@ void SceneRenderer::Render(const Viewport& vp, float dt) {
     post_->End(blur);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
+    return true;
 }
 
 }  // namespace desktop

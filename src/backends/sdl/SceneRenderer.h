@@ -31,8 +31,11 @@ public:
     ~SceneRenderer();
     bool Init(FontAtlas* font, SpriteAtlas* sprites);
     // Advances what the renderer animates itself (rig poses, particles, belt scrolling, camera blends)
-    // by `dt` scaled game seconds, then draws into the current framebuffer's viewport.
-    void Render(const Viewport& viewport, float dt);
+    // by `dt` scaled game seconds, then draws into the current framebuffer's viewport. Returns false
+    // when the scene has nothing 3D: then nothing was drawn and the caller paints the sky (skyTop/Bottom).
+    bool Render(const Viewport& viewport, float dt);
+    Color skyTop() const { return skyTop_; }
+    Color skyBottom() const { return skyBottom_; }
 
     const CameraPose& camera() const { return cameras_.pose(); }
     // Quality: the 3D target's scale of the viewport (1 = full) and its multisampling (0 = none).
@@ -56,6 +59,7 @@ private:
         float halfX, halfZ, radius, soft, alpha;
     };
     void Collect(float dt);
+    bool Ensure3dPrograms();
     void DrawSky(const Color& top, const Color& bottom);
     void DrawFloor(const platform::Environment* env);
     void DrawItems(std::vector<Item>& items, bool transparent);
@@ -84,8 +88,9 @@ private:
     Vector3 eye_;
     Vector3 lightDir_{0.3f, 0.8f, -0.5f};  // towards the light
     Color lightColor_{1, 0.97f, 0.92f, 1};
-    Color skyAmbient_, groundAmbient_, fog_;
+    Color skyAmbient_, groundAmbient_, fog_, skyTop_, skyBottom_;
     int drawCalls_ = 0;
+    bool programsTried_ = false, programsReady_ = false;
     float renderScale_ = 1;
     int samples_ = 0;
 };

@@ -193,6 +193,23 @@ void UiRenderer::SoftShadow(const Quad& q, Color color, float radius, float blur
          {w / 2, h / 2});
 }
 
+void UiRenderer::Gradient(const Quad& q, Color top, Color bottom) {
+    float w = Len(q.c[1] - q.c[0]), h = Len(q.c[3] - q.c[0]);
+    Frame2 f = FrameOf(q, w, h);
+    std::size_t first = vertices_.size();
+    Emit(f, 0, 0, w, h, 0, 0, 0, 0, bottom, kShape, 0, 0, 0, Fill{}, {w / 2, h / 2}, {w / 2 + 1, h / 2 + 1});
+    // The two triangles' upper corners take the top colour.
+    for (std::size_t i = first; i < vertices_.size(); ++i) {
+        Vertex& v = vertices_[i];
+        if (v.ly > 0) {
+            v.r = top.r;
+            v.g = top.g;
+            v.b = top.b;
+            v.a = top.a;
+        }
+    }
+}
+
 void UiRenderer::Frame(const Quad& q, Color color, float radius, float width) {
     float w = Len(q.c[1] - q.c[0]), h = Len(q.c[3] - q.c[0]);
     Frame2 f = FrameOf(q, w, h);

@@ -36,6 +36,8 @@ public:
     void RoundRect(const Quad& q, Color color, float radius, float lipHeight = 0, Color lip = Color::Clear());
     void SoftShadow(const Quad& q, Color color, float radius, float blur, Vector2 offset);
     void Frame(const Quad& q, Color color, float radius, float width);
+    // A vertical gradient over the quad (the sky of scenes without 3D).
+    void Gradient(const Quad& q, Color top, Color bottom);
     void Sprite(const Quad& q, const std::string& name, Color color, bool preserveAspect = true);
     void Label(const Quad& q, const std::string& text, float fontSize, Color color, platform::TextAnchor anchor,
                bool bold = true, float outline = 0, Color outlineColor = Color::Clear(), bool bestFit = true);
