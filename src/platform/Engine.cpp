@@ -78,6 +78,7 @@ void Engine::CallAwakeAndEnable(GameObject& object) {
         bool shouldLive = c->awoken_ && c->enabled_ && object.activeInHierarchy() && !c->destroyedSelf_ && !object.destroyed_;
         if (shouldLive && !c->live_) {
             c->live_ = true;
+            if (!c->started_) pendingStarts_.push_back(c);
             c->OnEnable();
         } else if (!shouldLive && c->live_) {
             c->live_ = false;
@@ -271,29 +272,28 @@ void Engine::Step(float realDelta) {
 }
 
 void Engine::RunStarts() {
-    std::size_t count = objects_.size();
-    for (std::size_t i = 0; i < count && i < objects_.size(); ++i) {
-        std::shared_ptr<GameObject> o = objects_[i];
-        if (o->destroyed_ || o->pending_) continue;
-        std::size_t n = o->components_.size();
-        for (std::size_t k = 0; k < n && k < o->components_.size(); ++k) {
-            std::shared_ptr<Component> c = o->components_[k];
-            if (c->live_ && !c->started_) {
-                c->started_ = true;
-                c->Start();
-            }
+    // A component enabled by another's Start still starts in this frame, before any Update.
+    for (int round = 0; round < 16 && !pendingStarts_.empty(); ++round) {
+        auto pending = std::move(pendingStarts_);
+        pendingStarts_.clear();
+        for (auto& weak : pending) {
+            std::shared_ptr<Component> c = weak.lock();
+            if (!c || !c->live_ || c->started_) continue;
+            c->started_ = true;
+            c->Start();
         }
     }
 }
 
 void Engine::RunUpdates(bool late) {
+    // Raw pointers are safe here: nothing is freed before the end of the frame.
     std::size_t count = objects_.size();
     for (std::size_t i = 0; i < count && i < objects_.size(); ++i) {
-        std::shared_ptr<GameObject> o = objects_[i];
+        GameObject* o = objects_[i].get();
         if (o->destroyed_ || o->pending_) continue;
         std::size_t n = o->components_.size();
         for (std::size_t k = 0; k < n && k < o->components_.size(); ++k) {
-            std::shared_ptr<Component> c = o->components_[k];
+            Component* c = o->components_[k].get();
             if (!c->live_ || !c->started_) continue;
             if (late)
                 c->LateUpdate();
@@ -302,6 +302,11 @@ void Engine::RunUpdates(bool late) {
         }
     }
 }
+
+void Engine::AddCollider(Collider* c) {
+    if (std::find(colliders_.begin(), colliders_.end(), c) == colliders_.end()) colliders_.push_back(c);
+}
+void Engine::RemoveCollider(Collider* c) { std::erase(colliders_, c); }
 
 void Engine::ScheduleInvoke(Component& owner, HandlerKey key, std::function<void()> call, float delay, float interval) {
     auto inv = std::make_unique<Invocation>();
@@ -468,7 +473,8 @@ void Engine::RunRoutines() {
 }
 
 void Engine::RunTriggers() {
-    std::vector<Collider*> colliders = FindObjectsOfType<Collider>();
+    if (colliders_.size() < 2 && contacts_.empty()) return;
+    std::vector<Collider*> colliders = colliders_;
     std::erase_if(colliders, [](Collider* c) { return !c->isActiveAndEnabled(); });
     std::vector<std::pair<const Collider*, const Collider*>> now;
     for (std::size_t i = 0; i < colliders.size(); ++i)
@@ -563,6 +569,8 @@ void Engine::Reset() {
     routines_.clear();
     invokes_.clear();
     pendingActivation_.clear();
+    pendingStarts_.clear();
+    colliders_.clear();
     delayedDestroys_.clear();
     contacts_.clear();
     objects_.clear();

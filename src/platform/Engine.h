@@ -57,6 +57,8 @@ public:
     void MarkDestroyed(GameObject& object);
     void MarkDestroyed(Component& component);
     void AfterAttach(GameObject& object, Component& component);
+    void AddCollider(Collider* c);
+    void RemoveCollider(Collider* c);
     const std::vector<std::shared_ptr<GameObject>>& objects() const { return objects_; }
     int StartRoutine(Component& owner, Routine routine);
     void StopRoutine(int id);
@@ -97,6 +99,8 @@ private:
     void CallAwakeAndEnable(GameObject& object);
 
     std::vector<std::shared_ptr<GameObject>> objects_;
+    std::vector<std::weak_ptr<Component>> pendingStarts_;  // live components whose Start has not run
+    std::vector<Collider*> colliders_;                     // enabled trigger volumes and boxes
     std::vector<std::unique_ptr<RoutineRunner>> routines_;
     std::vector<std::unique_ptr<Invocation>> invokes_;
     std::vector<GameObject*> pendingActivation_;

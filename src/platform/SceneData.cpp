@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/Engine.h"
 #include "platform/Time.h"
 
 namespace platform {
@@ -125,6 +126,9 @@ float TargetGroup::Radius() const {
 }
 
 // ----- physics -------------------------------------------------------------------------------------
+
+void Collider::OnEnable() { Engine::Instance().AddCollider(this); }
+void Collider::OnDisable() { Engine::Instance().RemoveCollider(this); }
 
 bool Collider::Overlaps(const Collider& o) const {
     Vector3 s1 = transform().lossyScale(), s2 = o.transform().lossyScale();

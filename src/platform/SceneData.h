@@ -181,6 +181,10 @@ public:
     Vector3 size{1, 1, 1};
     bool isTrigger = true;
     bool Overlaps(const Collider& other) const;
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
 };
 
 // World-space text (floating money labels).

@@ -124,6 +124,22 @@ TEST_F(LifeCycle, SceneChangeEndsTheOldSceneButKeepsSurvivors) {
     EXPECT_EQ(calls, expected);
 }
 
+namespace {
+struct Enabler : Component {
+    GameObject* other = nullptr;
+    void Start() override { other->SetActive(true); }
+};
+}  // namespace
+
+TEST_F(LifeCycle, ObjectEnabledByAnotherStartStartsInTheSameFrameBeforeAnyUpdate) {
+    GameObject* later = GameObject::Create("later");
+    later->SetActive(false);
+    later->AddComponent<Probe>("b");
+    GameObject::Create("first")->AddComponent<Enabler>()->other = later;
+    Frame();
+    EXPECT_EQ(calls, (std::vector<std::string>{"b.Awake", "b.OnEnable", "b.Start", "b.Update", "b.LateUpdate"}));
+}
+
 TEST_F(LifeCycle, PauseAndQuitReachLiveComponents) {
     GameObject::Create("o")->AddComponent<Probe>("a");
     GameObject* off = GameObject::Create("off");
