@@ -8,6 +8,7 @@
 #include "core/Database.h"
 #include "core/RecordFields.h"
 #include "platform/Engine.h"
+#include "platform/SceneData.h"
 #include "platform/ScriptCommands.h"
 #include "platform/Time.h"
 #include "platform/UI.h"
@@ -261,12 +262,23 @@ int ScriptRunner::Run(std::istream& script, const std::string& sourceName) {
 
 ScriptRunner::LineResult ScriptRunner::RunLine(std::string_view rawLine) {
     using K = LineResult::Kind;
-    auto hash = rawLine.find('#');
-    // A '#' inside quotes is text, not a comment.
-    if (hash != std::string_view::npos) {
-        int quotes = 0;
-        for (std::size_t i = 0; i < hash; ++i) quotes += rawLine[i] == '"';
-        if (quotes % 2 == 0) rawLine = rawLine.substr(0, hash);
+    // A comment is a '#' that starts a word and is followed by a space or the end of the line, outside
+    // quotes, so "#FF3B30" stays a colour.
+    {
+        bool quoted = false;
+        for (std::size_t i = 0; i < rawLine.size(); ++i) {
+            char ch = rawLine[i];
+            if (ch == '"') quoted = !quoted;
+            if (ch != '#' || quoted) continue;
+            bool startsWord = i == 0 || rawLine[i - 1] == ' ' || rawLine[i - 1] == '\t';
+            bool endsWord = i + 1 == rawLine.size() || rawLine[i + 1] == ' ' || rawLine[i + 1] == '\t' ||
+                            rawLine[i + 1] == '\r';
+            bool lineStart = rawLine.substr(0, i).find_first_not_of(" \t") == std::string_view::npos;
+            if (lineStart || (startsWord && endsWord)) {
+                rawLine = rawLine.substr(0, i);
+                break;
+            }
+        }
     }
     std::vector<std::string> w = SplitWords(rawLine);
     if (w.empty()) return {};
@@ -455,12 +467,16 @@ ScriptRunner::LineResult ScriptRunner::ExpectUi(const std::vector<std::string>& 
         return compareBool(s->IsInteractable());
     }
     if (prop == "text") {
-        auto* t = o->GetComponent<platform::Text>();
-        if (!t) t = o->GetComponentInChildren<platform::Text>(true);
-        if (!t) return {K::Error, "'" + name + "' has no text"};
+        const std::string* text = nullptr;
+        if (auto* t = o->GetComponent<platform::Text>()) text = &t->text;
+        if (!text)
+            if (auto* t3 = o->GetComponent<platform::TextMesh3D>()) text = &t3->text;
+        if (!text)
+            if (auto* t = o->GetComponentInChildren<platform::Text>(true)) text = &t->text;
+        if (!text) return {K::Error, "'" + name + "' has no text"};
         if (op != "==" && op != "!=") return {K::Error, "text compares with == or != only"};
-        bool ok = (t->text == expected) == (op == "==");
-        return ok ? LineResult{} : fail("\"" + t->text + "\"");
+        bool ok = (*text == expected) == (op == "==");
+        return ok ? LineResult{} : fail("\"" + *text + "\"");
     }
     if (prop == "fill") {
         auto* img = o->GetComponent<platform::Image>();

@@ -1,6 +1,6 @@
 // The headless driver's verbs and its script language.
 //
-// Script: one command per line, '#' starts a comment.
+// Script: one command per line; '#' at the start of a line, or a lone '#' word, starts a comment.
 //   wait S            advance S seconds of game frames      frames N      advance N frames
 //   press / release   pointer down / up, then one frame     tap           press + release
 //   hold S            press, S seconds, release             pointer X Y   move the pointer (canvas units)

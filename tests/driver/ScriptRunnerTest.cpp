@@ -53,7 +53,8 @@ protected:
 TEST_F(Script, AllExpectationsHoldingExitsZero) {
     EXPECT_EQ(Run("# a comment\n\nset GameplayData.money 12.5\nexpect GameplayData.money == 12.50005\n"
                   "expect TempData.leaderBoardOrder == 8012\nexpect TeamData.characters[1].isUnlocked == false\n"
-                  "expect scene == Test\nexpect-ui moneyText text == \"Money Is Not Enough!\"\n"),
+                  "expect scene == Test\nexpect-ui moneyText text == \"Money Is Not Enough!\"  # trailing note\n"
+                  "expect-ui goButton colour == #FFB020\n  # indented comment\n"),
               0)
         << out.str();
 }
