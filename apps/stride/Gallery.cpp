@@ -9,6 +9,7 @@
 #include "platform/SceneData.h"
 #include "platform/Time.h"
 #include "platform/UI.h"
+#include "platform/sdk/AdNetwork.h"
 
 namespace stride {
 
@@ -27,6 +28,17 @@ protected:
     void Update() override {
         transform().localEulerAngles.y += degreesPerSecond * Time::deltaTime();
         if (fill) fill->fillAmount = 0.5f + 0.5f * std::sin(Time::time() * 1.5f);
+    }
+};
+
+// Sweeps the depth of field's aperture, so the blur comes and goes.
+class GalleryFocus : public Component {
+public:
+    DepthOfField* dof = nullptr;
+
+protected:
+    void Update() override {
+        if (dof) dof->aperture = 1.2f + 10 * (0.5f + 0.5f * std::cos(Time::time() * 0.8f));
     }
 };
 
@@ -130,6 +142,12 @@ void BuildGallery(SceneContext&) {
     text->color = palette::kMoney;
     text->fontSize = 0.22f;
 
+    // Depth of field, breathing in and out so both ends show.
+    GameObject* post = GameObject::Create("postProcess");
+    auto* dof = post->AddComponent<DepthOfField>();
+    dof->focusDistance = 10;
+    post->AddComponent<GalleryFocus>()->dof = dof;
+
     GameObject* canvas = MakeCanvas("Canvas");
     MakeText(&canvas->transform, "title", {0, 560}, {680, 80}, "Renderer gallery", 48);
 }
@@ -194,9 +212,35 @@ void BuildSpriteGallery(SceneContext&) {
     MakeToggle(c, "toggle", {300, -10}, {90, 48}, true);
 }
 
+// Opens the network's test ad once the scene runs, to look at its screen.
+class GalleryAd : public Component {
+protected:
+    void Start() override {
+        if (AdNetwork* n = AdNetwork::Manager()) {
+            n->Initialize("7e2b94d6c");
+            n->LoadBanner();
+            n->ShowBanner();
+        }
+        InvokeRepeating(&GalleryAd::Show, 0.3f, 0.3f);
+    }
+    void Show() {
+        AdNetwork* n = AdNetwork::Manager();
+        if (!n || !n->IsRewardedVideoAvailable()) return;
+        CancelInvoke(&GalleryAd::Show);
+        n->rewardedResultHandler = [](RewardedAdResult) {};
+        n->ShowRewardedVideo();
+    }
+};
+
+void BuildAdGallery(SceneContext& ctx) {
+    BuildSpriteGallery(ctx);
+    GameObject::Create("ad")->AddComponent<GalleryAd>();
+}
+
 }  // namespace
 
 void RegisterGalleryScenes() {
+    SceneManager::RegisterScene("AdGallery", BuildAdGallery);
     SceneManager::RegisterScene("Gallery", BuildGallery);
     SceneManager::RegisterScene("SpriteGallery", BuildSpriteGallery);
 }

@@ -110,7 +110,7 @@ int main(int argc, char** argv) {
     platform::Application::SetHeadless(false);
     boot.services.headless = false;
     // Our own look-at-the-renderer scenes; BootGame registers the game's scenes next to them.
-    if (boot.firstScene == "Gallery" || boot.firstScene == "SpriteGallery") stride::RegisterGalleryScenes();
+    if (boot.firstScene.find("Gallery") != std::string::npos) stride::RegisterGalleryScenes();
     // The game boots while the window and the renderer come up: neither touches the other's state.
     std::thread booting([&boot] { driver::BootGame(boot); });
     bool opened = app.Open(window);

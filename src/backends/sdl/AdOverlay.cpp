@@ -41,7 +41,7 @@ void AdOverlay::Draw(UiRenderer& ui) {
                  Color::Hex(0x4A5263), TextAnchor::MiddleLeft, false);
     }
     if (!s.fullScreenShowing) return;
-    ui.RoundRect(Q::RectQuad(0, 0, 720, 1280), Color::Hex(0x0E1118, 0.97f), 0);
+    ui.RoundRect(Q::RectQuad(0, 0, 720, 1280), Color::Hex(0x0E1118), 0);
     ui.RoundRect(Q::RectQuad(60, 300, 600, 680), Color::Hex(0x1B2130), 32);
     ui.Frame(Q::RectQuad(60, 300, 600, 680), Color::Hex(0x2E3850), 32, 3);
     ui.Label(Q::RectQuad(80, 850, 560, 90), "Test ad", 64, Color::White(), TextAnchor::MiddleCenter, true);

@@ -37,6 +37,8 @@ struct Mat4 {
     static Mat4 LookTo(Vector3 eye, Vector3 forward, Vector3 up);
     static Mat4 Perspective(float fovYDegrees, float aspect, float nearZ, float farZ);
     static Mat4 Ortho(float left, float right, float bottom, float top);
+    // Full inverse (identity when singular).
+    Mat4 Inverse() const;
     // Inverse-transpose of the upper 3x3 (normal matrix), returned in a 4x4.
     Mat4 NormalMatrix() const;
 };

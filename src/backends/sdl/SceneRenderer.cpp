@@ -6,6 +6,7 @@
 
 #include "backends/sdl/FontAtlas.h"
 #include "backends/sdl/PostProcess.h"
+#include "backends/sdl/SceneShaders.h"
 #include "backends/sdl/SpriteAtlas.h"
 #include "platform/SceneData.h"
 #include "platform/Time.h"
@@ -13,172 +14,11 @@
 namespace desktop {
 
 using namespace platform;
+using namespace shaders;
 
 namespace {
 constexpr float kFloorSize = 400;  // far enough that its edge is lost in the fog
 constexpr float kBeltMetresPerSpeed = 0.8f;  // belt surface speed per unit of the material's "_Speed"
-
-// Lighting is worked out per vertex (the shapes are smooth and small, and software rasterisers pay for
-// every instruction per pixel); the fragment only applies the texture and the fog.
-const char* kLitVertex = R"(
-layout(location = 0) in vec3 aPos;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec2 aUv;
-uniform mat4 uModel;
-uniform mat4 uViewProj;
-uniform mat4 uNormalMat;
-uniform vec3 uObjScale;
-uniform vec3 uLightDir;
-uniform vec3 uLightColor;
-uniform vec3 uSkyAmb;
-uniform vec3 uGroundAmb;
-uniform vec3 uEye;
-uniform float uSmooth;
-uniform float uUnlit;
-uniform float uEmission;
-uniform int uTexMode;
-uniform vec3 uTexParams;
-uniform vec2 uFog;
-out vec3 vLight;
-out vec3 vAdd;
-out vec2 vUv;
-out float vFog;
-vec2 planar(vec3 p, vec3 n) {
-    vec3 a = abs(n);
-    if (a.y >= a.x && a.y >= a.z) return p.xz;
-    if (a.x >= a.z) return p.zy;
-    return p.xy;
-}
-void main() {
-    vec4 w = uModel * vec4(aPos, 1.0);
-    vec3 n = normalize(mat3(uNormalMat) * aNormal);
-    vec3 v = normalize(uEye - w.xyz);
-    if (uUnlit > 0.5) {
-        vLight = vec3(1.0);
-        vAdd = vec3(0.0);
-    } else {
-        float ndl = dot(n, uLightDir);
-        float wrap = clamp((ndl + 0.45) / 1.45, 0.0, 1.0);
-        vec3 hemi = mix(uGroundAmb, uSkyAmb, n.y * 0.5 + 0.5);
-        vec3 h = normalize(uLightDir + v);
-        float shin = mix(10.0, 90.0, uSmooth);
-        float spec = pow(max(dot(n, h), 0.0), shin) * uSmooth * 0.45 * step(0.0, ndl);
-        float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * 0.14;
-        vLight = hemi + uLightColor * wrap * 0.5 + vec3(uEmission);
-        vAdd = uLightColor * spec + rim * uSkyAmb;
-    }
-    if (uTexMode == 1) vUv = planar(aPos * uObjScale, aNormal) * uTexParams.x + uTexParams.yz;
-    else if (uTexMode == 2) vUv = planar(w.xyz, n) * uTexParams.x + uTexParams.yz;
-    else vUv = aUv;
-    float d = length(uEye - w.xyz);
-    float f = clamp((d - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0);
-    vFog = f * f;
-    gl_Position = uViewProj * w;
-}
-)";
-const char* kLitFragment = R"(
-in vec3 vLight;
-in vec3 vAdd;
-in vec2 vUv;
-in float vFog;
-uniform vec4 uColor;
-uniform vec3 uFogColor;
-layout(location = 0) out vec4 fragColor;
-void main() {
-    vec3 col = mix(uColor.rgb * vLight + vAdd, uFogColor, vFog);
-    fragColor = vec4(col * uColor.a, uColor.a);
-}
-)";
-const char* kLitTexturedFragment = R"(
-in vec3 vLight;
-in vec3 vAdd;
-in vec2 vUv;
-in float vFog;
-uniform vec4 uColor;
-uniform vec3 uFogColor;
-uniform sampler2D uTex;
-layout(location = 0) out vec4 fragColor;
-void main() {
-    vec3 base = uColor.rgb * texture(uTex, vUv).rgb;
-    vec3 col = mix(base * vLight + vAdd, uFogColor, vFog);
-    fragColor = vec4(col * uColor.a, uColor.a);
-}
-)";
-const char* kSkyVertex = R"(
-out float vY;
-void main() {
-    vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
-    vY = p.y * 0.5 + 0.5;
-    gl_Position = vec4(p, 1.0, 1.0);  // on the far plane: drawn last, only where nothing else is
-}
-)";
-const char* kSkyFragment = R"(
-in float vY;
-uniform vec3 uTop;
-uniform vec3 uBottom;
-layout(location = 0) out vec4 fragColor;
-void main() {
-    float t = smoothstep(0.0, 1.0, clamp(vY, 0.0, 1.0));
-    fragColor = vec4(mix(uBottom, uTop, t), 1.0);
-}
-)";
-const char* kBlobVertex = R"(
-layout(location = 0) in vec3 aPos;
-layout(location = 1) in vec2 aLocal;
-layout(location = 2) in vec4 aShape;
-layout(location = 3) in float aAlpha;
-uniform mat4 uViewProj;
-out vec2 vLocal;
-out vec4 vShape;
-out float vAlpha;
-void main() {
-    vLocal = aLocal;
-    vShape = aShape;
-    vAlpha = aAlpha;
-    gl_Position = uViewProj * vec4(aPos, 1.0);
-}
-)";
-const char* kBlobFragment = R"(
-in vec2 vLocal;
-in vec4 vShape;
-in float vAlpha;
-layout(location = 0) out vec4 fragColor;
-void main() {
-    vec2 q = abs(vLocal) - vShape.xy + vShape.z;
-    float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - vShape.z;
-    float a = (1.0 - smoothstep(-vShape.w, vShape.w, d)) * vAlpha;
-    fragColor = vec4(0.03 * a, 0.04 * a, 0.08 * a, a);
-}
-)";
-const char* kTextVertex = R"(
-layout(location = 0) in vec3 aPos;
-layout(location = 1) in vec2 aUv;
-layout(location = 2) in vec4 aColor;
-layout(location = 3) in float aThreshold;
-uniform mat4 uViewProj;
-out vec2 vUv;
-out vec4 vColor;
-out float vThreshold;
-void main() {
-    vUv = aUv;
-    vColor = aColor;
-    vThreshold = aThreshold;
-    gl_Position = uViewProj * vec4(aPos, 1.0);
-}
-)";
-const char* kTextFragment = R"(
-in vec2 vUv;
-in vec4 vColor;
-in float vThreshold;
-uniform sampler2D uFont;
-layout(location = 0) out vec4 fragColor;
-void main() {
-    float dist = texture(uFont, vUv).r;
-    float w = max(fwidth(dist), 1e-4) * 0.75;
-    float a = smoothstep(vThreshold - w, vThreshold + w, dist) * vColor.a;
-    fragColor = vec4(vColor.rgb * a, a);
-}
-)";
 
 float ColumnLength(const Mat4& m, int c) {
     return std::sqrt(m.m[c * 4] * m.m[c * 4] + m.m[c * 4 + 1] * m.m[c * 4 + 1] + m.m[c * 4 + 2] * m.m[c * 4 + 2]);
@@ -462,6 +302,8 @@ void SceneRenderer::DrawSky(const Color& top, const Color& bottom) {
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
     sky_.Use();
+    sky_.Set("uInvViewProj", viewProj_.Inverse());
+    sky_.Set("uEye", eye_);
     sky_.Set("uTop", Vector3{top.r, top.g, top.b});
     sky_.Set("uBottom", Vector3{bottom.r, bottom.g, bottom.b});
     glBindVertexArray(emptyVao_);
@@ -605,7 +447,8 @@ bool SceneRenderer::Render(const Viewport& vp, float dt) {
     auto neutral = [](Color c, float level) {
         float l = std::max(0.05f, 0.3f * c.r + 0.59f * c.g + 0.11f * c.b);
         float k = level / l;
-        return Color{c.r * k, c.g * k, c.b * k, 1};
+        // Mostly grey light: a blue ambient would turn every warm colour grey.
+        return Color{Lerp(level, c.r * k, 0.35f), Lerp(level, c.g * k, 0.35f), Lerp(level, c.b * k, 0.35f), 1};
     };
     skyAmbient_ = neutral(Lerp(e.ambient, e.skyTop, 0.2f), 0.62f);
     groundAmbient_ = neutral(Lerp(e.ambient, e.floorColor, 0.3f), 0.5f);

@@ -7,7 +7,8 @@
 // colour the content gives them is the colour on screen (arrows, tick, cross, lock, gear, clock,
 // infinity, play, star, ring, runner, sound, skill_sprint / skill_block / skill_stamina...). Pictures are painted in their own colours
 // and want a white Image colour (coin, coins, ad badge, cups, medals, flags, treadmills, heart, bolt,
-// shield, steroid, drink, crown, chest, the offer pictures, the tutorial hand with its dark rim); the
+// shield, steroid, drink, crown, chest, the offer pictures, the tutorial hand with its dark rim, and the
+// settings switches sound_on/off and haptic_on/off, dark with a green or red mark for white buttons); the
 // vignette and gradient are white so that they take the Image colour.
 #pragma once
 

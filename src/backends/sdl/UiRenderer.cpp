@@ -323,9 +323,16 @@ Vector2 UiRenderer::LayoutSize(const Transform& t) const {
 }
 
 void UiRenderer::DrawImage(const Image& image, const Quad& q, float w, float h, float alpha, Color tint,
-                           float pressDepth) {
+                           float pressDepth, bool disabled) {
     Color color = Mul(image.color, tint);
     color.a = alpha * tint.a;
+    Color lipColour = Mul(image.lipColor, {tint.r, tint.g, tint.b, 1});
+    if (disabled) {
+        // A button that cannot be used takes on the locked look: grey face, grey lip.
+        color = Lerp(image.color, Color::Hex(0x9AA4B2, image.color.a), 0.9f);
+        color.a = alpha * 0.95f;
+        lipColour = Lerp(image.lipColor, Color::Hex(0x6B7380, image.lipColor.a), 0.9f);
+    }
     Frame2 f = FrameOf(q, w, h);
     Fill fill = FillFor(image);
     bool shape = image.sprite.empty() || sprites_->IsShape(image.sprite.name);
@@ -348,8 +355,8 @@ void UiRenderer::DrawImage(const Image& image, const Quad& q, float w, float h, 
     float radius = sprites_->IsRoundShape(image.sprite.name) ? std::min(w, h) * 0.5f
                                                              : std::min({image.cornerRadius, w * 0.5f, h * 0.5f});
     radius = std::max(radius, 0.0f);
-    Color lip = Mul(image.lipColor, {tint.r, tint.g, tint.b, 1});
-    lip.a *= alpha * tint.a;
+    Color lip = lipColour;
+    lip.a *= alpha * (disabled ? 0.95f : tint.a);
     float lipH = image.lipHeight;
     bool hasLip = image.lipColor.a > 0;
     if (hasLip && lipH > 0 && image.lipColor.a < 0.6f) {
@@ -501,6 +508,7 @@ void UiRenderer::DrawScene() {
             if (auto* img = dynamic_cast<Image*>(g)) {
                 Color tint = Color::White();
                 float pressDepth = 0;
+                bool disabled = false;
                 if (auto it = lookOf.find(img); it != lookOf.end()) {
                     SelectableState st = it->second->state();
                     if (st == SelectableState::Pressed) {
@@ -508,14 +516,10 @@ void UiRenderer::DrawScene() {
                         bool lip = img->lipHeight > 0 && img->lipColor.a >= 0.6f;
                         pressDepth = lip ? img->lipHeight * 0.65f : 2.0f;
                     } else if (st == SelectableState::Disabled) {
-                        // Greyed out: half way to grey, a little darker.
-                        Color c = img->color;
-                        float grey = 0.3f * c.r + 0.59f * c.g + 0.11f * c.b;
-                        auto k = [grey](float v) { return (0.5f * v + 0.5f * grey) / std::max(v, 1e-3f) * 0.85f; };
-                        tint = {k(c.r), k(c.g), k(c.b), 0.85f};
+                        disabled = true;
                     }
                 }
-                DrawImage(*img, q, w, h, alpha, tint, pressDepth);
+                DrawImage(*img, q, w, h, alpha, tint, pressDepth, disabled);
             } else if (auto* text = dynamic_cast<Text*>(g)) {
                 DrawText(*text, q, w, h, alpha);
             }

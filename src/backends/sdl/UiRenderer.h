@@ -71,7 +71,7 @@ private:
               Color color, Mode mode, float radius, float soft, float threshold, const Fill& fill,
               Vector2 shapeCentre, Vector2 shapeHalf);
     void DrawImage(const platform::Image& image, const Quad& q, float w, float h, float alpha, Color tint,
-                   float pressDepth);
+                   float pressDepth, bool disabled);
     void DrawText(const platform::Text& text, const Quad& q, float w, float h, float alpha);
     void EmitText(const Frame2& f, const TextLayout& layout, platform::TextAnchor anchor, bool bold, Color color,
                   float outline, Color outlineColor);
