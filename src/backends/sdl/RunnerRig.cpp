@@ -89,8 +89,8 @@ Angles GaitPose(int gait, float phase, float t, const std::string& state) {
             a.shoulder[1] = 16 * s;
             a.shoulderOut[0] = a.shoulderOut[1] = 14;
             a.elbow[0] = a.elbow[1] = 30;
-            a.lean = 26;
-            a.head = 24;
+            a.lean = 20;
+            a.head = 16;
             a.bob = 0.03f * (0.5f - 0.5f * std::cos(2 * phase)) - 0.04f;
             a.twist = 3 * s;
             break;

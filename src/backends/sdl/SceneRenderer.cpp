@@ -146,12 +146,31 @@ void SceneRenderer::Collect(float dt) {
         return !transparent;
     };
 
+    // Treadmill controllers: "TMacachineSpeed" and "Blend" make the machine hum, a small quick bounce of
+    // everything below the controller that grows as the sprint blends in.
+    std::unordered_map<const Animator*, float> hum;
+    for (Animator* a : FindObjectsOfType<Animator>()) {
+        if (a->controller != "treadmill" || !a->isActiveAndEnabled()) continue;
+        float& phase = treadmillPhase_[a];
+        phase = std::fmod(phase + dt * std::max(a->GetFloat("TMacachineSpeed"), 0.0f) * 15.0f, 6.2831853f);
+        hum[a] = 0.005f * Clamp01(a->GetFloat("Blend")) * std::sin(phase);
+    }
+    if (treadmillPhase_.size() > hum.size() + 16) treadmillPhase_.clear();
+    auto humOf = [&hum](const Transform& t) {
+        if (hum.empty()) return 0.0f;
+        for (const Transform* p = &t; p; p = p->parent())
+            if (auto* a = p->gameObject().GetComponent<Animator>())
+                if (auto it = hum.find(a); it != hum.end()) return it->second;
+        return 0.0f;
+    };
+
     for (MeshRenderer* r : FindObjectsOfType<MeshRenderer>()) {
         if (!r->isActiveAndEnabled()) continue;
         if (r->GetComponent<ParticleSystem>()) continue;  // a particle system's own renderer: drawn as particles
         float wm[16];
         r->transform().WorldMatrix(wm);
         Mat4 world = Mat4::FromArray(wm);
+        if (float bounce = humOf(r->transform()); bounce != 0) world = Mat4::Translate({0, bounce, 0}) * world;
         if (r->mesh == "runner") {
             rigParts_.clear();
             rig_.Pose(r->GetComponent<Animator>(), r, dt, WantsHairband(*r), rigParts_);

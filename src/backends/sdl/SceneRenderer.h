@@ -84,6 +84,7 @@ private:
     std::vector<Blob> blobs_;
     std::vector<RigPart> rigParts_;
     std::unordered_map<const platform::Material*, float> scroll_;  // belt offsets by material
+    std::unordered_map<const platform::Animator*, float> treadmillPhase_;  // hum of each treadmill controller
     Mat4 view_, proj_, viewProj_;
     Vector3 eye_;
     Vector3 lightDir_{0.3f, 0.8f, -0.5f};  // towards the light
