@@ -61,6 +61,7 @@ int main(int argc, char** argv) {
     cli.add_flag("--editor-mode", boot.editorMode, "work on the initial data only; skip the start-up update");
     cli.add_flag("--dev-keys", boot.developerKeys, "enable the developer keys A S Q W Z X");
     cli.add_flag("--no-vsync", noVsync, "do not wait for the display's refresh");
+    cli.add_flag("--gles", window.gles, "draw through OpenGL ES 3.0, as on a phone");
     cli.add_flag("--fast", window.fixedFrames, "step frames as fast as they draw (scripts, screenshots)");
     cli.add_flag("--no-audio", noAudio, "do not open the sound card");
     cli.add_option("--msaa", window.samples, "multisampling of the 3D pass: 0, 2, 4 or 8 (default: 4 on a GPU, 0 in software)")

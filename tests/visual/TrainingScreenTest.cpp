@@ -53,6 +53,7 @@ protected:
         options.windowGiven = true;
         options.fixedFrames = true;
         opened_ = app_->Open(options);
+        shadersFailed_ = app_->openFailure() == desktop::OpenFailure::ShadersDoNotBuild;
         if (!opened_) return;
         platform::Audio::SetDevice(std::make_shared<local::HeadlessAudioDevice>());
         platform::Application::SetHeadless(false);
@@ -68,6 +69,7 @@ protected:
         app_ = nullptr;
     }
     void SetUp() override {
+        ASSERT_FALSE(shadersFailed_) << "the renderer's shaders do not build";
         if (!opened_) GTEST_SKIP() << "no window could be opened (no display)";
     }
 
@@ -129,6 +131,7 @@ protected:
 
     static inline desktop::DesktopApp* app_ = nullptr;
     static inline bool opened_ = false;
+    static inline bool shadersFailed_ = false;
 };
 
 TEST_F(TrainingScreen, IsAPictureNotABlankWindow) {

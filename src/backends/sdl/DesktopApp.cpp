@@ -102,6 +102,7 @@ struct DesktopApp::State {
     Viewport viewport;
     int drawableW = 720, drawableH = 1280;
     std::string description;
+    OpenFailure failure = OpenFailure::None;
     bool closed = false;
     bool paused = false;        // the app is in the background
     bool focused = true;
@@ -184,11 +185,12 @@ bool DesktopApp::Open(const DesktopOptions& options) {
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
         std::fprintf(stderr, "stride: no display (%s)\n", SDL_GetError());
+        s.failure = OpenFailure::NoDisplay;
         return false;
     }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, options.gles ? 0 : 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, options.gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
@@ -212,12 +214,15 @@ bool DesktopApp::Open(const DesktopOptions& options) {
     s.window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
     if (!s.window) {
         std::fprintf(stderr, "stride: cannot open a window (%s)\n", SDL_GetError());
+        s.failure = OpenFailure::NoWindow;
         return false;
     }
     SDL_SetWindowMinimumSize(s.window, 180, 320);
     s.context = SDL_GL_CreateContext(s.window);
     if (!s.context) {
-        std::fprintf(stderr, "stride: no OpenGL 3.3 core context (%s)\n", SDL_GetError());
+        std::fprintf(stderr, "stride: no %s context (%s)\n", options.gles ? "OpenGL ES 3.0" : "OpenGL 3.3 core",
+                     SDL_GetError());
+        s.failure = OpenFailure::NoContext;
         return false;
     }
     SDL_GL_MakeCurrent(s.window, s.context);
@@ -226,7 +231,7 @@ bool DesktopApp::Open(const DesktopOptions& options) {
     } else {
         SDL_GL_SetSwapInterval(0);
     }
-    ShaderProgram::SetGles(false);
+    ShaderProgram::SetGles(options.gles);
 
     s.gfx = std::make_unique<Graphics>();
     Graphics& g = *s.gfx;
@@ -235,6 +240,7 @@ bool DesktopApp::Open(const DesktopOptions& options) {
     g.sprites.Init();
     if (!g.ui.Init(&g.font, &g.sprites) || !g.scene.Init(&g.font, &g.sprites)) {
         std::fprintf(stderr, "stride: the renderer's shaders do not build\n");
+        s.failure = OpenFailure::ShadersDoNotBuild;
         return false;
     }
     const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
@@ -260,6 +266,7 @@ bool DesktopApp::Open(const DesktopOptions& options) {
 }
 
 bool DesktopApp::closed() const { return s_->closed; }
+OpenFailure DesktopApp::openFailure() const { return s_->failure; }
 std::string DesktopApp::rendererDescription() const { return s_->description; }
 bool DesktopApp::hasSoundCard() const { return s_->audio != nullptr; }
 const FrameTiming& DesktopApp::lastFrame() const { return s_->timing; }

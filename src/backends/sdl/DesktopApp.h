@@ -25,6 +25,7 @@ struct DesktopOptions {
     // (screenshots, scripts, benchmarks: the same frames on every run).
     bool fixedFrames = false;
     bool vsync = true;
+    bool gles = false;            // an OpenGL ES 3.0 context (the phones' API) instead of desktop 3.3 core
     // Quality of the 3D pass; < 0 chooses: full scale with 4x multisampling on a GPU, 0.75 scale without
     // on a software rasteriser (the frame budget matters more there than edge smoothness).
     int samples = -1;             // multisampling of the 3D pass (0: none)
@@ -38,6 +39,9 @@ struct Capture {
     std::vector<std::uint8_t> rgba;
     int gameX = 0, gameY = 0, gameWidth = 0, gameHeight = 0;  // from the top-left, in pixels
 };
+
+// Why Open failed.
+enum class OpenFailure { None, NoDisplay, NoWindow, NoContext, ShadersDoNotBuild };
 
 struct FrameTiming {
     double logicMs = 0;   // Engine::Step of this frame
@@ -58,6 +62,7 @@ public:
     // Window, context, renderer. False (with a message on stderr) if there is no display. It touches no
     // game state, so the game may boot on another thread meanwhile.
     bool Open(const DesktopOptions& options);
+    OpenFailure openFailure() const;
     // Plays until the window closes or the game quits; returns the process exit status.
     int Run();
 

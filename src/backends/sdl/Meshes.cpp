@@ -296,15 +296,4 @@ const Mesh& MeshLibrary::Get(const std::string& name, Vector3 s) {
     return cached("box", [] { return BoxData(); });
 }
 
-const Mesh& MeshLibrary::Quad() {
-    auto it = meshes_.find("#quad");
-    if (it != meshes_.end()) return it->second;
-    MeshData d;
-    unsigned a = Vert(d, {-0.5f, -0.5f, 0}, {0, 0, -1}, 0, 1), b = Vert(d, {0.5f, -0.5f, 0}, {0, 0, -1}, 1, 1);
-    unsigned c = Vert(d, {0.5f, 0.5f, 0}, {0, 0, -1}, 1, 0), e = Vert(d, {-0.5f, 0.5f, 0}, {0, 0, -1}, 0, 0);
-    Tri(d, a, b, c);
-    Tri(d, a, c, e);
-    return meshes_.emplace("#quad", Upload(d)).first->second;
-}
-
 }  // namespace desktop

@@ -51,7 +51,6 @@ public:
     // The mesh for a name at this world scale (some shapes adapt to it). Unknown names draw a box
     // and are reported once on stderr.
     const Mesh& Get(const std::string& name, Vector3 worldScale);
-    const Mesh& Quad();  // 1 x 1 in xy, facing -z (sprites, shadows)
 
 private:
     Mesh Upload(const MeshData& data);

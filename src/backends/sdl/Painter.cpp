@@ -183,16 +183,6 @@ void Painter::Fill(const std::function<Color(int, int)>& colorAt) {
         }
 }
 
-void Painter::Shade(float top, float bottom) {
-    for (int y = 0; y < h_; ++y) {
-        float k = platform::Lerp(top, bottom, h_ > 1 ? static_cast<float>(y) / (h_ - 1) : 0.0f);
-        for (int x = 0; x < w_; ++x) {
-            float* p = &px_[static_cast<std::size_t>((y * w_ + x) * 4)];
-            for (int i = 0; i < 3; ++i) p[i] = std::min(p[i] * k, p[3]);
-        }
-    }
-}
-
 std::vector<std::uint8_t> Painter::ToRgba8() const {
     std::vector<std::uint8_t> out(px_.size());
     for (std::size_t i = 0; i < px_.size(); ++i)

@@ -36,8 +36,6 @@ public:
     void Cut(Vector2 min, Vector2 max, const std::function<float(Vector2)>& sdf);
     // Per-pixel fill over the whole picture (for textures).
     void Fill(const std::function<Color(int x, int y)>& colorAt);
-    // Multiplies the alpha-covered area by a vertical shading (top factor -> bottom factor).
-    void Shade(float top, float bottom);
 
     // Premultiplied RGBA8, row 0 at the top.
     std::vector<std::uint8_t> ToRgba8() const;

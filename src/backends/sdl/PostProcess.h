@@ -15,8 +15,6 @@ public:
     void Begin(int x, int y, int width, int height, float scale, int samples, GLuint output);
     // Resolves into the output's viewport, blurred by strength 0..1 (0: sharp).
     void End(float blur);
-    int targetWidth() const { return width_; }
-    int targetHeight() const { return height_; }
 
 private:
     void Resize(int width, int height, int samples);

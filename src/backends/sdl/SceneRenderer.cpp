@@ -506,7 +506,6 @@ bool SceneRenderer::Render(const Viewport& vp, float dt) {
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &outputFbo);
     post_->Begin(vp.x, vp.y, vp.width, vp.height, renderScale_, samples_, static_cast<GLuint>(outputFbo));
 
-    glClearDepth(1.0);
     glClearColor(e.skyBottom.r, e.skyBottom.g, e.skyBottom.b, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glEnable(GL_DEPTH_TEST);

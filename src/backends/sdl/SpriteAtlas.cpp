@@ -33,7 +33,7 @@ void SpriteAtlas::AddPage() {
     glGenTextures(1, &page.texture);
     glBindTexture(GL_TEXTURE_2D, page.texture);
     int size = kCell * kGrid;
-    if (epoxy_has_gl_extension("GL_ARB_texture_storage")) {
+    if (!epoxy_is_desktop_gl() || epoxy_has_gl_extension("GL_ARB_texture_storage")) {
         glTexStorage2D(GL_TEXTURE_2D, kLevels, GL_RGBA8, size, size);
     } else {
         for (int level = 0; level < kLevels; ++level) {
