@@ -20,7 +20,9 @@ Data SavedData() {
     std::vector<std::string> warnings;
     auto text = platform::Files::ReadAllText(Database::SavePath());
     EXPECT_TRUE(text.has_value());
-    if (text) EXPECT_TRUE(ReadJson(*text, saved, warnings));
+    if (text) {
+        EXPECT_TRUE(ReadJson(*text, saved, warnings));
+    }
     return saved;
 }
 

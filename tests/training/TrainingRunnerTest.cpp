@@ -97,7 +97,9 @@ TEST_F(TrainingRunner, FootfallsPlayTheirStepAndVibration) {
         EXPECT_GE(variant, 1);
         EXPECT_LE(variant, 4);
         ASSERT_EQ(spy.haptics.size(), c.vibrates ? 1u : 0u);
-        if (c.vibrates) EXPECT_EQ(spy.haptics[0], c.haptic);
+        if (c.vibrates) {
+            EXPECT_EQ(spy.haptics[0], c.haptic);
+        }
     }
     racePanel.open = true;
     spy.Reset();
