@@ -373,6 +373,7 @@ void DesktopApp::StepLogic(float dt) {
 
 void DesktopApp::DrawAndPresent(float dt, bool waitForGpu) {
     State& s = *s_;
+    ShaderProgram::FlushWarnings();
     auto t0 = SteadyClock::now();
     s.UpdateViewport();
     glBindFramebuffer(GL_FRAMEBUFFER, 0);

@@ -1,6 +1,7 @@
 #include "backends/sdl/GlHelpers.h"
 
 #include <cmath>
+#include <cstdio>
 #include <vector>
 
 #include "platform/Log.h"
@@ -162,7 +163,7 @@ std::string ShaderProgram::Header(bool fragment) {
 }
 
 namespace {
-GLuint CompileStage(GLenum stage, std::string_view name, const std::string& source) {
+GLuint CompileStage(GLenum stage, std::string_view name, const std::string& source, std::vector<std::string>& warnings) {
     GLuint s = glCreateShader(stage);
     const char* src = source.c_str();
     glShaderSource(s, 1, &src, nullptr);
@@ -174,9 +175,9 @@ GLuint CompileStage(GLenum stage, std::string_view name, const std::string& sour
         glGetShaderiv(s, GL_INFO_LOG_LENGTH, &len);
         std::vector<char> log(static_cast<std::size_t>(std::max(len, 1)));
         glGetShaderInfoLog(s, len, nullptr, log.data());
-        platform::Debug::LogWarning(std::string("shader ") + std::string(name) +
-                                    (stage == GL_VERTEX_SHADER ? " (vertex)" : " (fragment)") +
-                                    " does not compile: " + log.data());
+        warnings.push_back(std::string("shader ") + std::string(name) +
+                           (stage == GL_VERTEX_SHADER ? " (vertex)" : " (fragment)") + " does not compile: " + log.data());
+        std::fprintf(stderr, "stride: %s\n", warnings.back().c_str());
         glDeleteShader(s);
         return 0;
     }
@@ -185,8 +186,8 @@ GLuint CompileStage(GLenum stage, std::string_view name, const std::string& sour
 }  // namespace
 
 bool ShaderProgram::Compile(std::string_view name, std::string_view vertexBody, std::string_view fragmentBody) {
-    GLuint vs = CompileStage(GL_VERTEX_SHADER, name, Header(false) + std::string(vertexBody));
-    GLuint fs = CompileStage(GL_FRAGMENT_SHADER, name, Header(true) + std::string(fragmentBody));
+    GLuint vs = CompileStage(GL_VERTEX_SHADER, name, Header(false) + std::string(vertexBody), pendingWarnings_);
+    GLuint fs = CompileStage(GL_FRAGMENT_SHADER, name, Header(true) + std::string(fragmentBody), pendingWarnings_);
     if (!vs || !fs) {
         if (vs) glDeleteShader(vs);
         if (fs) glDeleteShader(fs);
@@ -203,12 +204,20 @@ bool ShaderProgram::Compile(std::string_view name, std::string_view vertexBody, 
     if (!ok) {
         char log[1024] = {};
         glGetProgramInfoLog(program_, sizeof log, nullptr, log);
-        platform::Debug::LogWarning(std::string("shader ") + std::string(name) + " does not link: " + log);
+        pendingWarnings_.push_back(std::string("shader ") + std::string(name) + " does not link: " + log);
+        std::fprintf(stderr, "stride: %s\n", pendingWarnings_.back().c_str());
         glDeleteProgram(program_);
         program_ = 0;
         return false;
     }
     return true;
+}
+
+void ShaderProgram::FlushWarnings() {
+    if (pendingWarnings_.empty()) return;
+    std::vector<std::string> warnings;
+    warnings.swap(pendingWarnings_);
+    for (const std::string& w : warnings) platform::Debug::LogWarning(w);
 }
 
 GLint ShaderProgram::Uniform(const char* name) {

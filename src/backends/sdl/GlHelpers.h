@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/Math.h"
 
@@ -67,11 +68,15 @@ public:
     // The header put in front of every shader body ("#version 330 core" or "#version 300 es" + precision).
     static void SetGles(bool gles) { gles_ = gles; }
     static std::string Header(bool fragment);
+    // Build failures are kept and handed to the engine log here, on the main thread: the window may be
+    // opened while the game boots on another thread.
+    static void FlushWarnings();
 
 private:
     GLuint program_ = 0;
     std::unordered_map<std::string, GLint> uniforms_;
     static inline bool gles_ = false;
+    static inline std::vector<std::string> pendingWarnings_;
 };
 
 // Straight (non-premultiplied) sRGB colour to premultiplied.
