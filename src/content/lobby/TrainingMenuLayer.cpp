@@ -7,6 +7,7 @@
 #include "content/lobby/MenuParts.h"
 #include "content/lobby/StateMotion.h"
 #include "lobby/UIManager.h"
+#include "training/TrainingTapMechanic.h"
 #include "platform/SceneData.h"
 
 namespace content {
@@ -60,6 +61,16 @@ void BuildMainButtons(Transform* canvas, UIManager& ui) {
     ui.lobbyButton->SetActive(false);
 }
 
+// The treadmill and the menu both write the balance; on this screen they write one counter, so a player
+// never sees two balances that disagree (the treadmill's own label serves screens without the menu).
+void ShareTheMoneyCounter(UIManager& ui) {
+    auto* tap = FindObjectOfType<TrainingTapMechanic>(true);
+    if (!tap || !ui.lobbyPanel.moneyText) return;
+    if (tap->trainingMoneyText && tap->trainingMoneyText != ui.lobbyPanel.moneyText)
+        tap->trainingMoneyText->gameObject().SetActive(false);
+    tap->trainingMoneyText = ui.lobbyPanel.moneyText;
+}
+
 }  // namespace
 
 void BuildTrainingMenu(SceneContext&, const SceneFlags&) {
@@ -77,6 +88,7 @@ void BuildTrainingMenu(SceneContext&, const SceneFlags&) {
     BuildOffers(canvas, ui);
     BuildTutorials(canvas, ui);
     menu::BuildFirstRaceBlocker(canvas, ui);
+    ShareTheMoneyCounter(ui);
 }
 
 }  // namespace content
