@@ -470,49 +470,40 @@ void Adopt(const std::shared_ptr<TweenCore>& child) {
 }
 }  // namespace
 
+namespace {
+enum class Slot { AtEnd, WithLast, At };
+// Puts a tween on a sequence's timeline; returns false when either side has already ended.
+bool PutOnTimeline(const std::shared_ptr<TweenCore>& sequence, const std::shared_ptr<TweenCore>& child, Slot where,
+           float at = 0) {
+    auto* s = sequence ? AsSequence(sequence) : nullptr;
+    if (!s || !child) return false;
+    if (!child->inSequence) Adopt(child);
+    if (where == Slot::AtEnd) at = s->Length() - s->prepend;
+    if (where == Slot::WithLast) at = s->lastAppendAt;
+    s->items.push_back({at, child, {}, false, false});
+    if (where == Slot::AtEnd) s->lastAppendAt = at;
+    s->Refresh();
+    return true;
+}
+}  // namespace
+
 SequenceHandle& SequenceHandle::Append(TweenHandle tween) {
-    auto c = core();
-    auto child = tween.core();
-    if (auto* s = c ? AsSequence(c) : nullptr; s && child) {
-        Adopt(child);
-        float at = s->Length() - s->prepend;
-        s->items.push_back({at, child, {}, false, false});
-        s->lastAppendAt = at;
-        s->Refresh();
-    }
+    PutOnTimeline(core(), tween.core(), Slot::AtEnd);
     return *this;
 }
 SequenceHandle& SequenceHandle::Join(TweenHandle tween) {
-    auto c = core();
-    auto child = tween.core();
-    if (auto* s = c ? AsSequence(c) : nullptr; s && child) {
-        Adopt(child);
-        s->items.push_back({s->lastAppendAt, child, {}, false, false});
-        s->Refresh();
-    }
+    PutOnTimeline(core(), tween.core(), Slot::WithLast);
     return *this;
 }
 SequenceHandle& SequenceHandle::Insert(float at, TweenHandle tween) {
-    auto c = core();
-    auto child = tween.core();
-    if (auto* s = c ? AsSequence(c) : nullptr; s && child) {
-        Adopt(child);
-        s->items.push_back({at, child, {}, false, false});
-        s->Refresh();
-    }
+    PutOnTimeline(core(), tween.core(), Slot::At, at);
     return *this;
 }
 SequenceHandle& SequenceHandle::AppendInterval(float seconds) {
-    auto c = core();
-    if (auto* s = c ? AsSequence(c) : nullptr) {
-        auto gap = std::make_shared<TweenCore>();
-        gap->duration = std::max(0.0f, seconds);
-        gap->inSequence = true;
-        float at = s->Length() - s->prepend;
-        s->items.push_back({at, gap, {}, false, false});
-        s->lastAppendAt = at;
-        s->Refresh();
-    }
+    auto gap = std::make_shared<TweenCore>();
+    gap->duration = std::max(0.0f, seconds);
+    gap->inSequence = true;
+    PutOnTimeline(core(), gap, Slot::AtEnd);
     return *this;
 }
 SequenceHandle& SequenceHandle::PrependInterval(float seconds) {
