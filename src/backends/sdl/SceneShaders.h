@@ -47,11 +47,11 @@ void main() {
         vec3 hemi = mix(uGroundAmb, uSkyAmb, n.y * 0.5 + 0.5);
         vec3 h = normalize(uLightDir + v);
         float shin = mix(10.0, 90.0, uSmooth);
-        float spec = pow(max(dot(n, h), 0.0), shin) * uSmooth * 0.45 * step(0.0, ndl);
+        float highlight = pow(max(dot(n, h), 0.0), shin) * uSmooth * 0.45 * step(0.0, ndl);
         // A soft rim on silhouettes (not on floors, which would wash out towards the horizon).
         float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * 0.14 * (1.0 - max(n.y, 0.0));
         vLight = hemi + uLightColor * wrap * 0.5 + vec3(uEmission);
-        vAdd = uLightColor * spec + rim * uSkyAmb;
+        vAdd = uLightColor * highlight + rim * uSkyAmb;
     }
     if (uTexMode == 1) vUv = planar(aPos * uObjScale, aNormal) * uTexParams.x + uTexParams.yz;
     else if (uTexMode == 2) vUv = planar(w.xyz, n) * uTexParams.x + uTexParams.yz;
