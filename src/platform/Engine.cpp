@@ -45,6 +45,13 @@ Engine& Engine::Instance() {
     return engine;
 }
 
+Engine::~Engine() {
+    for (auto& r : routines_) {
+        if (!r->running && r->handle) r->handle.destroy();
+    }
+    routines_.clear();
+}
+
 void Engine::AddResetHook(std::function<void()> hook) { ResetHooks().push_back(std::move(hook)); }
 
 // ----- objects and activation ----------------------------------------------------------------------

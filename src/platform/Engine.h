@@ -86,6 +86,7 @@ public:
 private:
     friend class GameObject;
     Engine() = default;
+    ~Engine();  // frees the frames of routines still waiting when the process ends
     struct RoutineRunner;
     struct Invocation;
     void RunStarts();
