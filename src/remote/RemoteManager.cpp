@@ -50,8 +50,11 @@ void RemoteManager::Awake() { Instance = Handle<RemoteManager>(); }
 
 void RemoteManager::OnEnable() { Subscribe(EventManager::readRemoteData, &RemoteManager::ReadRemotes); }
 
-RemoteDocument RemoteManager::Fetch(const char* key) {
-    return RemoteDocument::Fetch(key, [this](const std::string& warning) { Report(warning); });
+const RemoteDocument& RemoteManager::Fetch(const char* key) {
+    auto it = documents_.find(key);
+    if (it == documents_.end())
+        it = documents_.emplace(key, RemoteDocument::Fetch(key, [this](const std::string& w) { Report(w); })).first;
+    return it->second;
 }
 
 void RemoteManager::Report(const std::string& warning) {
@@ -60,6 +63,7 @@ void RemoteManager::Report(const std::string& warning) {
 
 void RemoteManager::ReadRemotes() {
     reported_.clear();
+    documents_.clear();
     if (!Database::Instance().ABMode) {
         LoadRemoteValuesData();
         LoadRemoteInterstitialData();
@@ -69,6 +73,7 @@ void RemoteManager::ReadRemotes() {
         LoadTempData();
         LoadRemoteTeamData();
     }
+    documents_.clear();
     Invoke(&RemoteManager::RemotesReady, 0.5f);
 }
 
@@ -78,12 +83,12 @@ void RemoteManager::RemotesReady() {
 }
 
 void RemoteManager::LoadRemoteValuesData() {
-    const RemoteDocument incremental = Fetch(kIncremental);
-    const RemoteDocument training = Fetch(kTraining);
-    const RemoteDocument race = Fetch(kRace);
-    const RemoteDocument skill = Fetch(kSkill);
-    const RemoteDocument gameplay = Fetch(kGameplay);
-    const RemoteDocument character = Fetch(kCharacter);
+    const RemoteDocument& incremental = Fetch(kIncremental);
+    const RemoteDocument& training = Fetch(kTraining);
+    const RemoteDocument& race = Fetch(kRace);
+    const RemoteDocument& skill = Fetch(kSkill);
+    const RemoteDocument& gameplay = Fetch(kGameplay);
+    const RemoteDocument& character = Fetch(kCharacter);
     Database& database = Database::Instance();
     ValuesData values = database.GetValuesData();
 
@@ -120,7 +125,7 @@ void RemoteManager::LoadRemoteValuesData() {
 }
 
 void RemoteManager::LoadRemoteInterstitialData() {
-    const RemoteDocument doc = Fetch(kInterstitial);
+    const RemoteDocument& doc = Fetch(kInterstitial);
     if (!doc.usable()) return;
     Database& database = Database::Instance();
     InterstitialData data = database.GetInterstitialData();
@@ -149,7 +154,7 @@ void RemoteManager::LoadRemoteInterstitialData() {
 }
 
 void RemoteManager::LoadRemoteGameplayData() {
-    const RemoteDocument gameplay = Fetch(kGameplay);
+    const RemoteDocument& gameplay = Fetch(kGameplay);
     Database& database = Database::Instance();
     GameplayData data = database.GetGamePlayData();
     gameplay.ReadInt("RateUsRaceCount", data.rateUsRaceCount);
@@ -158,9 +163,9 @@ void RemoteManager::LoadRemoteGameplayData() {
 }
 
 void RemoteManager::LoadRemoteRaceRequirementData() {
-    const RemoteDocument race = Fetch(kRace);
-    const RemoteDocument incremental = Fetch(kIncremental);
-    const RemoteDocument training = Fetch(kTraining);
+    const RemoteDocument& race = Fetch(kRace);
+    const RemoteDocument& incremental = Fetch(kIncremental);
+    const RemoteDocument& training = Fetch(kTraining);
     Database& database = Database::Instance();
     RaceRequirementData data = database.GetRaceRequirementData();
     race.ReadInt("PaidRaceUnlockLevel", data.teamRankRaceRequireLevel);
@@ -176,12 +181,12 @@ void RemoteManager::LoadRemoteRaceRequirementData() {
 }
 
 void RemoteManager::LoadRemoteOfferData() {
-    const RemoteDocument incremental = Fetch(kIncremental);
-    const RemoteDocument race = Fetch(kRace);
-    const RemoteDocument training = Fetch(kTraining);
-    const RemoteDocument rewarded = Fetch(kRewarded);
-    const RemoteDocument treadmill = Fetch(kTreadmill);
-    const RemoteDocument gameplay = Fetch(kGameplay);
+    const RemoteDocument& incremental = Fetch(kIncremental);
+    const RemoteDocument& race = Fetch(kRace);
+    const RemoteDocument& training = Fetch(kTraining);
+    const RemoteDocument& rewarded = Fetch(kRewarded);
+    const RemoteDocument& treadmill = Fetch(kTreadmill);
+    const RemoteDocument& gameplay = Fetch(kGameplay);
     Database& database = Database::Instance();
     OfferData data = database.GetOfferData();
 
@@ -229,10 +234,10 @@ void RemoteManager::LoadRemoteOfferData() {
 }
 
 void RemoteManager::LoadTempData() {
-    const RemoteDocument incremental = Fetch(kIncremental);
-    const RemoteDocument gameplay = Fetch(kGameplay);
-    const RemoteDocument rewarded = Fetch(kRewarded);
-    const RemoteDocument skill = Fetch(kSkill);
+    const RemoteDocument& incremental = Fetch(kIncremental);
+    const RemoteDocument& gameplay = Fetch(kGameplay);
+    const RemoteDocument& rewarded = Fetch(kRewarded);
+    const RemoteDocument& skill = Fetch(kSkill);
     Database& database = Database::Instance();
     TempData data = database.GetTempData();
 
@@ -251,8 +256,8 @@ void RemoteManager::LoadTempData() {
 }
 
 void RemoteManager::LoadRemoteTeamData() {
-    const RemoteDocument skill = Fetch(kSkill);
-    const RemoteDocument character = Fetch(kCharacter);
+    const RemoteDocument& skill = Fetch(kSkill);
+    const RemoteDocument& character = Fetch(kCharacter);
     Database& database = Database::Instance();
     TeamData team = database.GetTeamData();
     for (std::size_t i = 0; i < team.characters.size(); ++i) {

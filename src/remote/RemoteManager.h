@@ -4,10 +4,12 @@
 // the pass always goes on to the end.
 #pragma once
 
+#include <map>
 #include <set>
 #include <string>
 
 #include "platform/Object.h"
+#include "remote/RemoteDocument.h"
 
 class RemoteManager : public platform::Component {
 public:
@@ -29,7 +31,9 @@ private:
     void LoadTempData();
     void LoadRemoteTeamData();
 
-    class RemoteDocument Fetch(const char* key);
+    // Each document is fetched and parsed once per pass, however many records read from it.
+    const RemoteDocument& Fetch(const char* key);
     void Report(const std::string& warning);
     std::set<std::string> reported_;  // warnings of the running pass, each given once
+    std::map<std::string, RemoteDocument> documents_;  // the running pass's documents
 };
