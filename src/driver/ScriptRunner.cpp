@@ -283,18 +283,18 @@ ScriptRunner::LineResult ScriptRunner::RunLine(std::string_view rawLine) {
     std::vector<std::string> w = SplitWords(rawLine);
     if (w.empty()) return {};
     const std::string& cmd = w[0];
-    auto need = [&](std::size_t n, const char* usage) -> bool { return w.size() == n + 1 || (void(usage), false); };
+    auto need = [&](std::size_t args) { return w.size() == args + 1; };
     auto usage = [&](const char* u) { return LineResult{K::Error, std::string("usage: ") + u}; };
     auto number = [&](const std::string& s, double& d) { return ParseNumber(s, d); };
     double a = 0, b = 0;
 
     if (cmd == "wait") {
-        if (!need(1, "") || !number(w[1], a) || a < 0) return usage("wait SECONDS");
+        if (!need(1) || !number(w[1], a) || a < 0) return usage("wait SECONDS");
         session_.Advance(static_cast<float>(a));
         return {};
     }
     if (cmd == "frames") {
-        if (!need(1, "") || !number(w[1], a) || a < 0 || a != std::floor(a)) return usage("frames N");
+        if (!need(1) || !number(w[1], a) || a < 0 || a != std::floor(a)) return usage("frames N");
         session_.Frames(static_cast<int>(a));
         return {};
     }
@@ -306,30 +306,30 @@ ScriptRunner::LineResult ScriptRunner::RunLine(std::string_view rawLine) {
         return {};
     }
     if (cmd == "hold") {
-        if (!need(1, "") || !number(w[1], a) || a < 0) return usage("hold SECONDS");
+        if (!need(1) || !number(w[1], a) || a < 0) return usage("hold SECONDS");
         session_.Hold(static_cast<float>(a));
         return {};
     }
     if (cmd == "pointer") {
-        if (!need(2, "") || !number(w[1], a) || !number(w[2], b)) return usage("pointer X Y");
+        if (!need(2) || !number(w[1], a) || !number(w[2], b)) return usage("pointer X Y");
         session_.PointerAt(static_cast<float>(a), static_cast<float>(b));
         return {};
     }
     if (cmd == "key") {
-        if (!need(1, "")) return usage("key NAME");
+        if (!need(1)) return usage("key NAME");
         platform::KeyCode k = platform::KeyCodeFromName(w[1]);
         if (k == platform::KeyCode::None) return {K::Error, "unknown key '" + w[1] + "'"};
         session_.Key(k);
         return {};
     }
     if (cmd == "click") {
-        if (!need(1, "")) return usage("click NAME");
+        if (!need(1)) return usage("click NAME");
         std::string err;
         if (!session_.Click(w[1], err)) return {K::Error, err};
         return {};
     }
     if (cmd == "swipe") {
-        if (!need(1, "") || !number(w[1], a)) return usage("swipe DX");
+        if (!need(1) || !number(w[1], a)) return usage("swipe DX");
         session_.Swipe(static_cast<float>(a));
         return {};
     }
@@ -358,7 +358,7 @@ ScriptRunner::LineResult ScriptRunner::RunLine(std::string_view rawLine) {
         return {};
     }
     if (cmd == "print") {
-        if (!need(1, "")) return usage("print FIELD");
+        if (!need(1)) return usage("print FIELD");
         std::string err;
         auto field = FindField(Database::Instance().data, w[1], err);
         if (!field) return {K::Error, err};
