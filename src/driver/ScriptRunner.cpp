@@ -10,6 +10,7 @@
 #include "platform/Engine.h"
 #include "platform/SceneData.h"
 #include "platform/ScriptCommands.h"
+#include "platform/ScriptProbes.h"
 #include "platform/Time.h"
 #include "platform/UI.h"
 
@@ -22,10 +23,16 @@ namespace {
 constexpr float kTolerance = 1e-4f;
 
 bool ParseNumber(std::string_view text, double& out) {
-    auto* first = text.data();
-    auto* last = text.data() + text.size();
-    auto [p, ec] = std::from_chars(first, last, out);
-    return ec == std::errc() && p == last;
+    std::string error;
+    auto v = driver::ParseNumber(text, kAnyFinite, error);
+    if (v) out = *v;
+    return v.has_value();
+}
+
+std::string FormatNumber(double v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.10g", v);
+    return buf;
 }
 
 bool Compare(double actual, const std::string& op, double expected, double tolerance) {
@@ -84,12 +91,47 @@ bool ParseColour(const std::string& text, platform::Color& out) {
     return true;
 }
 
+// Neither a probe nor a record knows the path: name it, with the records' own reason.
+std::string UnknownPath(const std::string& path, const std::string& recordError) {
+    return "no value named '" + path + "' (" + recordError + ")";
+}
+
 std::string FormatColour(const platform::Color& c) {
     char buf[96];
     std::snprintf(buf, sizeof buf, "%.4g,%.4g,%.4g,%.4g", c.r, c.g, c.b, c.a);
     return buf;
 }
 }  // namespace
+
+std::optional<double> ParseNumber(std::string_view text, const NumberRange& range, std::string& error) {
+    std::string_view digits = text;
+    // from_chars takes no '+', but a script author may well write one.
+    if (!digits.empty() && digits[0] == '+') digits.remove_prefix(1);
+    // from_chars would read "nan" and "inf"; a script's numbers are plain decimals.
+    bool plain = !digits.empty();
+    for (char ch : digits)
+        if (!((ch >= '0' && ch <= '9') || ch == '.' || ch == 'e' || ch == 'E' || ch == '-' || ch == '+')) plain = false;
+    double v = 0;
+    auto [p, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), v);
+    if (!plain || p != digits.data() + digits.size() || ec == std::errc::invalid_argument) {
+        error = "'" + std::string(text) + "' is not a number";
+        return std::nullopt;
+    }
+    if (ec == std::errc::result_out_of_range || !std::isfinite(v)) {
+        error = "'" + std::string(text) + "' is out of range";
+        return std::nullopt;
+    }
+    if (v < range.min || v > range.max) {
+        error = "'" + std::string(text) + "' is out of range (" + FormatNumber(range.min) + " to " +
+                FormatNumber(range.max) + ")";
+        return std::nullopt;
+    }
+    if (range.whole && v != std::floor(v)) {
+        error = "'" + std::string(text) + "' is not a whole number";
+        return std::nullopt;
+    }
+    return v;
+}
 
 std::vector<std::string> SplitWords(std::string_view line) {
     std::vector<std::string> words;
@@ -285,16 +327,26 @@ ScriptRunner::LineResult ScriptRunner::RunLine(std::string_view rawLine) {
     const std::string& cmd = w[0];
     auto need = [&](std::size_t args) { return w.size() == args + 1; };
     auto usage = [&](const char* u) { return LineResult{K::Error, std::string("usage: ") + u}; };
-    auto number = [&](const std::string& s, double& d) { return ParseNumber(s, d); };
+    // A number word within `range`, else the reason followed by the command's usage.
+    std::string numberError;
+    auto number = [&](const std::string& s, const NumberRange& range, double& d) {
+        auto v = ParseNumber(s, range, numberError);
+        if (v) d = *v;
+        return v.has_value();
+    };
+    auto badNumber = [&](const char* u) {
+        return LineResult{K::Error, numberError.empty() ? std::string("usage: ") + u
+                                                         : numberError + "; usage: " + u};
+    };
     double a = 0, b = 0;
 
     if (cmd == "wait") {
-        if (!need(1) || !number(w[1], a) || a < 0) return usage("wait SECONDS");
+        if (!need(1) || !number(w[1], kSeconds, a)) return badNumber("wait SECONDS");
         session_.Advance(static_cast<float>(a));
         return {};
     }
     if (cmd == "frames") {
-        if (!need(1) || !number(w[1], a) || a < 0 || a != std::floor(a)) return usage("frames N");
+        if (!need(1) || !number(w[1], kFrameCount, a)) return badNumber("frames N");
         session_.Frames(static_cast<int>(a));
         return {};
     }
@@ -306,12 +358,12 @@ ScriptRunner::LineResult ScriptRunner::RunLine(std::string_view rawLine) {
         return {};
     }
     if (cmd == "hold") {
-        if (!need(1) || !number(w[1], a) || a < 0) return usage("hold SECONDS");
+        if (!need(1) || !number(w[1], kSeconds, a)) return badNumber("hold SECONDS");
         session_.Hold(static_cast<float>(a));
         return {};
     }
     if (cmd == "pointer") {
-        if (!need(2) || !number(w[1], a) || !number(w[2], b)) return usage("pointer X Y");
+        if (!need(2) || !number(w[1], kCoordinate, a) || !number(w[2], kCoordinate, b)) return badNumber("pointer X Y");
         session_.PointerAt(static_cast<float>(a), static_cast<float>(b));
         return {};
     }
@@ -329,7 +381,7 @@ ScriptRunner::LineResult ScriptRunner::RunLine(std::string_view rawLine) {
         return {};
     }
     if (cmd == "swipe") {
-        if (!need(1) || !number(w[1], a)) return usage("swipe DX");
+        if (!need(1) || !number(w[1], kCoordinate, a)) return badNumber("swipe DX");
         session_.Swipe(static_cast<float>(a));
         return {};
     }
@@ -338,7 +390,8 @@ ScriptRunner::LineResult ScriptRunner::RunLine(std::string_view rawLine) {
         return {K::Ok, "scene " + platform::SceneManager::ActiveSceneName()};
     }
     if (cmd == "wait-scene") {
-        if (w.size() < 2 || w.size() > 3 || (w.size() == 3 && !number(w[2], a))) return usage("wait-scene NAME [SECONDS]");
+        if (w.size() < 2 || w.size() > 3 || (w.size() == 3 && !number(w[2], kSeconds, a)))
+            return badNumber("wait-scene NAME [SECONDS]");
         float limit = w.size() == 3 ? static_cast<float>(a) : 30.0f;
         if (!session_.WaitForScene(w[1], limit))
         {
@@ -358,10 +411,11 @@ ScriptRunner::LineResult ScriptRunner::RunLine(std::string_view rawLine) {
         return {};
     }
     if (cmd == "print") {
-        if (!need(1)) return usage("print FIELD");
+        if (!need(1)) return usage("print PATH");
+        if (auto probed = platform::ScriptProbes::Read(w[1])) return {K::Ok, w[1] + " = " + *probed};
         std::string err;
         auto field = FindField(Database::Instance().data, w[1], err);
-        if (!field) return {K::Error, err};
+        if (!field) return {K::Error, UnknownPath(w[1], err)};
         return {K::Ok, w[1] + " = " + FormatField(*field)};
     }
     if (cmd == "expect") return Expect(w);
@@ -405,9 +459,22 @@ ScriptRunner::LineResult ScriptRunner::Expect(const std::vector<std::string>& w)
         if (ok) return {};
         return {K::ExpectationFailed, "scene " + op + " " + expected + ", actual " + actual};
     }
+    if (auto probed = platform::ScriptProbes::Read(w[1])) {
+        double actual = 0, e = 0;
+        bool ok;
+        if (ParseNumber(*probed, actual) && ParseNumber(expected, e)) {
+            ok = Compare(actual, op, e, kTolerance);
+        } else {
+            if (op != "==" && op != "!=")
+                return {K::Error, "'" + w[1] + "' is \"" + *probed + "\", which compares with == or != only"};
+            ok = (*probed == expected) == (op == "==");
+        }
+        if (ok) return {};
+        return {K::ExpectationFailed, w[1] + " " + op + " " + expected + ", actual " + *probed};
+    }
     std::string err;
     auto field = FindField(Database::Instance().data, w[1], err);
-    if (!field) return {K::Error, err};
+    if (!field) return {K::Error, UnknownPath(w[1], err)};
     std::string actualText = FormatField(*field);
     bool ok = false;
     switch (field->kind) {

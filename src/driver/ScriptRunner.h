@@ -6,9 +6,10 @@
 //   hold S            press, S seconds, release             pointer X Y   move the pointer (canvas units)
 //   key NAME          key down for one frame                click NAME    press and release on a widget's centre
 //   swipe DX          press, move DX units, release          scene         print the scene's name
-//   set FIELD VALUE   set a record field                     print FIELD   print a record field
-//   expect FIELD OP VALUE        compare a record field (OP: == != < <= > >=; floats within 1e-4);
-//                                FIELD "scene" compares the scene's name
+//   set FIELD VALUE   set a record field                     print PATH    print a record field or a probe's value
+//   expect PATH OP VALUE         compare a record field or a probe's value (OP: == != < <= > >=; floats
+//                                within 1e-4; a probe's text compares with == and != only);
+//                                PATH "scene" compares the scene's name
 //   expect-ui NAME PROP OP VALUE compare a widget: active, interactable, text, fill, value, colour
 //   wait-scene NAME [S]          advance until NAME is loaded (default at most 30 s)
 //   save              the save store writes its file         pause / resume  the app goes to the background / returns
@@ -19,6 +20,7 @@
 
 #include <functional>
 #include <iosfwd>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -79,6 +81,27 @@ private:
     GameSession& session_;
     std::ostream& out_;
 };
+
+// Where a number of the script may lie. Time is bounded by a day of game time, frame counts by ten
+// million, pointer positions by a hundred thousand design units either side of the origin, so a typo
+// such as `wait 1e9` is refused instead of spinning for years or being skipped.
+struct NumberRange {
+    double min;
+    double max;
+    bool whole = false;  // refuse fractions
+};
+inline constexpr double kMaxSeconds = 86400;
+inline constexpr double kMaxFrames = 1e7;
+inline constexpr double kMaxCoordinate = 1e5;
+inline constexpr NumberRange kSeconds{0, kMaxSeconds};
+inline constexpr NumberRange kFrameCount{0, kMaxFrames, true};
+inline constexpr NumberRange kCoordinate{-kMaxCoordinate, kMaxCoordinate};
+inline constexpr NumberRange kAnyFinite{-1.7976931348623157e308, 1.7976931348623157e308};
+
+// The driver's one number reader: a decimal with optional sign, fraction and exponent, finite and within
+// `range`; anything else (empty, trailing characters, hex, nan, inf, out of range) is nothing, with
+// `error` saying why.
+std::optional<double> ParseNumber(std::string_view text, const NumberRange& range, std::string& error);
 
 // Splits a script line into words; double quotes group words ("Money Is Not Enough!").
 std::vector<std::string> SplitWords(std::string_view line);

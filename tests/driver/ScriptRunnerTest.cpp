@@ -1,6 +1,8 @@
 // The driver's script language: exit statuses, messages, fields and widgets.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
 #include <sstream>
 
 #include "content/Widgets.h"
@@ -10,6 +12,7 @@
 #include "platform/Engine.h"
 #include "platform/Files.h"
 #include "platform/ScriptCommands.h"
+#include "platform/ScriptProbes.h"
 #include "platform/Time.h"
 #include "support/Harness.h"
 
@@ -78,12 +81,124 @@ TEST_F(Script, ScriptErrorsStopWithStatusTwoAndSayWhy) {
         {"expect GameplayData.isFirstPlay < true", "== or !="},
         {"click noSuchButton", "no widget named 'noSuchButton'"},
         {"expect-ui goButton size == 3", "unknown widget property"},
+        {"print GameplayData.nothing", "no value named 'GameplayData.nothing'"},
+        {"expect nowhere.at.all == 1", "no value named 'nowhere.at.all'"},
+        // Time, frame counts and positions that cannot be honoured are refused, never skipped.
+        {"wait nan", "'nan' is not a number"},
+        {"wait inf", "'inf' is not a number"},
+        {"wait -1", "out of range (0 to 86400)"},
+        {"wait 1e9", "out of range (0 to 86400)"},
+        {"wait 1e999", "'1e999' is out of range"},
+        {"wait 86400.5", "out of range"},
+        {"hold nan", "usage: hold SECONDS"},
+        {"hold 1e9", "out of range"},
+        {"frames 10000001", "out of range (0 to 10000000)"},
+        {"frames 1.5", "not a whole number"},
+        {"frames -infinity", "not a number"},
+        {"wait-scene Test2 1e30", "out of range"},
+        {"wait-scene Test2 nan", "usage: wait-scene NAME [SECONDS]"},
+        {"pointer nan 3", "usage: pointer X Y"},
+        {"pointer 3 1e6", "out of range"},
+        {"pointer 3", "usage: pointer X Y"},
+        {"swipe inf", "usage: swipe DX"},
+        {"swipe -1e30", "out of range"},
+        {"wait 1 2", "usage: wait SECONDS"},
     };
     for (const auto& c : cases) {
+        long before = Time::frameCount();
         EXPECT_EQ(Run(std::string("wait 0.1\n") + c.line + "\nquit\n"), 2) << c.line;
         EXPECT_NE(out.str().find("t.stride:2: error:"), std::string::npos) << c.line << "\n" << out.str();
         EXPECT_NE(out.str().find(c.why), std::string::npos) << c.line << "\n" << out.str();
+        EXPECT_EQ(Time::frameCount() - before, 3) << c.line << ": a refused line runs no frame";
     }
+}
+
+TEST(ScriptNumbers, OneReaderForEveryNumberWord) {
+    struct Case {
+        const char* text;
+        driver::NumberRange range;
+        std::optional<double> value;  // nothing: refused
+        const char* why = "";
+    } cases[] = {
+        {"2", driver::kSeconds, 2.0},
+        {"0.25", driver::kSeconds, 0.25},
+        {"+3", driver::kSeconds, 3.0},
+        {"1e3", driver::kSeconds, 1000.0},
+        {"86400", driver::kSeconds, 86400.0},
+        {"-12.5", driver::kCoordinate, -12.5},
+        {"1E-2", driver::kAnyFinite, 0.01},
+        {"10000000", driver::kFrameCount, 1e7},
+        {"", driver::kAnyFinite, std::nullopt, "not a number"},
+        {"abc", driver::kAnyFinite, std::nullopt, "not a number"},
+        {"1.5x", driver::kAnyFinite, std::nullopt, "not a number"},
+        {" 1", driver::kAnyFinite, std::nullopt, "not a number"},
+        {"0x10", driver::kAnyFinite, std::nullopt, "not a number"},
+        {"++1", driver::kAnyFinite, std::nullopt, "not a number"},
+        {"nan", driver::kAnyFinite, std::nullopt, "not a number"},
+        {"-nan", driver::kAnyFinite, std::nullopt, "not a number"},
+        {"inf", driver::kAnyFinite, std::nullopt, "not a number"},
+        {"Infinity", driver::kAnyFinite, std::nullopt, "not a number"},
+        {"1e999", driver::kAnyFinite, std::nullopt, "out of range"},
+        {"-1e999", driver::kAnyFinite, std::nullopt, "out of range"},
+        {"86400.01", driver::kSeconds, std::nullopt, "out of range (0 to 86400)"},
+        {"-0.5", driver::kSeconds, std::nullopt, "out of range"},
+        {"10000001", driver::kFrameCount, std::nullopt, "out of range"},
+        {"2.5", driver::kFrameCount, std::nullopt, "not a whole number"},
+        {"100001", driver::kCoordinate, std::nullopt, "out of range"},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        auto v = driver::ParseNumber(c.text, c.range, error);
+        EXPECT_EQ(v, c.value) << "'" << c.text << "'";
+        if (!c.value) {
+            EXPECT_NE(error.find(c.why), std::string::npos) << "'" << c.text << "': " << error;
+        }
+    }
+}
+
+TEST_F(Script, ProbesAnswerPrintAndExpectAsNumbersOrText) {
+    std::vector<std::string> asked;
+    ScriptProbes::Register("camera", [&](const std::string& path) -> std::optional<std::string> {
+        asked.push_back(path);
+        if (path == "camera") return "position 0,2.5,-8 fov 60";
+        if (path == "camera.position") return "0,2.5,-8";
+        if (path == "camera.position.y") return "2.5";
+        if (path == "camera.mode") return "follow";
+        return std::nullopt;
+    });
+    ScriptProbes::Register("camera.fov", [](const std::string&) -> std::optional<std::string> { return "60"; });
+    EXPECT_EQ(Run("print camera\nprint camera.position\nprint camera.position.y\nprint camera.fov\n"
+                  "expect camera.position.y == 2.50004\nexpect camera.position.y < 3\nexpect camera.fov >= 60\n"
+                  "expect camera.position == 0,2.5,-8\nexpect camera.mode != orbit\n"
+                  "expect GameplayData.money == 0\n"),
+              0)
+        << out.str();
+    EXPECT_NE(out.str().find("camera = position 0,2.5,-8 fov 60\n"), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find("camera.position.y = 2.5\n"), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find("camera.fov = 60\n"), std::string::npos) << "the longer prefix answers";
+    EXPECT_EQ(std::count(asked.begin(), asked.end(), "camera.fov"), 0);
+
+    EXPECT_EQ(Run("expect camera.position.y > 2.5001\nexpect camera.mode == orbit\n"), 1);
+    EXPECT_NE(out.str().find("t.stride:1: expectation failed: camera.position.y > 2.5001, actual 2.5"), std::string::npos)
+        << out.str();
+    EXPECT_NE(out.str().find("t.stride:2: expectation failed: camera.mode == orbit, actual follow"), std::string::npos)
+        << out.str();
+
+    struct Case {
+        const char* line;
+        const char* why;
+    } errors[] = {
+        {"print camera.nothing", "no value named 'camera.nothing'"},
+        {"print cameraman", "no value named 'cameraman'"},
+        {"expect camera.mode < orbit", "compares with == or != only"},
+    };
+    for (const auto& c : errors) {
+        EXPECT_EQ(Run(c.line), 2) << c.line;
+        EXPECT_NE(out.str().find("t.stride:1: error: "), std::string::npos) << out.str();
+        EXPECT_NE(out.str().find(c.why), std::string::npos) << out.str();
+    }
+    ScriptProbes::Clear();
+    EXPECT_EQ(Run("print camera.position.y"), 2) << "cleared probes answer nothing";
 }
 
 TEST_F(Script, ClickPressesAndReleasesOnTheWidgetAndRespectsInteractable) {
