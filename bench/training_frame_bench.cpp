@@ -63,7 +63,7 @@ void BootScene(bool wholeScene, bool sprinting, bool topTreadmill = false) {
     driver::BootOptions options;
     options.dataDir = BenchFolder();
     options.seed = 1;
-    options.services.headless = true;
+    options.headless = true;
     options.services.analyticsFile = false;
     options.firstScene = wholeScene ? "TrainingHC" : kTreadmillOnly;
     driver::BootGame(options);

@@ -54,7 +54,7 @@ int main(int argc, char** argv) {
     }
 
     platform::Application::SetHeadless(true);
-    boot.services.headless = true;
+    boot.headless = true;
     driver::BootGame(boot);
     driver::GameSession session(fps);
     driver::ScriptRunner runner(session, std::cout);

@@ -13,7 +13,7 @@
 #include "driver/EventLog.h"
 #include "driver/GameBoot.h"
 #include "driver/ScriptRunner.h"
-#include "local/HeadlessAudioDevice.h"
+#include "backends/headless/HeadlessAudioDevice.h"
 #include "platform/Audio.h"
 #include "platform/Engine.h"
 #include "platform/ScriptCommands.h"
@@ -107,9 +107,9 @@ int main(int argc, char** argv) {
     desktop::DesktopApp app;
     // The sound card, or a silent device that still answers like one.
     if (noAudio || benchFrames > 0 || !app.OpenAudio())
-        platform::Audio::SetDevice(std::make_shared<local::HeadlessAudioDevice>());
+        platform::Audio::SetDevice(std::make_shared<headless::HeadlessAudioDevice>());
     platform::Application::SetHeadless(false);
-    boot.services.headless = false;
+    boot.headless = false;
     // Our own look-at-the-renderer scenes; BootGame registers the game's scenes next to them.
     if (boot.firstScene.find("Gallery") != std::string::npos) stride::RegisterGalleryScenes();
     // The game boots while the window and the renderer come up: neither touches the other's state.

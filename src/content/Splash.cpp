@@ -4,7 +4,7 @@
 #include "content/SceneRegistry.h"
 #include "content/Widgets.h"
 #include "core/EventManager.h"
-#include "core/GameManager.h"
+#include "core/flow/GameManager.h"
 #include "platform/Random.h"
 #include "platform/Time.h"
 

@@ -1,12 +1,16 @@
 #include "driver/GameBoot.h"
 
+#include "backends/headless/HeadlessAudioDevice.h"
 #include "content/SceneRegistry.h"
 #include "core/Database.h"
 #include "core/EventManager.h"
 #include "core/LaunchOptions.h"
+#include "platform/Audio.h"
 #include "platform/Engine.h"
 #include "platform/Files.h"
 #include "platform/Random.h"
+#include "services/ADManager.h"
+#include "services/AdjustManager.h"
 
 namespace driver {
 
@@ -23,6 +27,9 @@ void BootGame(const BootOptions& options) {
         hooked = true;
         Engine::AddResetHook([] { EventManager::ClearAll(); });
     }
+    ADManagerSettings::appKey = options.services.adAppKey;
+    AdjustSettings::tokens = options.services.attributionTokens;
+    if (options.headless) Audio::SetDevice(std::make_shared<headless::HeadlessAudioDevice>());
     local::InstallLocalServices(options.services);
     content::RegisterGameScenes();
     SceneManager::LoadSceneNow(options.firstScene.empty() ? content::kSplashScene : options.firstScene);

@@ -16,6 +16,7 @@ struct BootOptions {
     bool editorMode = false;             // the save store works on the initial data only
     bool abMode = false;                 // the remote tuning skips its documents
     bool developerKeys = false;          // the developer keys of the training and lobby screens
+    bool headless = true;                // no window: a silent audio device that answers like a sound card
     local::ServiceOptions services;
     std::string firstScene;              // empty: the splash scene
 };

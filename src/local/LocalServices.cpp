@@ -7,15 +7,12 @@
 
 #include "local/AnalyticsLog.h"
 #include "local/FolderRemoteConfig.h"
-#include "local/HeadlessAudioDevice.h"
 #include "local/ScriptWords.h"
 #include "local/SimulatedAdNetwork.h"
 #include "platform/Audio.h"
 #include "platform/Files.h"
 #include "platform/Log.h"
 #include "platform/Time.h"
-#include "services/ADManager.h"
-#include "services/AdjustManager.h"
 
 using platform::Debug;
 
@@ -73,7 +70,6 @@ void InstallLocalServices(const ServiceOptions& options) {
     if (!AllOf(options.adAppKey, 9, LowerHex))
         Debug::LogWarning("Ad network: the application key \"" + options.adAppKey +
                           "\" is not 9 lowercase hexadecimal characters; used as given");
-    ADManagerSettings::appKey = options.adAppKey;
     auto network = std::make_shared<SimulatedAdNetwork>(AdSettings(options));
     platform::AdNetwork::SetManager(network);
     platform::Application::SetInternetReachable(options.internetReachable);
@@ -83,12 +79,10 @@ void InstallLocalServices(const ServiceOptions& options) {
             Debug::LogWarning("Attribution: the token for race " + std::to_string((i + 1) * 10) + " \"" +
                               options.attributionTokens[i] + "\" is not 6 lowercase letters and digits; used as given");
     }
-    AdjustSettings::tokens = options.attributionTokens;
     auto analytics = std::make_shared<AnalyticsLog>(options.analyticsFile);
     platform::Analytics::SetService(analytics);
     platform::Analytics::SetAttribution(analytics);
 
-    if (options.headless) platform::Audio::SetDevice(std::make_shared<HeadlessAudioDevice>());
     // A fresh boot hears its sounds, whatever an advertisement of an earlier run in this process left behind.
     platform::AudioListener::SetPause(false);
 

@@ -9,7 +9,6 @@ namespace local {
 
 struct ServiceOptions {
     std::string remoteConfigDir;     // --remote-config DIR (empty: none)
-    bool headless = true;            // no window: no test-ad overlay drawn, audio to the event log only
     std::string adAppKey = "7e2b94d6c";  // the ad network's application key
     float adFillRate = 1;            // 0..1: chance that a rewarded video or interstitial is ready when asked for
     float adLength = 5;              // seconds a test ad runs before it ends by itself (real time)

@@ -6,8 +6,8 @@
 
 #include "core/Database.h"
 #include "core/EventManager.h"
-#include "core/GameManager.h"
-#include "core/LevelManager.h"
+#include "core/flow/GameManager.h"
+#include "core/flow/LevelManager.h"
 #include "platform/Audio.h"
 #include "platform/Engine.h"
 #include "platform/Files.h"

@@ -55,7 +55,7 @@ GameHarness::GameHarness(driver::BootOptions options) : options_(std::move(optio
     platform::Application::SetHeadless(true);
     if (options_.dataDir.empty()) options_.dataDir = folder_.path();
     if (!options_.seed) options_.seed = 1;
-    options_.services.headless = true;
+    options_.headless = true;
 }
 
 GameHarness::~GameHarness() {

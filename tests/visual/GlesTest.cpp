@@ -10,7 +10,7 @@
 
 #include "backends/sdl/DesktopApp.h"
 #include "driver/GameBoot.h"
-#include "local/HeadlessAudioDevice.h"
+#include "backends/headless/HeadlessAudioDevice.h"
 #include "platform/Audio.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
@@ -35,13 +35,13 @@ TEST(Gles, TrainingScreenDrawsWithEveryShaderBuilt) {
         ASSERT_NE(app.openFailure(), desktop::OpenFailure::ShadersDoNotBuild) << "a shader is not valid GLSL ES 3.00";
         GTEST_SKIP() << "no OpenGL ES 3.0 context here";
     }
-    platform::Audio::SetDevice(std::make_shared<local::HeadlessAudioDevice>());
+    platform::Audio::SetDevice(std::make_shared<headless::HeadlessAudioDevice>());
     platform::Application::SetHeadless(false);
     platform::Debug::ClearRecentWarnings();
     driver::BootOptions boot;
     boot.dataDir = out + "/gles-data";
     boot.seed = 3;
-    boot.services.headless = false;
+    boot.headless = false;
     boot.firstScene = "TrainingHC";
     driver::BootGame(boot);
 

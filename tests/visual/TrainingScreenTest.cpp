@@ -12,7 +12,7 @@
 #include "backends/sdl/DesktopApp.h"
 #include "driver/GameBoot.h"
 #include "driver/ScriptRunner.h"
-#include "local/HeadlessAudioDevice.h"
+#include "backends/headless/HeadlessAudioDevice.h"
 #include "platform/Audio.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
@@ -55,12 +55,12 @@ protected:
         opened_ = app_->Open(options);
         shadersFailed_ = app_->openFailure() == desktop::OpenFailure::ShadersDoNotBuild;
         if (!opened_) return;
-        platform::Audio::SetDevice(std::make_shared<local::HeadlessAudioDevice>());
+        platform::Audio::SetDevice(std::make_shared<headless::HeadlessAudioDevice>());
         platform::Application::SetHeadless(false);
         driver::BootOptions boot;
         boot.dataDir = out + "/data";
         boot.seed = 7;
-        boot.services.headless = false;
+        boot.headless = false;
         boot.firstScene = "TrainingHC";
         driver::BootGame(boot);
     }

@@ -8,7 +8,7 @@
 
 #include "platform/Audio.h"
 
-namespace local {
+namespace headless {
 
 class HeadlessAudioDevice : public platform::AudioDevice {
 public:
@@ -35,4 +35,4 @@ private:
     bool paused_ = false;
 };
 
-}  // namespace local
+}  // namespace headless

@@ -1,11 +1,11 @@
-#include "local/HeadlessAudioDevice.h"
+#include "backends/headless/HeadlessAudioDevice.h"
 
 #include <algorithm>
 
 #include "platform/Log.h"
 #include "platform/Time.h"
 
-namespace local {
+namespace headless {
 
 int HeadlessAudioDevice::Play(const std::string& clip, float volume, float pitch, bool loop) {
     const int id = next_++;
@@ -37,4 +37,4 @@ void HeadlessAudioDevice::SetVoiceVolume(int voice, float volume) {
     if (it != voices_.end()) it->second.volume = volume;
 }
 
-}  // namespace local
+}  // namespace headless

@@ -1,4 +1,4 @@
-#include "core/LevelManager.h"
+#include "core/flow/LevelManager.h"
 
 #include "core/Database.h"
 #include "core/EventManager.h"

@@ -1,4 +1,4 @@
-#include "core/GameManager.h"
+#include "core/flow/GameManager.h"
 
 #include "core/EventManager.h"
 
