@@ -66,6 +66,10 @@ void TrainingCharacter::StepSFX(int isLow) {
     }
 }
 
+void TrainingCharacter::OnAnimationEvent(const platform::AnimationEvent& event) {
+    if (event.functionName == "StepSFX") StepSFX(event.intParameter);
+}
+
 void TrainingCharacter::CheckForBodies() {
     CharacterData* runner = SelectedRunner();
     if (!runner) return;

@@ -3,10 +3,11 @@
 // trained when a speed or stamina upgrade is bought.
 #pragma once
 
+#include "platform/AnimationEvents.h"
 #include "platform/Object.h"
 #include "platform/SceneData.h"
 
-class TrainingCharacter : public platform::Component {
+class TrainingCharacter : public platform::Component, public platform::AnimationEventReceiver {
 public:
     platform::Animator* animator = nullptr;  // the model's controller, taken at start
     int myIndex = 0;                         // this model's runner in TeamData.characters
@@ -18,6 +19,7 @@ public:
     // full step with a medium vibration.
     void StepSFX(int isLow);
     void CheckForBodies();
+    void OnAnimationEvent(const platform::AnimationEvent& event) override;  // "StepSFX"
 
 protected:
     void OnEnable() override;

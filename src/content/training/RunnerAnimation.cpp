@@ -1,10 +1,18 @@
 #include "content/training/RunnerAnimation.h"
 
 #include "platform/SceneData.h"
-#include "platform/Time.h"
-#include "training/TrainingCharacter.h"
 
 namespace content {
+
+platform::EventClip FootfallEvents(std::string name, std::vector<std::string> whileBools, const FootfallClip& clip) {
+    const float interval = clip.interval > 0 ? clip.interval : 0.5f;
+    platform::EventClip out;
+    out.name = std::move(name);
+    out.whileBools = std::move(whileBools);
+    out.length = 2 * interval;
+    out.events = {{0, {"StepSFX", clip.firstFoot}}, {interval, {"StepSFX", clip.secondFoot}}};
+    return out;
+}
 
 void RunnerAnimation::Update() {
     auto* animator = GetComponent<platform::Animator>();
@@ -14,15 +22,7 @@ void RunnerAnimation::Update() {
     if (state_ != wanted) {
         state_ = wanted;
         animator->Play(state_);
-        untilFootfall_ = 0;
-        leftFoot_ = true;
     }
-    const FootfallClip& clip = state_ == "Run" ? run : state_ == "TiredRun" ? tiredRun : walk;
-    untilFootfall_ -= platform::Time::deltaTime() * animator->speed;
-    if (untilFootfall_ > 0) return;
-    untilFootfall_ += clip.interval > 0 ? clip.interval : 0.5f;
-    if (auto* runner = GetComponent<TrainingCharacter>()) runner->StepSFX(leftFoot_ ? clip.firstFoot : clip.secondFoot);
-    leftFoot_ = !leftFoot_;
 }
 
 }  // namespace content

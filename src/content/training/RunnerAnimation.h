@@ -1,10 +1,12 @@
-// The run animation of a training runner model, as the scene's animation controller would hold it: the
-// state follows the controller's bools (walking is the entry state, since the belt never stops), and each
-// state's footfalls call TrainingCharacter::StepSFX with the value its clip carries.
+// The run animation of a runner model, as the scene's animation controller would hold it: the state follows
+// the controller's bools (walking is the entry state, since the belt never stops), and each clip's footfalls
+// are animation events "StepSFX" carrying the value of the foot (platform::ClipEvents).
 #pragma once
 
 #include <string>
+#include <vector>
 
+#include "platform/AnimationEvents.h"
 #include "platform/Object.h"
 
 namespace content {
@@ -15,12 +17,11 @@ struct FootfallClip {
     int secondFoot = -1;    // and of the right foot
 };
 
+// One cycle of two footfalls, the first at the clip's start.
+platform::EventClip FootfallEvents(std::string name, std::vector<std::string> whileBools, const FootfallClip& clip);
+
 class RunnerAnimation : public platform::Component {
 public:
-    FootfallClip walk;
-    FootfallClip run;
-    FootfallClip tiredRun;
-
     const std::string& state() const { return state_; }
 
 protected:
@@ -28,8 +29,6 @@ protected:
 
 private:
     std::string state_;
-    float untilFootfall_ = 0;
-    bool leftFoot_ = true;
 };
 
 }  // namespace content

@@ -11,6 +11,7 @@
 #include "content/training/RunnerAnimation.h"
 #include "content/training/TreadmillContent.h"
 #include "content/training/TreadmillSceneValues.h"
+#include "platform/AnimationEvents.h"
 #include "platform/SceneData.h"
 #include "platform/UI.h"
 #include "training/CharacterMeshController.h"
@@ -78,10 +79,12 @@ BuiltRunner BuildRunner(Transform* stand, int index) {
     animator->controller = "runner";
     model->AddComponent<TrainingCharacter>()->myIndex = index;
     model->AddComponent<CharacterMeshController>()->characterIndex = index;
-    auto* animation = model->AddComponent<RunnerAnimation>();
-    animation->walk = values::kWalkClip;
-    animation->run = values::kRunClip;
-    animation->tiredRun = values::kTiredClip;
+    model->AddComponent<RunnerAnimation>();
+    // Footfalls in the controller's order of states: a run wins over a tired run, which wins over walking.
+    auto* footfalls = model->AddComponent<ClipEvents>();
+    footfalls->clips = {FootfallEvents("Run", {"Run"}, values::kRunClip),
+                        FootfallEvents("TiredRun", {"TiredRun"}, values::kTiredClip),
+                        FootfallEvents("Walk", {}, values::kWalkClip)};
     // The treadmill base shows the runner in use.
     model->SetActive(false);
     return {model, animator};

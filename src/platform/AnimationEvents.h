@@ -1,0 +1,68 @@
+// Animation events: a looping clip calls a named function at fixed points of its cycle (a footfall calls
+// "StepSFX" with the foot), as an engine's clip events do. Content authors the clips; the receivers are
+// components on the animated object or any of its parents, so a runner root hears the steps of whichever
+// body model is active under it.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/Object.h"
+
+namespace platform {
+
+class Animator;
+
+struct AnimationEvent {
+    std::string functionName;  // what the receiver is asked to do, e.g. "StepSFX"
+    int intParameter = 0;
+};
+
+// Implemented by components that take animation events (next to Component as a second base).
+class AnimationEventReceiver {
+public:
+    virtual ~AnimationEventReceiver() = default;
+    virtual void OnAnimationEvent(const AnimationEvent& event) = 0;
+};
+
+struct ClipEventKey {
+    float time = 0;  // seconds into the cycle, 0 <= time < length
+    AnimationEvent event;
+};
+
+// A looping clip with events. It plays while every bool in `whileBools` is set on the Animator.
+struct EventClip {
+    std::string name;                     // for logs and tests: "Run", "Walk", ...
+    std::vector<std::string> whileBools;  // empty: always
+    float length = 1;                     // seconds per cycle at speed 1
+    std::vector<ClipEventKey> events;
+};
+
+// Plays the first clip (in list order) whose condition holds on the Animator of the same object and raises
+// its events as the cycle passes them. The pace is Animator::speed, times the Animator float named by
+// `speedParameter` when one is named. A change of clip starts the new clip's cycle from 0, so its first
+// event at time 0 fires on the
+// change's first frame that moves the clip on (a clip at pace 0 raises nothing).
+class ClipEvents : public Component {
+public:
+    std::vector<EventClip> clips;
+    std::string speedParameter;  // "" = Animator::speed only
+
+    const std::string& playingClip() const { return playing_; }  // "" while no clip's condition holds
+    int raisedCount() const { return raised_; }                  // events raised so far (for logs and tests)
+
+    // Delivers one event to every enabled receiver on `object` and then its parents.
+    static void Send(GameObject& object, const AnimationEvent& event);
+
+protected:
+    void Update() override;
+
+private:
+    const EventClip* Choose(const Animator& animator) const;
+    std::string playing_;
+    float cycleTime_ = 0;
+    bool fresh_ = true;  // the clip has just begun: events at time 0 are due
+    int raised_ = 0;
+};
+
+}  // namespace platform
