@@ -273,6 +273,20 @@ void GameObject::DestroyComponent(Component* component) {
     Engine::Instance().MarkDestroyed(*component);
 }
 
+// ----- Owner ---------------------------------------------------------------------------------------
+
+Owner::Owner(const Component* component) {
+    if (component) component_ = component->weak_from_this();
+}
+Owner::Owner(const GameObject* object) {
+    if (object) object_ = object->weak_from_this();
+}
+bool Owner::Alive() const {
+    if (auto c = component_.lock()) return !c->destroyed();
+    if (auto o = object_.lock()) return !o->destroyed();
+    return false;
+}
+
 // ----- Component -----------------------------------------------------------------------------------
 
 Component::~Component() = default;

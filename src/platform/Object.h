@@ -45,9 +45,26 @@ public:
     T& operator*() const { return *Get(); }
     explicit operator bool() const { return Get() != nullptr; }
     bool operator==(const Ref& o) const { return Get() == o.Get(); }
+    const std::weak_ptr<T>& weak() const { return ptr_; }
 
 private:
     std::weak_ptr<T> ptr_;
+};
+
+// The component or object a stored callback acts for (a tween, a delayed call, a button listener): the
+// callback ends silently once its owner is destroyed, or its scene unloads. Deactivating the owner does not
+// end it. A null pointer or an empty Ref is an owner already gone.
+class Owner {
+public:
+    Owner(const Component* component);
+    Owner(const GameObject* object);
+    template <class T>
+    Owner(const Ref<T>& ref);
+    bool Alive() const;
+
+private:
+    std::weak_ptr<const Component> component_;
+    std::weak_ptr<const GameObject> object_;
 };
 
 // Rectangle layout of a UI object, in the parent's rectangle (the canvas is 720 x 1280 design units,
@@ -277,6 +294,14 @@ T* Ref<T>::Get() const {
     if (!p) return nullptr;
     if (p->destroyed()) return nullptr;
     return p.get();
+}
+
+template <class T>
+Owner::Owner(const Ref<T>& ref) {
+    if constexpr (std::is_base_of_v<Component, T>)
+        component_ = ref.weak();
+    else
+        object_ = ref.weak();
 }
 
 template <class T, class... A>

@@ -89,7 +89,8 @@ struct TweenCore {
     bool unscaled = false;
     std::string id;
     const void* target = nullptr;
-    std::function<bool()> alive;  // empty: no target to outlive
+    std::vector<Owner> links;     // the tween ends silently when any of them is gone
+    std::function<bool()> alive;  // a resource that is not a scene object (a material); empty: none
     std::function<void()> onStart, onUpdate, onComplete, onKill;
 
     float elapsed = 0;  // total, delay included
@@ -100,7 +101,12 @@ struct TweenCore {
     bool inSequence = false;
     bool completeFired = false;
 
-    bool TargetAlive() const { return !alive || alive(); }
+    bool TargetAlive() const {
+        if (alive && !alive()) return false;
+        for (const Owner& link : links)
+            if (!link.Alive()) return false;
+        return true;
+    }
     float TotalLength() const { return loops < 0 ? INFINITY : delay + duration * static_cast<float>(std::max(loops, 1)); }
 
     virtual void Capture() {}
@@ -133,13 +139,15 @@ struct TweenCore {
         float u = t;
         if (loopType == LoopType::Yoyo && (loopIndex % 2) == 1) u = 1 - t;
         Apply(Evaluate(ease, u), loopType == LoopType::Incremental ? loopIndex : 0);
-        if (onUpdate) onUpdate();
+        if (onUpdate && TargetAlive()) onUpdate();
         return done;
     }
 
+    // Ends the tween; one whose owner is gone ends without any callback, since they act for that owner.
     void Finish(bool runComplete) {
         if (ended) return;
         ended = true;
+        if (!TargetAlive()) return;
         if (runComplete && onComplete && !completeFired) {
             completeFired = true;
             onComplete();
@@ -277,6 +285,7 @@ struct SequenceCore : TweenCore {
         lastLocal = local;
         float seqT = duration > 0 ? Evaluate(ease, local / duration) * duration : 0;
         for (auto& it : items) {
+            if (!TargetAlive()) return false;  // a callback of this step destroyed the owner
             float childT = seqT - prepend - it.at;
             if (childT < 0) continue;
             if (it.callback) {
@@ -293,13 +302,13 @@ struct SequenceCore : TweenCore {
             }
             if (it.tween->GotoTime(childT)) {
                 it.done = true;
-                if (it.tween->onComplete && !it.tween->completeFired) {
+                if (it.tween->onComplete && !it.tween->completeFired && it.tween->TargetAlive()) {
                     it.tween->completeFired = true;
                     it.tween->onComplete();
                 }
             }
         }
-        if (onUpdate) onUpdate();
+        if (onUpdate && TargetAlive()) onUpdate();
         return done;
     }
 };
@@ -309,34 +318,34 @@ TweenHandle Register(std::shared_ptr<TweenCore> core) {
     return TweenHandle(core);
 }
 
-std::function<bool()> AliveOf(const GameObject& o) {
-    std::weak_ptr<const GameObject> w = o.weak_from_this();
-    return [w] {
-        auto p = w.lock();
-        return p && !p->destroyed();
-    };
-}
-std::function<bool()> AliveOf(const Component& c) {
-    std::weak_ptr<const Component> w = c.weak_from_this();
-    return [w] {
-        auto p = w.lock();
-        return p && !p->destroyed();
-    };
-}
 std::function<bool()> AliveOf(const std::shared_ptr<Material>& m) {
     std::weak_ptr<Material> w = m;
     return [w] { return !w.expired(); };
 }
 
 template <class T>
-TweenHandle MakeValue(std::function<T()> get, std::function<void(T)> set, T end, float duration, const void* target,
-                      std::function<bool()> alive) {
+std::shared_ptr<ValueTweener<T>> NewValue(std::function<T()> get, std::function<void(T)> set, T end, float duration,
+                                          const void* target) {
     auto core = std::make_shared<ValueTweener<T>>();
     core->get = std::move(get);
     core->set = std::move(set);
     core->endValue = end;
     core->duration = std::max(0.0f, duration);
     core->target = target;
+    return core;
+}
+// A tween that acts on a scene object or component ends with it.
+template <class T>
+TweenHandle MakeValue(std::function<T()> get, std::function<void(T)> set, T end, float duration, const void* target,
+                      Owner owner) {
+    auto core = NewValue<T>(std::move(get), std::move(set), end, duration, target);
+    core->links.push_back(std::move(owner));
+    return Register(core);
+}
+template <class T>
+TweenHandle MakeValue(std::function<T()> get, std::function<void(T)> set, T end, float duration, const void* target,
+                      std::function<bool()> alive) {
+    auto core = NewValue<T>(std::move(get), std::move(set), end, duration, target);
     core->alive = std::move(alive);
     return Register(core);
 }
@@ -350,7 +359,7 @@ TweenHandle MakeOffset(Transform& t, std::function<Vector3()> get, std::function
     core->duration = std::max(0.0f, duration);
     core->ease = Ease::Linear;
     core->target = &t;
-    core->alive = AliveOf(t.gameObject());
+    core->links.emplace_back(&t.gameObject());
     return Register(core);
 }
 
@@ -425,6 +434,10 @@ TweenHandle& TweenHandle::SetTarget(const void* target) { TWEEN_CORE_OR_RETURN c
 TweenHandle& TweenHandle::OnStart(std::function<void()> fn) { TWEEN_CORE_OR_RETURN c->onStart = std::move(fn); return *this; }
 TweenHandle& TweenHandle::OnUpdate(std::function<void()> fn) { TWEEN_CORE_OR_RETURN c->onUpdate = std::move(fn); return *this; }
 TweenHandle& TweenHandle::OnComplete(std::function<void()> fn) { TWEEN_CORE_OR_RETURN c->onComplete = std::move(fn); return *this; }
+TweenHandle& TweenHandle::SetLink(Owner owner) {
+    TWEEN_CORE_OR_RETURN c->links.push_back(std::move(owner));
+    return *this;
+}
 TweenHandle& TweenHandle::OnKill(std::function<void()> fn) { TWEEN_CORE_OR_RETURN c->onKill = std::move(fn); return *this; }
 
 void TweenHandle::Kill(bool complete) {
@@ -487,6 +500,10 @@ bool PutOnTimeline(const std::shared_ptr<TweenCore>& sequence, const std::shared
 }
 }  // namespace
 
+SequenceHandle& SequenceHandle::SetLink(Owner owner) {
+    TweenHandle::SetLink(std::move(owner));
+    return *this;
+}
 SequenceHandle& SequenceHandle::Append(TweenHandle tween) {
     PutOnTimeline(core(), tween.core(), Slot::AtEnd);
     return *this;
@@ -536,19 +553,29 @@ SequenceHandle& SequenceHandle::InsertCallback(float at, std::function<void()> f
 namespace Tween {
 
 TweenHandle To(std::function<float()> g, std::function<void(float)> s, float end, float d) {
-    return MakeValue<float>(std::move(g), std::move(s), end, d, nullptr, {});
+    return Register(NewValue<float>(std::move(g), std::move(s), end, d, nullptr));
 }
 TweenHandle To(std::function<Vector3()> g, std::function<void(Vector3)> s, Vector3 end, float d) {
-    return MakeValue<Vector3>(std::move(g), std::move(s), end, d, nullptr, {});
+    return Register(NewValue<Vector3>(std::move(g), std::move(s), end, d, nullptr));
 }
 TweenHandle To(std::function<platform::Color()> g, std::function<void(platform::Color)> s, platform::Color end, float d) {
-    return MakeValue<platform::Color>(std::move(g), std::move(s), end, d, nullptr, {});
+    return Register(NewValue<platform::Color>(std::move(g), std::move(s), end, d, nullptr));
+}
+TweenHandle To(Owner owner, std::function<float()> g, std::function<void(float)> s, float end, float d) {
+    return MakeValue<float>(std::move(g), std::move(s), end, d, nullptr, std::move(owner));
+}
+TweenHandle To(Owner owner, std::function<Vector3()> g, std::function<void(Vector3)> s, Vector3 end, float d) {
+    return MakeValue<Vector3>(std::move(g), std::move(s), end, d, nullptr, std::move(owner));
+}
+TweenHandle To(Owner owner, std::function<platform::Color()> g, std::function<void(platform::Color)> s,
+               platform::Color end, float d) {
+    return MakeValue<platform::Color>(std::move(g), std::move(s), end, d, nullptr, std::move(owner));
 }
 
 TweenHandle Move(Transform& t, Vector3 end, float d) {
     Transform* p = &t;
     return MakeValue<Vector3>([p] { return p->position(); }, [p](Vector3 v) { p->SetPosition(v); }, end, d, p,
-                              AliveOf(t.gameObject()));
+                              &t.gameObject());
 }
 TweenHandle MoveY(Transform& t, float y, float d) {
     Transform* p = &t;
@@ -558,38 +585,38 @@ TweenHandle MoveY(Transform& t, float y, float d) {
                                 w.y = v;
                                 p->SetPosition(w);
                             },
-                            y, d, p, AliveOf(t.gameObject()));
+                            y, d, p, &t.gameObject());
 }
 TweenHandle LocalMove(Transform& t, Vector3 end, float d) {
     Transform* p = &t;
     return MakeValue<Vector3>([p] { return p->localPosition; }, [p](Vector3 v) { p->localPosition = v; }, end, d, p,
-                              AliveOf(t.gameObject()));
+                              &t.gameObject());
 }
 TweenHandle LocalMoveX(Transform& t, float x, float d) {
     Transform* p = &t;
     return MakeValue<float>([p] { return p->localPosition.x; }, [p](float v) { p->localPosition.x = v; }, x, d, p,
-                            AliveOf(t.gameObject()));
+                            &t.gameObject());
 }
 TweenHandle LocalMoveY(Transform& t, float y, float d) {
     Transform* p = &t;
     return MakeValue<float>([p] { return p->localPosition.y; }, [p](float v) { p->localPosition.y = v; }, y, d, p,
-                            AliveOf(t.gameObject()));
+                            &t.gameObject());
 }
 TweenHandle LocalMoveZ(Transform& t, float z, float d) {
     Transform* p = &t;
     return MakeValue<float>([p] { return p->localPosition.z; }, [p](float v) { p->localPosition.z = v; }, z, d, p,
-                            AliveOf(t.gameObject()));
+                            &t.gameObject());
 }
 TweenHandle Rotate(Transform& t, Vector3 end, float d) {
     Transform* p = &t;
     return MakeValue<Vector3>([p] { return p->localEulerAngles; }, [p](Vector3 v) { p->localEulerAngles = v; }, end, d,
-                              p, AliveOf(t.gameObject()));
+                              p, &t.gameObject());
 }
 TweenHandle Scale(Transform& t, float end, float d) { return Scale(t, Vector3{end, end, end}, d); }
 TweenHandle Scale(Transform& t, Vector3 end, float d) {
     Transform* p = &t;
     return MakeValue<Vector3>([p] { return p->localScale; }, [p](Vector3 v) { p->localScale = v; }, end, d, p,
-                              AliveOf(t.gameObject()));
+                              &t.gameObject());
 }
 
 TweenHandle ShakePosition(Transform& t, ShakeParams sp) {
@@ -626,15 +653,15 @@ TweenHandle PunchScale(Transform& t, Vector3 punch, float d, int vibrato, float 
 TweenHandle Color(Graphic& g, platform::Color end, float d) {
     Graphic* p = &g;
     return MakeValue<platform::Color>([p] { return p->color; }, [p](platform::Color c) { p->color = c; }, end, d, p,
-                                      AliveOf(g));
+                                      &g);
 }
 TweenHandle Fade(Graphic& g, float alpha, float d) {
     Graphic* p = &g;
-    return MakeValue<float>([p] { return p->color.a; }, [p](float a) { p->color.a = a; }, alpha, d, p, AliveOf(g));
+    return MakeValue<float>([p] { return p->color.a; }, [p](float a) { p->color.a = a; }, alpha, d, p, &g);
 }
 TweenHandle Fade(CanvasGroup& g, float alpha, float d) {
     CanvasGroup* p = &g;
-    return MakeValue<float>([p] { return p->alpha; }, [p](float a) { p->alpha = a; }, alpha, d, p, AliveOf(g));
+    return MakeValue<float>([p] { return p->alpha; }, [p](float a) { p->alpha = a; }, alpha, d, p, &g);
 }
 TweenHandle Color(std::shared_ptr<Material> m, platform::Color end, float d) {
     Material* p = m.get();
@@ -669,6 +696,9 @@ TweenHandle DelayedCall(float seconds, std::function<void()> fn) {
     core->delay = std::max(0.0f, seconds);
     core->onComplete = std::move(fn);
     return Register(core);
+}
+TweenHandle DelayedCall(Owner owner, float seconds, std::function<void()> fn) {
+    return DelayedCall(seconds, std::move(fn)).SetLink(std::move(owner));
 }
 
 int Kill(int id, bool complete) { return Kill(std::to_string(id), complete); }
@@ -709,7 +739,7 @@ void TweenRunner::Step(float scaledDelta, float unscaledDelta) {
         }
         if (t->paused) continue;
         if (!t->TargetAlive()) {
-            t->Finish(false);
+            t->Finish(false);  // silent: the owner is gone
             continue;
         }
         t->elapsed += t->unscaled ? unscaledDelta : scaledDelta;

@@ -6,9 +6,20 @@
 //   auto seq = Tween::Sequence(); seq.Append(Tween::Scale(t, 1.1f, 0.5f)).Append(Tween::Scale(t, 1.0f, 0.1f));
 //
 // Start values are taken when a tween starts (after its delay). A tween created during a frame first
-// advances on the next frame. A tween whose target (object, component or material) is destroyed ends
-// silently: no update or completion callback runs. Default ease: OutQuad. Time is scaled game time
-// unless SetUpdate(true) asks for real time.
+// advances on the next frame. Default ease: OutQuad. Time is scaled game time unless SetUpdate(true) asks
+// for real time.
+//
+// Lifetimes: a tween ends silently (no update, completion or kill callback runs) when its owner is
+// destroyed or its scene unloads. A tween of a transform, widget or material is owned by that target; a
+// tween built from a getter and a setter, a delayed call and a sequence are owned by what they are linked
+// to, in either form:
+//
+//   Tween::To(this, [this] { return speed; }, [this](float v) { speed = v; }, 1.0f, 0.5f);
+//   Tween::To([this] { return speed; }, [this](float v) { speed = v; }, 1.0f, 0.5f).SetLink(this);
+//   Tween::DelayedCall(this, 0.2f, [this] { flash->SetActive(false); });
+//   Tween::DelayedCall(0.2f, [this] { flash->SetActive(false); }).SetLink(this);
+//
+// SetLink adds an owner (the tween then needs all of them); a deactivated owner keeps its tweens running.
 #pragma once
 
 #include <functional>
@@ -17,11 +28,10 @@
 #include <vector>
 
 #include "platform/Math.h"
+#include "platform/Object.h"
 
 namespace platform {
 
-class Transform;
-class GameObject;
 class Graphic;
 class CanvasGroup;
 class Material;
@@ -52,6 +62,7 @@ public:
     TweenHandle& SetRelative(bool relative = true);  // end value is added to the start value
     TweenHandle& SetUpdate(bool unscaledTime);
     TweenHandle& SetTarget(const void* target);       // identity used by Kill/Complete(target)
+    TweenHandle& SetLink(Owner owner);                 // ends silently once the owner is gone
     TweenHandle& OnStart(std::function<void()> fn);
     TweenHandle& OnUpdate(std::function<void()> fn);
     TweenHandle& OnComplete(std::function<void()> fn);
@@ -75,6 +86,7 @@ private:
 class SequenceHandle : public TweenHandle {
 public:
     using TweenHandle::TweenHandle;
+    SequenceHandle& SetLink(Owner owner);  // the sequence, its parts and its callbacks end with the owner
     SequenceHandle& Append(TweenHandle tween);
     SequenceHandle& Join(TweenHandle tween);  // starts together with the last appended tween
     SequenceHandle& Insert(float atSeconds, TweenHandle tween);
@@ -94,10 +106,13 @@ struct ShakeParams {
 };
 
 namespace Tween {
-// Floats, vectors and colours through a getter and a setter.
+// Floats, vectors and colours through a getter and a setter; the owner-first forms link the tween.
 TweenHandle To(std::function<float()> getter, std::function<void(float)> setter, float endValue, float duration);
 TweenHandle To(std::function<Vector3()> getter, std::function<void(Vector3)> setter, Vector3 endValue, float duration);
 TweenHandle To(std::function<platform::Color()> getter, std::function<void(platform::Color)> setter, platform::Color endValue, float duration);
+TweenHandle To(Owner owner, std::function<float()> getter, std::function<void(float)> setter, float endValue, float duration);
+TweenHandle To(Owner owner, std::function<Vector3()> getter, std::function<void(Vector3)> setter, Vector3 endValue, float duration);
+TweenHandle To(Owner owner, std::function<platform::Color()> getter, std::function<void(platform::Color)> setter, platform::Color endValue, float duration);
 
 // Transforms (the target is the transform's object).
 TweenHandle Move(Transform& t, Vector3 worldEnd, float duration);
@@ -126,6 +141,7 @@ TweenHandle Float(std::shared_ptr<Material> m, const std::string& property, floa
 
 SequenceHandle Sequence();
 TweenHandle DelayedCall(float seconds, std::function<void()> fn);
+TweenHandle DelayedCall(Owner owner, float seconds, std::function<void()> fn);
 
 // By identifier or by target; return how many tweens were affected.
 int Kill(int id, bool complete = false);

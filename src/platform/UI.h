@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "platform/Object.h"
@@ -83,10 +84,25 @@ public:
     bool pressed = false;              // the pointer went down on it and is still held
 };
 
+// Listeners that act for a component or object are added with their owner and do nothing once it is gone:
+//   button->AddListener(ui, &UIManager::SettingsButton);
+//   button->AddListener(panel, [panel] { panel->Close(); });
 class Button : public Selectable {
 public:
     // Click handlers, called in the order added.
     void AddListener(std::function<void()> fn) { onClick.push_back(std::move(fn)); }
+    template <class C, class M>
+        requires std::is_base_of_v<Component, C> && std::is_base_of_v<M, C>
+    void AddListener(C* owner, void (M::*method)()) {
+        AddListener(Owner(owner), [owner, method] { (owner->*method)(); });
+    }
+    template <class F>
+        requires std::is_invocable_v<F&>
+    void AddListener(Owner owner, F fn) {
+        onClick.push_back([owner = std::move(owner), fn = std::move(fn)]() mutable {
+            if (owner.Alive()) fn();
+        });
+    }
     void RemoveAllListeners() { onClick.clear(); }
     void Click();  // what a press-and-release on it does (respects interactable)
     std::vector<std::function<void()>> onClick;
@@ -99,6 +115,11 @@ public:
     void SetIsOn(bool value);    // calls the listeners when the value changes
     void SetIsOnWithoutNotify(bool value);
     void AddListener(std::function<void(bool)> fn) { onValueChanged.push_back(std::move(fn)); }
+    void AddListener(Owner owner, std::function<void(bool)> fn) {
+        onValueChanged.push_back([owner = std::move(owner), fn = std::move(fn)](bool on) {
+            if (owner.Alive()) fn(on);
+        });
+    }
     std::vector<std::function<void(bool)>> onValueChanged;
     void Click();
 };
@@ -116,6 +137,11 @@ public:
     void SetValueWithoutNotify(float v);
     float normalizedValue() const;
     void AddListener(std::function<void(float)> fn) { onValueChanged.push_back(std::move(fn)); }
+    void AddListener(Owner owner, std::function<void(float)> fn) {
+        onValueChanged.push_back([owner = std::move(owner), fn = std::move(fn)](float v) {
+            if (owner.Alive()) fn(v);
+        });
+    }
     std::vector<std::function<void(float)>> onValueChanged;
 
 private:
