@@ -44,5 +44,6 @@ void BuildTrainingTreadmill(platform::SceneContext&, const SceneFlags&);  // tra
 void BuildTrainingMenu(platform::SceneContext&, const SceneFlags&);     // lobby/: the menu layer of the training scene
 void BuildLobbyMenu(platform::SceneContext&, const SceneFlags&);        // lobby/: roster and race selection
 void BuildSkillMenu(platform::SceneContext&, const SceneFlags&);        // lobby/: skills scene
+void BuildRaceCourse(platform::SceneContext&, const SceneFlags&);       // race/: driver, runners, volumes, race screen
 
 }  // namespace content

@@ -1,0 +1,125 @@
+// The course layer of a race scene: the race driver, the five runners in their lanes with their bodies,
+// marker and name tags, the end trigger, the photo-finish volume, the championship decoration and the race
+// screen. Objects carry the names scripts and the other race layers find them by.
+#include "content/race/RaceCourse.h"
+
+#include <memory>
+#include <string>
+
+#include "content/SceneRegistry.h"
+#include "content/race/RaceCourseValues.h"
+#include "content/race/RaceLayout.h"
+#include "content/training/TreadmillContent.h"
+#include "platform/SceneData.h"
+#include "race/RaceCharacterMovement.h"
+#include "race/RaceManager.h"
+#include "race/Race_UIManager.h"
+
+namespace content {
+
+using namespace platform;
+namespace layout = racelayout;
+namespace values = racecourse::values;
+
+namespace {
+
+Collider* MakeVolume(const std::string& name, const layout::Box& box, const std::string& tag = "Untagged") {
+    GameObject* o = GameObject::Create(name);
+    o->tag = tag;
+    o->transform.localPosition = box.centre;
+    auto* volume = o->AddComponent<Collider>();
+    volume->size = box.size;
+    volume->isTrigger = true;
+    return volume;
+}
+
+GameObject* MakeBody(Transform* runner, int index) {
+    const values::BodyLook& look = values::kBodies[index];
+    GameObject* body = GameObject::Create("Body" + std::to_string(index), runner);
+    auto* mesh = body->AddComponent<MeshRenderer>();
+    mesh->mesh = "runner";
+    mesh->materials.clear();
+    // The rig's material slots: shirt, shorts, skin, headwear, shoes.
+    for (Color c : {look.shirt, values::kShorts, values::kSkin, look.headwear, values::kShoes}) {
+        auto m = std::make_shared<Material>("raceBody" + std::to_string(index));
+        m->color = c;
+        mesh->materials.push_back(m);
+    }
+    mesh->materials[3]->SetFloat("_Hairband", look.hairband ? 1.0f : 0.0f);
+    body->AddComponent<Animator>()->controller = "runner";
+    body->SetActive(false);  // the runner shows the body it is given at setup
+    return body;
+}
+
+RaceCharacterMovement* BuildRunner(Transform* parent, int slot) {
+    GameObject* o = GameObject::Create("RaceCharacter" + std::to_string(slot), parent);
+    o->transform.localPosition = {layout::kLaneX[slot], 0, layout::kStartZ};
+    auto* runner = o->AddComponent<RaceCharacterMovement>();
+    runner->indexChar = slot;
+    runner->MinSpeedMultiplier = values::kMinSpeedMultiplier;
+    runner->MaxSpeedMultiplier = values::kMaxSpeedMultiplier;
+    runner->randomMultiplier = values::kRandomMultiplier;
+    runner->colorGreen = values::kBandGreen;
+    runner->colorYellow = values::kBandYellow;
+    runner->colorRed = values::kBandRed;
+    auto* box = o->AddComponent<Collider>();
+    box->center = layout::kRunnerBox.centre;
+    box->size = layout::kRunnerBox.size;
+    box->isTrigger = false;  // runners meet volumes, not each other
+    for (int b = 0; b < values::kBodyCount; ++b) runner->bodys.push_back(MakeBody(&o->transform, b));
+
+    MeshRenderer* marker = treadmill::MakePrimitive(&o->transform, "indicator", "cone", values::kIndicatorAt,
+                                                    values::kIndicatorScale, values::kIndicatorColour, {180, 0, 0});
+    marker->castShadow = false;
+    marker->material()->unlit = true;
+    runner->indicator = &marker->gameObject();
+    runner->indicator->SetActive(false);
+
+    GameObject* tag = GameObject::Create("nameText", &o->transform);
+    tag->transform.localPosition = values::kNameTagAt;
+    auto* label = tag->AddComponent<TextMesh3D>();
+    label->fontSize = values::kNameTagSize;
+    runner->nameText = label;
+    return runner;
+}
+
+void BuildChampionshipDecoration(Transform* parent) {
+    for (float side : {-1.0f, 1.0f}) {
+        const float x = layout::kTrackCentreX + side * (layout::kTrackWidth * 0.5f + 0.8f);
+        for (float z : {layout::kFinishZ - 20, layout::kFinishZ - 10, layout::kFinishZ}) {
+            treadmill::MakePrimitive(parent, "championshipPylon", "cylinder", {x, 1.2f, z}, {0.3f, 2.4f, 0.3f},
+                                     values::kChampionshipGold);
+            treadmill::MakePrimitive(parent, "championshipCrown", "sphere", {x, 2.6f, z}, {0.5f, 0.5f, 0.5f},
+                                     values::kChampionshipGold);
+        }
+    }
+}
+
+RaceTypes RaceTypeOf(const SceneFlags& flags) {
+    if (flags.isPaidRace) return RaceTypes::paid;
+    if (flags.isRwRace) return RaceTypes::rw;
+    return RaceTypes::normal;
+}
+
+}  // namespace
+
+void BuildRaceCourse(SceneContext&, const SceneFlags& flags) {
+    auto* manager = GameObject::Create("RaceManager")->AddComponent<RaceManager>();
+    manager->raceTypes = RaceTypeOf(flags);
+
+    GameObject* runners = GameObject::Create("RaceCharacters");
+    for (int slot = 0; slot < layout::kLaneCount; ++slot)
+        manager->characters.push_back(BuildRunner(&runners->transform, slot));
+
+    MakeVolume("EndRaceTrigger", layout::kEndTrigger, "EndRaceTrigger");
+    MakeVolume("NearMissVolume", layout::kNearMissVolume);
+
+    GameObject* championship = GameObject::Create("ChampionshipEnv");
+    BuildChampionshipDecoration(&championship->transform);
+    championship->SetActive(false);
+    manager->championshipEnv = championship;
+
+    racecourse::BuildRaceScreen();
+}
+
+}  // namespace content

@@ -1,0 +1,91 @@
+// Every value the race course and the race screen choose, in one place: the runners and their bodies, the
+// marker and name tags, the band colours of the stamina bar, and the layout of the race screen.
+// Units: world units (see RaceLayout.h) and canvas units (720 x 1280, origin bottom-left) for the screen.
+#pragma once
+
+#include "content/Widgets.h"
+#include "platform/Math.h"
+
+namespace content::racecourse::values {
+
+using platform::Color;
+using platform::Vector2;
+using platform::Vector3;
+
+// Bodies, index = body index: the three team runners first (the player's runner wears its own), then two
+// more for the opponents. Each: shirt, headwear.
+struct BodyLook {
+    Color shirt;
+    Color headwear;
+    bool hairband;
+};
+constexpr int kBodyCount = 5;
+constexpr BodyLook kBodies[kBodyCount] = {
+    {Color::Hex(0xFF6F61), Color::White(), false},        // coral, cap
+    {Color::Hex(0x1FB5A8), Color::Hex(0xFFD23F), true},   // teal, hairband
+    {Color::Hex(0x8A5CF6), Color::White(), false},        // violet, cap
+    {Color::Hex(0x3D7BF6), Color::Hex(0xFF3B30), false},  // blue, red cap
+    {Color::Hex(0xFFB020), Color::Hex(0x1E2430), true},   // orange, dark hairband
+};
+constexpr Color kShorts = Color::Hex(0x2B2F36);
+constexpr Color kSkin = Color::Hex(0xF2C29B);
+constexpr Color kShoes = Color::White();
+
+// Speed-effect scale read by the effects, per runner.
+constexpr float kMinSpeedMultiplier = 1.0f;
+constexpr float kMaxSpeedMultiplier = 1.5f;
+constexpr float kRandomMultiplier = 1.0f;
+
+// The marker over the player's runner and the name tags over the opponents.
+constexpr Vector3 kIndicatorAt{0, 2.35f, 0};
+constexpr Vector3 kIndicatorScale{0.35f, 0.3f, 0.35f};
+constexpr Color kIndicatorColour = palette::kPrimary;
+constexpr Vector3 kNameTagAt{0, 2.25f, 0};
+constexpr float kNameTagSize = 0.22f;
+
+// Stamina bar bands.
+constexpr Color kBandGreen = palette::kStaminaGreen;
+constexpr Color kBandYellow = palette::kStaminaYellow;
+constexpr Color kBandRed = palette::kStaminaRed;
+
+// Championship decoration: gold pylons beside the finish.
+constexpr Color kChampionshipGold = Color::Hex(0xFFC83D);
+
+// Screen. The banner keeps the bottom 100 units, and nothing comes within 16 units of it.
+constexpr float kBannerClear = 116;
+constexpr Vector2 kPlaceAt{24, -24};  // top-left corner of the place block
+constexpr float kPlaceFont = 120;
+constexpr Vector2 kProgressAt{-24, -40};  // top-right corner of the progress block
+constexpr float kProgressWidth = 420;
+constexpr float kProgressHeight = 14;
+constexpr float kProgressGap = 30;
+constexpr int kProgressRows = 5;
+// Fill colours of the progress sliders: the player's (0) in the primary colour, the opponents in theirs.
+constexpr Color kProgressColours[kProgressRows] = {palette::kPrimary, Color::Hex(0x3D7BF6), Color::Hex(0x1FB5A8),
+                                                  Color::Hex(0x8A5CF6), Color::Hex(0xFF6F61)};
+constexpr Vector2 kBackAt{-24, -210};
+constexpr Vector2 kBackSize{96, 96};
+constexpr Vector2 kStaminaAt{0, kBannerClear + 70};
+constexpr Vector2 kStaminaSize{520, 40};
+constexpr float kSkillX = -80;  // from the right edge
+constexpr float kSkillTopY = 140;  // from the middle, going down
+constexpr float kSkillStep = 140;
+constexpr float kSkillSize = 116;
+constexpr Vector2 kDrinkAt{96, kBannerClear + 230};
+constexpr Vector2 kDrinkSize{150, 150};
+constexpr Vector2 kHintAt{0, kBannerClear + 190};
+constexpr Vector2 kTutorialAt{0, -140};
+
+// Joining panel: four rows of flag, name and spinner on a card.
+constexpr Vector2 kJoinCardSize{600, 620};
+constexpr float kJoinRowTop = 130;
+constexpr float kJoinRowStep = 110;
+constexpr Vector2 kFlagSize{96, 64};
+constexpr float kSpinnerTurn = 360;  // degrees per second
+
+// Countdown panel.
+constexpr Vector2 kCountdownCardSize{520, 360};
+constexpr float kCountdownSeconds = 5;  // from the joining panel's close to the start
+constexpr Color kBackdrop = Color(0, 0, 0, 0.55f);
+
+}  // namespace content::racecourse::values

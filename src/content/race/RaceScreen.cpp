@@ -1,0 +1,245 @@
+// The race screen: HUD (warning, place, progress, skills, energy drink, way back, stamina bar and hints),
+// then the podium panel, the countdown panel and the joining panel, each over a dark backdrop. The order of
+// the children is the stacking order.
+#include <cmath>
+#include <string>
+
+#include "content/Widgets.h"
+#include "content/lobby/MenuPartsKit.h"
+#include "content/race/RaceCourse.h"
+#include "content/race/RaceCourseValues.h"
+#include "content/race/RaceLayout.h"
+#include "platform/SceneData.h"
+#include "platform/Time.h"
+#include "race/OpponentNames.h"
+#include "race/Race_UIManager.h"
+
+namespace content::racecourse {
+
+using namespace platform;
+
+namespace {
+
+constexpr Vector2 kTopLeft{0, 1}, kTopRight{1, 1}, kBottom{0.5f, 0}, kBottomLeft{0, 0}, kRight{1, 0.5f},
+    kCentre{0.5f, 0.5f};
+
+// Turns a loading spinner.
+class Spin : public Component {
+public:
+    float degreesPerSecond = values::kSpinnerTurn;
+
+protected:
+    void Update() override { transform().localEulerAngles.z -= degreesPerSecond * Time::deltaTime(); }
+};
+
+// Counts the seconds to the start on the countdown panel, from the moment the panel shows.
+class CountdownView : public Component {
+public:
+    Text* label = nullptr;
+
+protected:
+    void OnEnable() override { shownAt_ = Time::time(); }
+    void LateUpdate() override {
+        const float left = values::kCountdownSeconds - (Time::time() - shownAt_);
+        if (label) label->text = std::to_string(std::max(1, static_cast<int>(std::ceil(left))));
+    }
+
+private:
+    float shownAt_ = 0;
+};
+
+GameObject* Group(Transform* parent, const std::string& name) {
+    GameObject* g = GameObject::CreateUI(name, parent);
+    Stretch(g);
+    return g;
+}
+
+Image* Decor(Transform* parent, const std::string& name, Vector2 at, Vector2 size, Vector2 anchor, Color colour,
+             const std::string& sprite = "", float corner = 0) {
+    Image* image = MakeImage(parent, name, at, size, colour, sprite, corner);
+    Place(&image->gameObject(), at, size, anchor);
+    image->raycastTarget = false;
+    return image;
+}
+
+Text* Label(Transform* parent, const std::string& name, Vector2 at, Vector2 size, Vector2 anchor,
+            const std::string& text, float font, Color colour = palette::kTextLight,
+            TextAnchor align = TextAnchor::MiddleCenter) {
+    Text* t = MakeText(parent, name, at, size, text, font, colour, align);
+    Place(&t->gameObject(), at, size, anchor);
+    return t;
+}
+
+// A full-screen dark backdrop that also keeps the pointer off what lies below.
+void Backdrop(Transform* panel, const std::string& name) {
+    Image* shade = MakeImage(panel, name, {0, 0}, {720, 1280}, values::kBackdrop);
+    Stretch(&shade->gameObject());
+}
+
+void BuildPlaceAndProgress(Transform* hud, Race_UIManager* ui) {
+    Label(hud, "placeCaption", {values::kPlaceAt.x + 80, values::kPlaceAt.y - 18}, {160, 30}, kTopLeft, "PLACE", 24);
+    ui->locationText = Label(hud, "locationText", {values::kPlaceAt.x + 80, values::kPlaceAt.y - 100}, {160, 130},
+                             kTopLeft, "1", values::kPlaceFont, palette::kMoney);
+    for (int i = 0; i < values::kProgressRows; ++i) {
+        const std::string n = "progressSlider" + std::to_string(i);
+        const Vector2 at{values::kProgressAt.x - values::kProgressWidth * 0.5f,
+                         values::kProgressAt.y - i * values::kProgressGap};
+        Slider* s = MakeSlider(hud, n, at, {values::kProgressWidth, values::kProgressHeight},
+                               values::kProgressColours[i], false, racelayout::kStartZ, racelayout::kFinishZ);
+        Place(&s->gameObject(), at, {values::kProgressWidth, values::kProgressHeight}, kTopRight);
+        s->gameObject().GetComponent<Image>()->raycastTarget = false;
+        s->SetValueWithoutNotify(racelayout::kStartZ);
+        ui->sliders.push_back(s);
+    }
+    Label(hud, "progressYouText", {values::kProgressAt.x - values::kProgressWidth - 40, values::kProgressAt.y},
+          {70, 30}, kTopRight, "YOU", 22, palette::kPrimary);
+}
+
+void BuildSkills(Transform* hud, Race_UIManager* ui) {
+    struct SkillSlot {
+        const char* name;
+        const char* picture;
+        GameObject* Race_UIManager::*panel;
+        Image* Race_UIManager::*fill;
+        Animator* Race_UIManager::*animator;
+    };
+    const SkillSlot slots[3] = {
+        {"skillPanelOne", "skill_speed", &Race_UIManager::skillPanelOne, &Race_UIManager::SkillFilledImage,
+         &Race_UIManager::skillAnimator},
+        {"skillPanelTwo", "skill_block", &Race_UIManager::skillPanelTwo, &Race_UIManager::SkillFilledImageTwo,
+         &Race_UIManager::skillAnimatorTwo},
+        {"skillPanelThree", "skill_stamina", &Race_UIManager::skillPanelThree, &Race_UIManager::SkillFilledImageThree,
+         &Race_UIManager::skillAnimatorThree},
+    };
+    for (int i = 0; i < 3; ++i) {
+        const SkillSlot& slot = slots[i];
+        const Vector2 at{values::kSkillX, values::kSkillTopY - i * values::kSkillStep};
+        const Vector2 size{values::kSkillSize, values::kSkillSize};
+        Image* face = Decor(hud, slot.name, at, size, kRight, palette::kAdOffer, "circle");
+        Decor(&face->transform(), std::string(slot.name) + "Picture", {0, 0}, size * 0.7f, kCentre, Color::White(),
+              slot.picture);
+        Image* fill = Decor(&face->transform(), std::string(slot.name) + "Fill", {0, 0}, size, kCentre,
+                            Color(0.1f, 0.12f, 0.16f, 0.7f), "circle");
+        fill->type = ImageType::Filled;
+        fill->fillMethod = FillMethod::Radial360;
+        fill->fillOrigin = 2;
+        fill->fillAmount = 1;
+        auto* animator = face->gameObject().AddComponent<Animator>();
+        animator->controller = "ui";
+        ui->*(slot.panel) = &face->gameObject();
+        ui->*(slot.fill) = fill;
+        ui->*(slot.animator) = animator;
+        face->gameObject().SetActive(false);
+    }
+}
+
+GameObject* BuildHint(Transform* parent, const std::string& name, Vector2 at, const std::string& picture,
+                      const std::string& text) {
+    GameObject* hint = GameObject::CreateUI(name, parent);
+    Place(hint, at, {600, 200}, kBottom);
+    Decor(&hint->transform, name + "Picture", {0, 40}, {120, 120}, kCentre, Color::White(), picture);
+    Label(&hint->transform, name + "Text", {0, -60}, {600, 60}, kCentre, text, 40);
+    hint->SetActive(false);
+    return hint;
+}
+
+void BuildJoiningPanel(Transform* canvas, Race_UIManager* ui) {
+    GameObject* panel = Group(canvas, "joiningPanel");
+    Backdrop(&panel->transform, "joiningBackdrop");
+    Image* card = MakePanel(&panel->transform, "joiningCard", {0, 60}, values::kJoinCardSize);
+    card->raycastTarget = false;
+    Label(&card->transform(), "joiningTitle", {0, 250}, {540, 70}, kCentre, "PLAYERS JOINING", 44, palette::kTextDark);
+    for (int k = 0; k < 4; ++k) {
+        const std::string n = std::to_string(k);
+        const float y = values::kJoinRowTop - k * values::kJoinRowStep;
+        Decor(&card->transform(), "joiningRow" + n, {0, y}, {540, 92}, kCentre, Color::Hex(0xEEF2F7), "", 18);
+        ui->flagImages.push_back(Decor(&card->transform(), "flagImage" + n, {-200, y}, values::kFlagSize, kCentre,
+                                       Color::White(), std::string(race::kWaitingFlag), 6));
+        Text* name = Label(&card->transform(), "joiningName" + n, {20, y}, {300, 60}, kCentre, "Waiting...", 34,
+                           palette::kTextDark, TextAnchor::MiddleLeft);
+        name->outlineWidth = 0;
+        ui->names.push_back(name);
+        Image* spinner = Decor(&card->transform(), "loadingImage" + n, {210, y}, {60, 60}, kCentre,
+                               palette::kAdOffer, "spinner");
+        spinner->gameObject().AddComponent<Spin>();
+        ui->loadingImages.push_back(&spinner->gameObject());
+    }
+    ui->joiningPanel = panel;
+    for (std::string_view f : race::OpponentFlags()) ui->flags.push_back(Sprite{std::string(f)});
+    ui->defaultImage = Sprite{std::string(race::kWaitingFlag)};
+}
+
+void BuildWaitPanel(Transform* canvas, Race_UIManager* ui) {
+    GameObject* panel = Group(canvas, "waitPanel");
+    Backdrop(&panel->transform, "waitBackdrop");
+    Image* card = MakePanel(&panel->transform, "waitCard", {0, 120}, values::kCountdownCardSize);
+    card->raycastTarget = false;
+    Label(&card->transform(), "waitTitle", {0, 110}, {480, 64}, kCentre, "GET READY", 48, palette::kTextDark);
+    Text* number = Label(&card->transform(), "countdownText", {0, -30}, {300, 180}, kCentre, "5", 160,
+                         palette::kPrimary);
+    panel->AddComponent<CountdownView>()->label = number;
+    panel->SetActive(false);
+    ui->waitPanel = panel;
+}
+
+}  // namespace
+
+Race_UIManager* BuildRaceScreen() {
+    GameObject* canvasObject = MakeCanvas("RaceCanvas", 5);
+    Transform* canvas = &canvasObject->transform;
+    auto* ui = canvasObject->AddComponent<Race_UIManager>();
+
+    Image* warning = Decor(canvas, "warningImg", {0, 0}, {720, 1280}, kCentre, palette::kWarning.WithAlpha(0), "vignette");
+    Stretch(&warning->gameObject());
+    ui->warningImg = warning;
+
+    GameObject* hud = Group(canvas, "racePanel");
+    BuildPlaceAndProgress(&hud->transform, ui);
+    BuildSkills(&hud->transform, ui);
+    Button* back = MakeButton(&hud->transform, "backButton", values::kBackAt, values::kBackSize, "", ButtonStyle::Plain);
+    Place(&back->gameObject(), values::kBackAt, values::kBackSize, kTopRight);
+    Decor(&back->transform(), "backButtonPicture", {0, 0}, values::kBackSize * 0.6f, kCentre, palette::kTextDark, "home");
+    Button* drink = MakeButton(&hud->transform, "energyDrink", values::kDrinkAt, values::kDrinkSize, "",
+                               ButtonStyle::AdOffer);
+    Place(&drink->gameObject(), values::kDrinkAt, values::kDrinkSize, kBottomLeft);
+    Decor(&drink->transform(), "energyDrinkPicture", {0, 8}, values::kDrinkSize * 0.62f, kCentre, Color::White(),
+          "energy_drink");
+    menuparts::AddAdBadge(drink);
+    ui->energyDrink = &drink->gameObject();
+    Ref<Race_UIManager> screen = ui->Handle<Race_UIManager>();
+    drink->AddListener([screen] {
+        if (screen) screen->UseEnergyDrink();
+    });
+    back->AddListener([screen] {
+        if (screen) screen->BackToMenu();
+    });
+    hud->SetActive(false);
+    ui->racePanel = hud;
+
+    Slider* stamina = MakeSlider(canvas, "staminaSlider", values::kStaminaAt, values::kStaminaSize,
+                                 palette::kStaminaGreen, false, 0, 100);
+    Place(&stamina->gameObject(), values::kStaminaAt, values::kStaminaSize, kBottom);
+    stamina->gameObject().GetComponent<Image>()->raycastTarget = false;
+    Decor(&stamina->transform(), "staminaIcon", {-values::kStaminaSize.x * 0.5f - 34, 0}, {56, 56}, kCentre,
+          Color::White(), "bolt");
+    stamina->gameObject().SetActive(false);
+    ui->staminaSlider = stamina;
+    ui->sliderFillImage = stamina->fillImage;
+
+    ui->tapHoldRelease = BuildHint(canvas, "tapHoldRelease", values::kHintAt, "tutorial_hand_up", "RELEASE TO REST");
+    ui->tapTapRelease = BuildHint(canvas, "tapTapRelease", values::kHintAt, "tutorial_hand_up", "STOP TAPPING TO REST");
+    ui->tapHoldTutorial = BuildHint(canvas, "tapHoldTutorial", {0, 460}, "tutorial_hand_hold", "HOLD TO SPRINT");
+    ui->tapTapTutorial = BuildHint(canvas, "tapTapTutorial", {0, 460}, "tutorial_hand_tap", "TAP FAST TO SPRINT");
+
+    GameObject* podium = Group(canvas, "podiumPanel");
+    ui->prizeText = Label(&podium->transform, "prizeText", {0, -300}, {400, 90}, kTopLeft, "0", 64, palette::kMoney);
+    Place(&ui->prizeText->gameObject(), {0, 300}, {400, 90}, kCentre);
+    podium->SetActive(false);
+    ui->podiumPanel = podium;
+
+    BuildWaitPanel(canvas, ui);
+    BuildJoiningPanel(canvas, ui);
+    return ui;
+}
+
+}  // namespace content::racecourse
