@@ -18,13 +18,10 @@ namespace {
 constexpr Color kOpaqueWhite{1, 1, 1, 1};
 constexpr Color kClearWhite{1, 1, 1, 0};
 
-// Scales an object to 0 and hides it when the scaling ends (if it still exists then).
+// Scales an object to 0 and hides it when the scaling ends (the tween ends with the object).
 void ScaleOutAndHide(GameObject* object, float duration) {
     if (!object) return;
-    Ref<GameObject> handle = object->Handle();
-    Tween::Scale(object->transform, 0.0f, duration).OnComplete([handle] {
-        if (GameObject* o = handle.Get()) o->SetActive(false);
-    });
+    Tween::Scale(object->transform, 0.0f, duration).OnComplete([object] { object->SetActive(false); });
 }
 
 // The pop-up's entrance: a scale pop, its picture fading in after it, the lose-it button after the delay.

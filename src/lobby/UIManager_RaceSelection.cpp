@@ -165,12 +165,9 @@ void UIManager::CloseRaceTypesPanel() {
     InsertScale(sequence, closed, TransformOf(r.racePanel), 0.0f, 0.2f);
     InsertScale(sequence, closed + 1.0f, ParentOf(r.teamRankText), 0.0f, 0.2f);
     InsertScale(sequence, closed + 1.0f, ParentOf(r.moneyText), 0.0f, 0.2f);
-    GameObject* settings = uiPanels.settingsPanel;
-    Ref<GameObject> settingsHandle = settings ? settings->Handle() : Ref<GameObject>();
-    sequence.OnComplete([settingsHandle] {
-        if (GameObject* o = settingsHandle.Get()) o->SetActive(true);
-    });
-    sequence.SetId(kRacePanelTween);
+    sequence.SetLink(this).SetId(kRacePanelTween);
+    if (GameObject* settings = uiPanels.settingsPanel)
+        sequence.SetLink(settings).OnComplete([settings] { settings->SetActive(true); });
 }
 
 // A race pick leaves the screen; until the scene changes, a second pick is ignored so that nothing is paid

@@ -300,10 +300,7 @@ void UIManager::ScaleTo(GameObject* object, float scale, float duration, bool hi
     Tween::Kill(id);  // the newest request decides (a pending hide must not win over a later show)
     auto tween = Tween::Scale(t, scale, duration).SetId(id);
     if (hideAtEnd) {
-        Ref<GameObject> handle = object->Handle();
-        tween.OnComplete([handle] {
-            if (GameObject* o = handle.Get()) o->SetActive(false);
-        });
+        tween.OnComplete([object] { object->SetActive(false); });  // the tween ends with the object
     }
 }
 

@@ -93,20 +93,17 @@ void TrainingBase::AccelerationController(float fromV, float fromB, float toV, f
         ApplyTreadmillValues();
         return;
     }
-    auto self = Handle<TrainingBase>();
-    speedTween_ = Tween::To([self] { return self ? self->speed : 0.0f; },
-                            [self](float v) {
-                                if (!self) return;
-                                self->speed = v;
-                                self->ApplyTreadmillValues();
+    speedTween_ = Tween::To(this, [this] { return speed; },
+                            [this](float v) {
+                                speed = v;
+                                ApplyTreadmillValues();
                             },
                             toV, time)
                       .SetTarget(this);
-    blendTween_ = Tween::To([self] { return self ? self->blend : 0.0f; },
-                            [self](float v) {
-                                if (!self) return;
-                                self->blend = v;
-                                self->ApplyTreadmillValues();
+    blendTween_ = Tween::To(this, [this] { return blend; },
+                            [this](float v) {
+                                blend = v;
+                                ApplyTreadmillValues();
                             },
                             toB, time)
                       .SetTarget(this);
@@ -120,12 +117,10 @@ platform::TweenHandle TrainingBase::FadeParticle(platform::ParticleSystem* effec
         if (onComplete) onComplete();
         return {};
     }
-    auto target = effect->Handle<platform::ParticleSystem>();
-    return Tween::To([target] { return Alpha(target.Get()); },
-                     [target](float a) {
-                         if (target) target->startColor.a = a;
-                     },
+    // Ends with the effect and with this component, which the completions act for.
+    return Tween::To(effect, [effect] { return Alpha(effect); }, [effect](float a) { effect->startColor.a = a; },
                      alpha, duration)
+        .SetLink(this)
         .SetEase(ease)
         .SetTarget(effect)
         .OnComplete(std::move(onComplete));
@@ -162,20 +157,16 @@ void TrainingBase::AccelerationStop() {
     fadeIns_.clear();
     for (auto& t : fadeOuts_) t.Kill();
     fadeOuts_.clear();
-    auto self = Handle<TrainingBase>();
-    fadeOuts_.push_back(FadeParticle(speedLineParticle, 0.0f, static_cast<float>(tp / 12), Ease::Linear, [self] {
-        if (!self) return;
-        if (self->speedLineParticle) self->speedLineParticle->Stop();
-        for (platform::ParticleSystem* dust : self->Dusts()) {
+    fadeOuts_.push_back(FadeParticle(speedLineParticle, 0.0f, static_cast<float>(tp / 12), Ease::Linear, [this] {
+        if (speedLineParticle) speedLineParticle->Stop();
+        for (platform::ParticleSystem* dust : Dusts()) {
             if (dust) dust->Stop();
         }
     }));
     for (platform::ParticleSystem* dust : Dusts()) {
         if (!dust) continue;
-        auto handle = dust->Handle<platform::ParticleSystem>();
-        fadeOuts_.push_back(FadeParticle(dust, 0.0f, static_cast<float>(tp / 4), Ease::Linear, [handle] {
-            if (handle) handle->Stop();
-        }));
+        fadeOuts_.push_back(
+            FadeParticle(dust, 0.0f, static_cast<float>(tp / 4), Ease::Linear, [dust] { dust->Stop(); }));
     }
 }
 

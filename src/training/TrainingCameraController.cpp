@@ -37,12 +37,10 @@ void TrainingCameraController::StopNoise() { NoiseTo(0, kShakeOut); }
 
 void TrainingCameraController::NoiseTo(float value, float duration) {
     noiseTween_.Kill();
-    auto self = Handle<TrainingCameraController>();
-    noiseTween_ = platform::Tween::To([self] { return self ? self->camNoise : 0.0f; },
-                                      [self](float v) {
-                                          if (!self) return;
-                                          self->camNoise = v;
-                                          self->ApplyNoise();
+    noiseTween_ = platform::Tween::To(this, [this] { return camNoise; },
+                                      [this](float v) {
+                                          camNoise = v;
+                                          ApplyNoise();
                                       },
                                       value, duration)
                       .SetTarget(this);

@@ -385,10 +385,10 @@ void TrainingTapMechanic::TextSpawn() {
     }
     EventManager::playSound.Raise("Collect_Money");
     if (floatingMoneyText) {
-        auto text = floatingMoneyText->Handle<platform::TextMesh3D>();
-        textFadeTween_ = Tween::To([text] { return text ? text->color.a : 0.0f; },
-                                   [text](float a) { if (text) text->color.a = a; }, 0.0f, addMoneyTime * 0.5f)
-                             .SetTarget(floatingMoneyText);
+        platform::TextMesh3D* text = floatingMoneyText;
+        textFadeTween_ = Tween::To(text, [text] { return text->color.a; }, [text](float a) { text->color.a = a; },
+                                   0.0f, addMoneyTime * 0.5f)
+                             .SetTarget(text);
         textMoveTween_ =
             Tween::LocalMoveY(floatingMoneyText->transform(), 1.0f, addMoneyTime * 0.5f).SetRelative();
         Invoke(&TrainingTapMechanic::HideMoneyText, addMoneyTime / 1.5f);
@@ -462,10 +462,9 @@ void TrainingTapMechanic::Warning(bool isActive) {
     }
     if (!warningImage) return;
     warningTween_.Kill();
-    auto self = Handle<TrainingTapMechanic>();
-    warningTween_ = Tween::Fade(*warningImage, isActive ? 1.0f : 0.0f, kWarningFade).OnComplete([self, isActive] {
-        if (auto* s = self.Get()) s->Warning(!isActive);
-    });
+    warningTween_ = Tween::Fade(*warningImage, isActive ? 1.0f : 0.0f, kWarningFade)
+                        .SetLink(this)
+                        .OnComplete([this, isActive] { Warning(!isActive); });
 }
 
 void TrainingTapMechanic::WarningClose() {

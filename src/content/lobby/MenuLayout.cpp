@@ -58,10 +58,7 @@ UIManager& CreateUIManager(const ScreenFlags& flags) {
 
 void Bind(Button* button, UIManager& ui, void (UIManager::*operation)()) {
     if (!button) return;
-    Ref<UIManager> handle = ui.Handle<UIManager>();
-    button->AddListener([handle, operation] {
-        if (UIManager* target = handle.Get()) (target->*operation)();
-    });
+    button->AddListener(&ui, operation);
 }
 
 GameObject* Group(Transform* parent, const std::string& name, Vector2 position, Vector2 size, Vector2 anchor) {

@@ -110,10 +110,9 @@ SettingsPanel* BuildSettings(Transform* canvas, UIManager& ui) {
     fold->group->interactable = false;
     fold->group->blocksRaycasts = false;
 
-    Ref<SettingsPanel> handle = panel->Handle<SettingsPanel>();
-    gear->AddListener([handle] { if (auto* p = handle.Get()) p->SettingsButton(); });
-    sound->AddListener([handle] { if (auto* p = handle.Get()) p->SoundButtonClicked(); });
-    haptic->AddListener([handle] { if (auto* p = handle.Get()) p->HapticButtonClicked(); });
+    gear->AddListener(panel, &SettingsPanel::SettingsButton);
+    sound->AddListener(panel, &SettingsPanel::SoundButtonClicked);
+    haptic->AddListener(panel, &SettingsPanel::HapticButtonClicked);
     return panel;
 }
 

@@ -90,12 +90,9 @@ void BuildSkillShop(Transform* canvas, UIManager& ui, bool overlay) {
     p.speedMoneyIcon = speed.moneyIcon;
     p.blockmoneyIcon = block.moneyIcon;
     p.staminaMoneyIcon = stamina.moneyIcon;
-    Ref<UIManager> handle = ui.Handle<UIManager>();
     for (int skill = 1; skill <= 3; ++skill) {
         Button* select = skill == 1 ? speed.select : skill == 2 ? block.select : stamina.select;
-        select->AddListener([handle, skill] {
-            if (UIManager* target = handle.Get()) target->SelectSkill(skill);
-        });
+        select->AddListener(&ui, [target = &ui, skill] { target->SelectSkill(skill); });
     }
 
     // The plain entry that no skill is: its colour is reset with the learned skill's.

@@ -38,10 +38,8 @@ void StateMotion::Apply(const Motion& m) {
             Tween::Scale(t, 1.0f, m.duration).SetEase(Ease::OutBack);
             break;
         case Kind::Exit: {
-            Ref<GameObject> handle = target->Handle();
-            Tween::Scale(t, 0.0f, m.duration).SetEase(Ease::InBack).OnComplete([handle] {
-                if (GameObject* o = handle.Get()) o->SetActive(false);
-            });
+            GameObject* o = target;
+            Tween::Scale(t, 0.0f, m.duration).SetEase(Ease::InBack).OnComplete([o] { o->SetActive(false); });
             break;
         }
         case Kind::SlideAway: Tween::LocalMove(t, home_ + m.offset, m.duration).SetEase(Ease::InCubic); break;
@@ -61,10 +59,8 @@ void StateMotion::Apply(const Motion& m) {
     }
     if (m.flash) {
         m.flash->SetActive(true);
-        Ref<GameObject> flash = m.flash->Handle();
-        Tween::DelayedCall(m.flashSeconds, [flash] {
-            if (GameObject* o = flash.Get()) o->SetActive(false);
-        });
+        GameObject* flash = m.flash;
+        Tween::DelayedCall(flash, m.flashSeconds, [flash] { flash->SetActive(false); });
     }
 }
 
