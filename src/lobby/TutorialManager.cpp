@@ -3,13 +3,11 @@
 #include "core/Database.h"
 #include "core/EventManager.h"
 #include "lobby/UIManager.h"
+#include "platform/WidgetOps.h"
 
 using namespace platform;
 
 namespace {
-void SetActive(GameObject* object, bool active) {
-    if (object) object->SetActive(active);
-}
 bool OnScreen(const Button* button) { return button && button->gameObject().activeInHierarchy(); }
 }  // namespace
 

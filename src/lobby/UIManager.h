@@ -24,10 +24,7 @@
 #include "platform/Routine.h"
 #include "platform/SceneData.h"
 #include "platform/UI.h"
-
-// A scene object's template: builds one copy under `parent` and returns it (the copy removes itself when
-// its animation ends). Set by the scene builder.
-using ObjectTemplate = std::function<platform::GameObject*(platform::Transform* parent)>;
+#include "platform/WidgetOps.h"
 
 // --- Widget records: plain holders of scene references ------------------------------------------------
 
@@ -190,7 +187,7 @@ struct IncRewardedVariables {
 
 struct ComingSoonProperties {
     platform::GameObject* panelInstantiatePos = nullptr;
-    ObjectTemplate comingSoonPanel;
+    platform::ObjectTemplate comingSoonPanel;
 };
 
 // The upgrade panel.
@@ -282,7 +279,7 @@ public:
     platform::Animator* raceButAnimator = nullptr;
     platform::Animator* arrowLeftAnimator = nullptr;
     platform::Animator* arrowRightAnimator = nullptr;
-    ObjectTemplate moneyWarn;  // "not enough money" notice
+    platform::ObjectTemplate moneyWarn;  // "not enough money" notice
     platform::GameObject* staminaWarn = nullptr;  // not used
     platform::GameObject* raceButton = nullptr;
     platform::GameObject* skillButton = nullptr;

@@ -6,14 +6,13 @@
 #include "core/EventManager.h"
 #include "core/LaunchOptions.h"
 #include "lobby/UIManager.h"
-#include "lobby/WidgetOps.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
+#include "platform/WidgetOps.h"
 #include "services/ADManager.h"
 #include "services/VestrelManager.h"
 
 using namespace platform;
-using lobby::SetActive;
 
 namespace {
 constexpr float kSaverFirstDelay = 1;  // seconds to the first periodic save
@@ -198,9 +197,7 @@ void UIManager::ShowWinPanel() { OpenSpesificPanel(uiPanels.winPanel); }
 
 void UIManager::ComingSoonTriggger() {
     EventManager::invokeHaptic.Raise(vibrationTypes::Failure);
-    if (!comingSoonProperties.comingSoonPanel) return;
-    GameObject* parent = comingSoonProperties.panelInstantiatePos;
-    comingSoonProperties.comingSoonPanel(parent ? &parent->transform : nullptr);
+    Instantiate(comingSoonProperties.comingSoonPanel, comingSoonProperties.panelInstantiatePos);
 }
 
 void UIManager::ShowInterAd() {

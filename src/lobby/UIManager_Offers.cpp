@@ -8,7 +8,7 @@
 #include "platform/Audio.h"
 #include "platform/Log.h"
 #include "platform/Tween.h"
-#include "services/ADManager.h"
+#include "services/RewardedButton.h"
 #include "services/VestrelManager.h"
 
 using namespace platform;
@@ -72,22 +72,19 @@ void UIManager::StaminaFreezeShowed() {
 }
 
 void UIManager::FreezeStamina() {
-    VestrelManager::instance->InfiniteStaminaRWButtonClicked();
-    if (!ADManager::Instance().CanShowReward() || staminaButtonClicked) return;
-    staminaButtonClicked = true;
-    ClickFeedback();
-    ADManager::Instance().ShowRewardAds(
-        this,
-        [this] {
-            VestrelManager::instance->InfiniteStaminaRWSuccess();
-            PopUpExit(staminaPopUp, loseItStaminaPopup, 0.1f);
-            EventManager::infinityStaminaStarted.Raise();
-            DisableStaminaIncremental();
-            StartCoroutine(OpenStamina());
-            if (staminaFreezeButton) staminaFreezeButton->SetActive(false);
-            staminaButtonClicked = false;
-        },
-        [this] { staminaButtonClicked = false; }, [this] { staminaButtonClicked = false; });
+    RewardedButton::Press(this, staminaButtonClicked,
+                          {.pressed = [] { VestrelManager::instance->InfiniteStaminaRWButtonClicked(); },
+                           .accepted = [this] { ClickFeedback(); },
+                           .finished =
+                               [this] {
+                                   VestrelManager::instance->InfiniteStaminaRWSuccess();
+                                   PopUpExit(staminaPopUp, loseItStaminaPopup, 0.1f);
+                                   EventManager::infinityStaminaStarted.Raise();
+                                   DisableStaminaIncremental();
+                                   StartCoroutine(OpenStamina());
+                                   SetActive(staminaFreezeButton, false);
+                                   staminaButtonClicked = false;
+                               }});
 }
 
 Routine UIManager::OpenStamina() {
@@ -124,18 +121,16 @@ Routine UIManager::AutorunLoseDelay() {
 }
 
 void UIManager::AutoRun() {
-    VestrelManager::instance->AutoRunRWButtonClicked();
-    if (!ADManager::Instance().CanShowReward() || autoRunButtonClicked) return;
-    autoRunButtonClicked = true;
-    ClickFeedback();
-    ADManager::Instance().ShowRewardAds(
-        this,
-        [this] {
-            VestrelManager::instance->AutoRunRWSuccess();
-            StartCoroutine(AutoRunEnum());
-            EventManager::closeSkillShop.Raise();
-        },
-        [this] { autoRunButtonClicked = false; }, [this] { autoRunButtonClicked = false; });
+    // The mark is cleared by AutoRunEnum, once the boost has started.
+    RewardedButton::Press(this, autoRunButtonClicked,
+                          {.pressed = [] { VestrelManager::instance->AutoRunRWButtonClicked(); },
+                           .accepted = [this] { ClickFeedback(); },
+                           .finished =
+                               [this] {
+                                   VestrelManager::instance->AutoRunRWSuccess();
+                                   StartCoroutine(AutoRunEnum());
+                                   EventManager::closeSkillShop.Raise();
+                               }});
 }
 
 Routine UIManager::AutoRunEnum() {
@@ -173,21 +168,18 @@ Routine UIManager::DoubleIncomeLoseDelay() {
 }
 
 void UIManager::DoubleIncome() {
-    VestrelManager::instance->DoubleIncomeRWButtonClicked();
-    if (!ADManager::Instance().CanShowReward() || doubleIncomeButtonClicked) return;
-    doubleIncomeButtonClicked = true;
-    ClickFeedback();
-    ADManager::Instance().ShowRewardAds(
-        this,
-        [this] {
-            VestrelManager::instance->DoubleIncomeRWSuccess();
-            ScaleOutAndHide(doubleMoneyButton, 0.25f);
-            EventManager::doubleMoneyStarted.Raise();
-            DisableIncomeIncremental();
-            doubleIncomeButtonClicked = false;
-            EventManager::closeSkillShop.Raise();
-        },
-        [this] { doubleIncomeButtonClicked = false; }, [this] { doubleIncomeButtonClicked = false; });
+    RewardedButton::Press(this, doubleIncomeButtonClicked,
+                          {.pressed = [] { VestrelManager::instance->DoubleIncomeRWButtonClicked(); },
+                           .accepted = [this] { ClickFeedback(); },
+                           .finished =
+                               [this] {
+                                   VestrelManager::instance->DoubleIncomeRWSuccess();
+                                   ScaleOutAndHide(doubleMoneyButton, 0.25f);
+                                   EventManager::doubleMoneyStarted.Raise();
+                                   DisableIncomeIncremental();
+                                   doubleIncomeButtonClicked = false;
+                                   EventManager::closeSkillShop.Raise();
+                               }});
 }
 
 void UIManager::DoubleIncomeButtonClose() {
@@ -213,20 +205,17 @@ void UIManager::TreadmillPopUpActivator(int level) {
 }
 
 void UIManager::TreadmillClaim() {
-    VestrelManager::instance->NewTreadmillRWClicked();
-    if (!ADManager::Instance().CanShowReward() || treadmillButtonClicked) return;
-    treadmillButtonClicked = true;
-    ClickFeedback();
-    ADManager::Instance().ShowRewardAds(
-        this,
-        [this] {
-            VestrelManager::instance->NewTreadmillRWSuccess();
-            if (offerData && offerData->treadmillLevel <= 2) offerData->treadmillLevel += 1;
-            EventManager::treadmillClaimed.Raise();
-            PopUpExit(popUpObject, loseItTreadmillPopup, 0.2f);
-            treadmillButtonClicked = false;
-        },
-        [this] { treadmillButtonClicked = false; }, [this] { treadmillButtonClicked = false; });
+    RewardedButton::Press(this, treadmillButtonClicked,
+                          {.pressed = [] { VestrelManager::instance->NewTreadmillRWClicked(); },
+                           .accepted = [this] { ClickFeedback(); },
+                           .finished =
+                               [this] {
+                                   VestrelManager::instance->NewTreadmillRWSuccess();
+                                   if (offerData && offerData->treadmillLevel <= 2) offerData->treadmillLevel += 1;
+                                   EventManager::treadmillClaimed.Raise();
+                                   PopUpExit(popUpObject, loseItTreadmillPopup, 0.2f);
+                                   treadmillButtonClicked = false;
+                               }});
 }
 
 void UIManager::TreadmillLoseIt() {

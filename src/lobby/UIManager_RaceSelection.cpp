@@ -6,24 +6,21 @@
 #include "core/Database.h"
 #include "core/EventManager.h"
 #include "core/ExtensionMethods.h"
+#include "core/NumberFormats.h"
 #include "lobby/UIManager.h"
-#include "lobby/WidgetOps.h"
 #include "platform/Log.h"
 #include "platform/Time.h"
 #include "platform/Tween.h"
-#include "services/ADManager.h"
+#include "platform/WidgetOps.h"
+#include "services/RewardedButton.h"
 #include "services/VestrelManager.h"
 
 using namespace platform;
-using lobby::SetActive;
-using lobby::SetText;
 
 namespace {
 
 constexpr const char* kRacePanelTween = "UIManager.racePanel";
 constexpr int kStages = 5;  // championship stages; the fifth is the final
-
-std::string Level(int level) { return "LVL " + std::to_string(level); }
 
 Transform* ParentOf(Component* widget) { return widget ? widget->transform().parent() : nullptr; }
 
@@ -59,13 +56,13 @@ void UIManager::TeamLevelUpdate() {
     for (const CharacterData& c : team.characters)
         if (c.isUnlocked) teamLevel += c.characterLevel;
     values.teamLevel = teamLevel;
-    SetText(teamRank, Level(teamLevel));
+    SetText(teamRank, NumberFormats::Level(teamLevel));
     CharacterData* runner = RunnerAt(team.selectedCharacterIndex);
     if (!runner) return;
-    lobby::SetFill(incrementals.levelProgressImage,
+    SetFill(incrementals.levelProgressImage,
                    values.expLimit > 0 ? Clamp01(runner->characterExp / values.expLimit) : 0);
-    SetText(incrementals.currentLevelText, Level(runner->characterLevel));
-    SetText(incrementals.nextLevelText, Level(runner->characterLevel + 1));
+    SetText(incrementals.currentLevelText, NumberFormats::Level(runner->characterLevel));
+    SetText(incrementals.nextLevelText, NumberFormats::Level(runner->characterLevel + 1));
 }
 
 void UIManager::RaceRequirementUpdate() {
@@ -77,30 +74,30 @@ void UIManager::RaceRequirementUpdate() {
 
     SetActive(r.freeRaceRequireText, false);
     SetActive(r.freeUnlock, false);
-    SetText(r.freeRaceExpRewardText, lobby::FormatFloat(values.expOne));
-    SetText(r.freeRaceRewardText, lobby::FormatF0(static_cast<float>(ExtensionMethods::GetRacePrize(1))));
+    SetText(r.freeRaceExpRewardText, NumberFormats::Float(values.expOne));
+    SetText(r.freeRaceRewardText, NumberFormats::F0(static_cast<float>(ExtensionMethods::GetRacePrize(1))));
 
     const int paidPrize = ExtensionMethods::GetPaidRacePrize(1);
     const float paidPrice = static_cast<float>(paidPrize) / offerData->paidRaceCostFactor;
     SetText(r.paidRaceRequireText, "UNLOCK AT TEAM LEVEL " + std::to_string(requirements.teamRankRaceRequireLevel));
-    SetText(r.paidRaceCostText, lobby::FormatF0(paidPrice));
+    SetText(r.paidRaceCostText, NumberFormats::F0(paidPrice));
     SetText(r.paidRaceRewardText, std::to_string(paidPrize));
-    SetText(r.paidRaceExpRewardText, lobby::FormatFloat(requirements.expOnePaid));
+    SetText(r.paidRaceExpRewardText, NumberFormats::Float(requirements.expOnePaid));
     if (values.teamLevel < requirements.teamRankRaceRequireLevel) {
         SetActive(r.paidUnlock, true);
-        lobby::SetInteractable(r.openPaidButton, false);
+        SetInteractable(r.openPaidButton, false);
     } else {
         SetActive(r.paidUnlock, false);
-        lobby::SetInteractable(r.openPaidButton, gameplay.money >= paidPrice);
+        SetInteractable(r.openPaidButton, gameplay.money >= paidPrice);
     }
 
     SetText(r.rwRaceRequireText, "UNLOCK AT TEAM LEVEL " + std::to_string(requirements.rewardedRaceRequireLevel));
     SetText(r.rewardedRaceCostText, "FREE");
     SetText(r.rewardedRaceRewardText, std::to_string(ExtensionMethods::GetRwRacePrize(1)));
-    SetText(r.rewardedRaceExpRewardText, lobby::FormatFloat(requirements.expOneRw));
+    SetText(r.rewardedRaceExpRewardText, NumberFormats::Float(requirements.expOneRw));
     const bool rewardedOpen = values.teamLevel >= requirements.rewardedRaceRequireLevel;
     SetActive(r.rewardedUnlock, !rewardedOpen);
-    lobby::SetInteractable(r.openRwButton, rewardedOpen);
+    SetInteractable(r.openRwButton, rewardedOpen);
 }
 
 bool UIManager::RacePanelActive() { return IsRacePanelActive; }
@@ -143,8 +140,8 @@ void UIManager::OpenRaceTypesPanel() {
     InsertScale(sequence, opened + 1.0f, ParentOf(r.moneyText), 1.0f, 0.2f);
     sequence.SetId(kRacePanelTween);
 
-    SetText(r.teamRankText, Level(db.GetValuesData().teamLevel));
-    SetText(r.moneyText, lobby::FormatF0(db.GetGamePlayData().money));
+    SetText(r.teamRankText, NumberFormats::Level(db.GetValuesData().teamLevel));
+    SetText(r.moneyText, NumberFormats::F0(db.GetGamePlayData().money));
     RaceRequirementUpdate();
 }
 
@@ -193,14 +190,14 @@ void UIManager::OpenPaidRace() {
     if (db.GetValuesData().teamLevel < db.GetRaceRequirementData().teamRankRaceRequireLevel) return;
     const float price = static_cast<float>(prize) / offerData->paidRaceCostFactor;
     if (gameplay.money < price) {
-        lobby::SetInteractable(raceRequierments.openPaidButton, false);
+        SetInteractable(raceRequierments.openPaidButton, false);
         return;
     }
     isPressed = true;
     VestrelManager::instance->PaidRaceButtonClicked();
     VestrelManager::ReportMoneyMovement(gameplay.money, gameplay.money - price, kPaidRaceSource);
     gameplay.money -= price;
-    SetText(raceRequierments.moneyText, lobby::FormatF0(gameplay.money));
+    SetText(raceRequierments.moneyText, NumberFormats::F0(gameplay.money));
     db.SetGamePlayData(gameplay);
     db.SaveData();
     ClickFeedback();
@@ -209,21 +206,17 @@ void UIManager::OpenPaidRace() {
 
 void UIManager::OpenRewardedRace() {
     if (isPressed) return;
-    VestrelManager::instance->RaceRWClicked();
-    ADManager& ads = ADManager::Instance();
-    if (!ads.CanShowReward() || buttonClicked) return;
-    buttonClicked = true;
-    ClickFeedback();
-    ads.ShowRewardAds(
-        this,
-        [this] {
-            if (isPressed) return;  // the screen is already on its way elsewhere
-            isPressed = true;
-            VestrelManager::instance->RaceRWClickedSuccess();
-            ClickFeedback();
-            EventManager::loadRewardedRace.Raise();
-        },
-        [this] { buttonClicked = false; }, [this] { buttonClicked = false; });
+    RewardedButton::Press(this, buttonClicked,
+                          {.pressed = [] { VestrelManager::instance->RaceRWClicked(); },
+                           .accepted = [this] { ClickFeedback(); },
+                           .finished =
+                               [this] {
+                                   if (isPressed) return;  // the screen is already on its way elsewhere
+                                   isPressed = true;
+                                   VestrelManager::instance->RaceRWClickedSuccess();
+                                   ClickFeedback();
+                                   EventManager::loadRewardedRace.Raise();
+                               }});
 }
 
 // --- Championship tracks and the race-number map ---
@@ -242,7 +235,7 @@ void UIManager::CheckArPanel() {
     }
     Image* current = outlines[static_cast<std::size_t>(s - 1)];
     SetActive(current, true);
-    lobby::SetSprite(current, arPanel.purpleCircle);
+    SetSprite(current, arPanel.purpleCircle);
     if (s == kStages && outlines.size() >= kStages && outlines[kStages - 1])
         Pulse(outlines[kStages - 1]->transform().parent());
 }
@@ -255,10 +248,10 @@ void UIManager::CheckRaceArPanel() {
     if (outlines.empty()) return;
     for (int i = 0; i < s && i < static_cast<int>(outlines.size()); ++i) {
         if (i == kStages - 1) continue;  // the final keeps its own picture
-        lobby::SetSprite(outlines[static_cast<std::size_t>(i)], raceArPanel.purpleCircle);
+        SetSprite(outlines[static_cast<std::size_t>(i)], raceArPanel.purpleCircle);
     }
     Image* current = outlines[static_cast<std::size_t>(s - 1)];
-    if (s != kStages) lobby::SetSprite(current, raceArPanel.greenCircle);
+    if (s != kStages) SetSprite(current, raceArPanel.greenCircle);
     if (!current) return;
     Transform& t = current->transform();
     t.localScale = t.localScale * 1.25f;
@@ -306,7 +299,7 @@ void UIManager::CheckProgress() {
         Tween::Sequence().Append(Tween::Scale(t, 1.5f, 0.25f)).Append(Tween::Scale(t, 1.0f, 0.25f));
     };
     popIn(raceButtonObj, temp.raceButtonActivity);
-    if (temp.raceButtonActivity && !temp.isFirstRaceButton) lobby::PlayState(raceButAnimator, "RaceButShine");
+    if (temp.raceButtonActivity && !temp.isFirstRaceButton) PlayState(raceButAnimator, "RaceButShine");
     popIn(skillButtonObj, temp.skillButtonActivity);
     popIn(lobbyButton, temp.lobbyButtonActivity);
     db.SetTempData(temp);

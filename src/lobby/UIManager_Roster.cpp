@@ -3,9 +3,10 @@
 
 #include "core/Database.h"
 #include "core/EventManager.h"
+#include "core/NumberFormats.h"
 #include "lobby/UIManager.h"
-#include "lobby/WidgetOps.h"
 #include "platform/Log.h"
+#include "platform/WidgetOps.h"
 #include "services/VestrelManager.h"
 
 using namespace platform;
@@ -38,7 +39,7 @@ void UIManager::CheckUnlockSystem() {
     }
     // Runner 0 is never for sale: its label keeps what it showed before.
     if (incrementals.unlockCostText && (shown == 1 || shown == 2))
-        incrementals.unlockCostText->text = lobby::FormatFloat(price);
+        incrementals.unlockCostText->text = NumberFormats::Float(price);
     if (incrementals.unlockLockedImage)
         incrementals.unlockLockedImage->SetActive(price > Database::Instance().GetGamePlayData().money);
 }

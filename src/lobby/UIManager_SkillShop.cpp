@@ -4,15 +4,14 @@
 
 #include "core/Database.h"
 #include "core/EventManager.h"
+#include "core/NumberFormats.h"
 #include "lobby/UIManager.h"
-#include "lobby/WidgetOps.h"
 #include "platform/Tween.h"
+#include "platform/WidgetOps.h"
 #include "services/ADManager.h"
 #include "services/VestrelManager.h"
 
 using namespace platform;
-using lobby::SetActive;
-using lobby::SetText;
 
 namespace {
 
@@ -59,7 +58,7 @@ SkillView ViewOf(UIManager& ui, int skill, CharacterData* runner) {
 }
 
 void Tint(Button* button, Color colour) {
-    if (Image* image = lobby::ImageOf(button)) image->color = colour;
+    if (Image* image = ImageOf(button)) image->color = colour;
 }
 
 }  // namespace
@@ -79,14 +78,14 @@ void UIManager::UpdateSkillPanelView() {
             SetText(v.costText, "Bought");
             SetActive(v.costText, false);
             SetActive(v.upgradePanelLabel, true);
-            lobby::SetInteractable(v.selectButton, false);
+            SetInteractable(v.selectButton, false);
         } else {
             SetActive(v.unlock, true);
             SetActive(v.moneyIcon, true);
-            SetText(v.costText, lobby::FormatFloat(v.price));
+            SetText(v.costText, NumberFormats::Float(v.price));
             SetActive(v.costText, true);
             SetActive(v.upgradePanelLabel, false);
-            lobby::SetInteractable(v.selectButton, v.price <= money);
+            SetInteractable(v.selectButton, v.price <= money);
         }
     }
 }
@@ -100,13 +99,13 @@ void UIManager::OpenSkillsShop() {
     SetActive(trainingButton, false);
     ScaleTo(incrementals.statPanel, 0.0f, 0.25f, true);
     ScaleTo(incrementals.levelProgress, 0.0f, 0.25f, true);
-    lobby::PlayState(arrowLeftAnimator, "LeftOut");
-    lobby::PlayState(arrowRightAnimator, "RightOut");
-    lobby::PlayState(raceButAnimator, "RaceButOut");
-    lobby::PlayState(skillButAnimator, "SkillsOut");
-    lobby::PlayState(lobbyButAnimator, "RaceButOut");
-    lobby::PlayState(incrementalsAnimator, "IncrementalsOut");
-    lobby::PlayState(skillShopAnimator, "SkillShopIn");
+    PlayState(arrowLeftAnimator, "LeftOut");
+    PlayState(arrowRightAnimator, "RightOut");
+    PlayState(raceButAnimator, "RaceButOut");
+    PlayState(skillButAnimator, "SkillsOut");
+    PlayState(lobbyButAnimator, "RaceButOut");
+    PlayState(incrementalsAnimator, "IncrementalsOut");
+    PlayState(skillShopAnimator, "SkillShopIn");
     ADManager& ads = ADManager::Instance();
     ads.bannerDisabled = true;
     ads.BannerAds(false);
@@ -123,13 +122,13 @@ void UIManager::CloseSkillsShop() {
     SetActive(trainingButton, true);
     ShakeIn(incrementals.statPanel);
     ShakeIn(incrementals.levelProgress);
-    lobby::PlayState(arrowLeftAnimator, "LeftIn");
-    lobby::PlayState(arrowRightAnimator, "RightIn");
-    lobby::PlayState(raceButAnimator, "RaceButIn");
-    lobby::PlayState(skillButAnimator, "SkillsIn");
-    lobby::PlayState(lobbyButAnimator, "RaceButIn");
-    lobby::PlayState(incrementalsAnimator, "IncrementalsIn");
-    lobby::PlayState(skillShopAnimator, "SkillShopOut");
+    PlayState(arrowLeftAnimator, "LeftIn");
+    PlayState(arrowRightAnimator, "RightIn");
+    PlayState(raceButAnimator, "RaceButIn");
+    PlayState(skillButAnimator, "SkillsIn");
+    PlayState(lobbyButAnimator, "RaceButIn");
+    PlayState(incrementalsAnimator, "IncrementalsIn");
+    PlayState(skillShopAnimator, "SkillShopOut");
     ADManager& ads = ADManager::Instance();
     ads.bannerDisabled = false;
     ads.BannerAds(true);
@@ -149,7 +148,7 @@ void UIManager::SelectSkill(int skill) {
             *v.selected = other == skill;
             Tint(v.selectButton, other == skill ? kSelectedTint : Color::White());
         }
-        lobby::SetInteractable(skillPanel.learnButton, true);
+        SetInteractable(skillPanel.learnButton, true);
         if (skillPanel.learnText) skillPanel.learnText->color = Color::White();
         UpdateSkillPanelView();
     }
@@ -178,12 +177,9 @@ void UIManager::LearnSkill() {
                 .Append(Tween::Color(*label, Color::White(), 0.3f));
         }
         SetText(trainingPanel.notEnoughText, "Money Is Not Enough!");
-        if (moneyWarn) {
-            GameObject* parent = lobbyPanel.lobbyParent;
-            moneyWarn(parent ? &parent->transform : nullptr);
-        }
-        lobby::PlayState(lobby::AnimatorOf(trainingPanel.totalMoneyBG), "NotEnough");
-        lobby::PlayState(lobby::AnimatorOf(trainingPanel.trainingButton), "MoneyNotEnough");
+        Instantiate(moneyWarn, lobbyPanel.lobbyParent);
+        PlayState(AnimatorOf(trainingPanel.totalMoneyBG), "NotEnough");
+        PlayState(AnimatorOf(trainingPanel.trainingButton), "MoneyNotEnough");
         return;
     }
 
@@ -196,7 +192,7 @@ void UIManager::LearnSkill() {
 
     if (skillPanel.skillImage) skillPanel.skillImage->sprite = v.picture;
     SetActive(skillPanel.skillUpgradePanel, true);
-    if (Animator* notice = lobby::AnimatorOf(skillPanel.skillUpgradePanel)) notice->SetTrigger("SkillUpgraded");
+    if (Animator* notice = AnimatorOf(skillPanel.skillUpgradePanel)) notice->SetTrigger("SkillUpgraded");
     EventManager::playSound.Raise("UI_Buy");
     // The skill paid for is the one granted, whatever was selected last.
     StartCoroutine(SkillUpgradeTime(skill));
@@ -221,7 +217,7 @@ Routine UIManager::SkillUpgradeTime(int id) {
     }
     co_await WaitForSeconds(kNoticeSeconds);
     SetActive(skillPanel.skillUpgradePanel, false);
-    lobby::SetInteractable(skillPanel.learnButton, false);
+    SetInteractable(skillPanel.learnButton, false);
     SkillView v = ViewOf(*this, id, RunnerAt(Database::Instance().GetTeamData().selectedCharacterIndex));
     *v.selected = false;
     Tint(v.selectButton, Color::White());

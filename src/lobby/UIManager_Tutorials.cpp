@@ -4,14 +4,9 @@
 #include "core/EventManager.h"
 #include "lobby/UIManager.h"
 #include "platform/Log.h"
+#include "platform/WidgetOps.h"
 
 using namespace platform;
-
-namespace {
-void SetActive(GameObject* object, bool active) {
-    if (object) object->SetActive(active);
-}
-}  // namespace
 
 void UIManager::TrainStart() {
     if (sceneTypes != ::sceneTypes::Training) return;

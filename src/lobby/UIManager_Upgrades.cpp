@@ -6,17 +6,16 @@
 #include "core/Database.h"
 #include "core/EventManager.h"
 #include "core/ExtensionMethods.h"
+#include "core/NumberFormats.h"
 #include "lobby/UIManager.h"
-#include "lobby/WidgetOps.h"
 #include "platform/Random.h"
 #include "platform/Time.h"
 #include "platform/Tween.h"
-#include "services/ADManager.h"
+#include "platform/WidgetOps.h"
+#include "services/RewardedButton.h"
 #include "services/VestrelManager.h"
 
 using namespace platform;
-using lobby::SetActive;
-using lobby::SetText;
 
 namespace {
 
@@ -122,7 +121,7 @@ bool& AdFlagOf(RewardedData& rewarded, int stat) {
 // Shown stat value of a level: 10, then one step per level.
 std::string ShownValue(int level) {
     float step = Database::Instance().GetTempData().incrementalIncreaseValue;
-    return lobby::FormatFloat(kShownValueBase + step * static_cast<float>(level - 1));
+    return NumberFormats::Float(kShownValueBase + step * static_cast<float>(level - 1));
 }
 
 float StatFill(int level) {
@@ -169,21 +168,20 @@ void UIManager::Upgrade(UpgradeStat stat) {
         if (stat == UpgradeStat::Speed && !tutorial.trainingTutorialSecond) tutorial.tutorialCounter += 1;
         if (stat != UpgradeStat::Income) EventManager::charTrained.Raise();
         UpgradeFeedback(ViewOf(*this, s).button);
-        lobby::PlayEffect(trainUpFX);
+        PlayEffect(trainUpFX);
         EventManager::playSound.Raise("UI_Upgrade");
         db.SetGamePlayData(gameplay);
         db.SetTeamData(team);
         db.SaveData();
         if (stat == UpgradeStat::Income) EventManager::incomeCalculator.Raise();
     } else if (!AdFlagOf(rewarded, s)) {
-        (analytics.*reports.adPress)();
-        ADManager& ads = ADManager::Instance();
-        if (!ads.CanShowReward() || buttonClicked) return;
-        buttonClicked = true;
-        EventManager::invokeHaptic.Raise(vibrationTypes::Selection);
-        ads.ShowRewardAds(
-            this, [this, stat, i] { RewardedUpgradeFinished(stat, i); }, [this] { buttonClicked = false; },
-            [this] { buttonClicked = false; });
+        // A refused press leaves the panel as it is: no stamina event, no redraw.
+        const bool asked = RewardedButton::Press(
+            this, buttonClicked,
+            {.pressed = [&analytics, &reports] { (analytics.*reports.adPress)(); },
+             .accepted = [] { EventManager::invokeHaptic.Raise(vibrationTypes::Selection); },
+             .finished = [this, stat, i] { RewardedUpgradeFinished(stat, i); }});
+        if (!asked) return;
     }
     if (stat == UpgradeStat::Stamina) EventManager::staminaUpdated.Raise();
     CheckIncrementals();
@@ -206,7 +204,7 @@ void UIManager::RewardedUpgradeFinished(UpgradeStat stat, int runnerIndex) {
     }
     if (stat != UpgradeStat::Income) EventManager::charTrained.Raise();
     UpgradeFeedback(ViewOf(*this, s).button);
-    lobby::PlayEffect(trainUpFX);
+    PlayEffect(trainUpFX);
     EventManager::playSound.Raise("UI_Upgrade");
     db.SetGamePlayData(db.GetGamePlayData());
     db.SetTeamData(db.GetTeamData());
@@ -238,7 +236,7 @@ void UIManager::SetRandomFreeInc() {
     staminaRandomAdvantage = draw();
     incomeRandomAdvantage = draw();
     float step = tempData->incrementalIncreaseValue;
-    auto label = [step](int grant) { return "+" + lobby::FormatFloat(step * static_cast<float>(grant)); };
+    auto label = [step](int grant) { return "+" + NumberFormats::Float(step * static_cast<float>(grant)); };
     SetText(incomeRewardedVariables.speedRwAdvantageText, label(speedRandomAdvantage));
     SetText(incomeRewardedVariables.staminaRwAdvantageText, label(staminaRandomAdvantage));
     SetText(incomeRewardedVariables.incomeRwAdvantageText, label(incomeRandomAdvantage));
@@ -352,13 +350,13 @@ void UIManager::CheckIncrementals() {
     SetText(incrementals.baseSpeedLevelText, ShownValue(ExtensionMethods::CalculateSpeedLevel(inUse)));
     SetText(incrementals.baseStaminaLevelText, ShownValue(ExtensionMethods::CalculateStaminaLevel(inUse)));
     SetText(incrementals.baseIncomeLevelText, ShownValue(first ? first->incomeLevel : 1));
-    lobby::SetFill(incrementals.speedStatImage, StatFill(ExtensionMethods::CalculateSpeedLevel(shown)));
-    lobby::SetFill(incrementals.staminaStatImage, StatFill(ExtensionMethods::CalculateStaminaLevel(shown)));
+    SetFill(incrementals.speedStatImage, StatFill(ExtensionMethods::CalculateSpeedLevel(shown)));
+    SetFill(incrementals.staminaStatImage, StatFill(ExtensionMethods::CalculateStaminaLevel(shown)));
     const float prices[3] = {Price(UpgradeStat::Speed, inUse), Price(UpgradeStat::Stamina, inUse),
                              Price(UpgradeStat::Income, inUse)};
-    SetText(incrementals.baseSpeedCostText, lobby::FormatF0(prices[0]));
-    SetText(incrementals.baseStaminaCostText, lobby::FormatF0(prices[1]));
-    SetText(incrementals.baseIncomeCostText, lobby::FormatF0(prices[2]));
+    SetText(incrementals.baseSpeedCostText, NumberFormats::F0(prices[0]));
+    SetText(incrementals.baseStaminaCostText, NumberFormats::F0(prices[1]));
+    SetText(incrementals.baseIncomeCostText, NumberFormats::F0(prices[2]));
 
     const bool shownUnlocked = shownRunner && shownRunner->isUnlocked;
     if (runner && runner->isUnlocked) {
@@ -382,17 +380,17 @@ void UIManager::CheckIncrementals() {
                     SetActive(v.costObject, false);
                     SetActive(v.moneyIconObject, false);
                     SetActive(v.rewardedObject, true);
-                    lobby::SetSprite(lobby::ImageOf(v.button), rwIncImage);
+                    SetSprite(ImageOf(v.button), rwIncImage);
                 } else if (adTaken) {
                     SetActive(v.costObject, true);
                     SetActive(v.moneyIconObject, true);
                     SetActive(v.rewardedObject, false);
-                    lobby::SetSprite(lobby::ImageOf(v.button), normalIncImage);
+                    SetSprite(ImageOf(v.button), normalIncImage);
                     SetActive(v.unlock, true);
                 }
             } else {
                 SetActive(v.unlock, false);
-                lobby::SetSprite(lobby::ImageOf(v.button), normalIncImage);
+                SetSprite(ImageOf(v.button), normalIncImage);
             }
         }
     } else {
@@ -410,7 +408,7 @@ void UIManager::CheckIncrementals() {
             SetActive(v.unlock, true);
         }
     }
-    SetText(lobbyPanel.moneyText, lobby::FormatF0(gameplay.money));
+    SetText(lobbyPanel.moneyText, NumberFormats::F0(gameplay.money));
     TutorialController();
 }
 
@@ -419,8 +417,8 @@ void UIManager::CheckIncrementals() {
 void UIManager::SetBoostDisplay(UpgradeStat stat, bool running) {
     StatView v = ViewOf(*this, static_cast<int>(stat));
     *v.checkable = !running;
-    if (Image* picture = lobby::ImageOf(v.button)) picture->sprite = running ? offerIncImage : normalIncImage;
-    lobby::SetInteractable(v.button, !running);
+    if (Image* picture = ImageOf(v.button)) picture->sprite = running ? offerIncImage : normalIncImage;
+    SetInteractable(v.button, !running);
     SetActive(v.unlock, !running);
     SetActive(v.infinity, running);
     SetActive(v.shine, running);
@@ -466,16 +464,16 @@ void UIManager::EnableIncomeIncremental() {
 void UIManager::BoostCountdowns() {
     const float dt = Time::deltaTime();
     if (!isSpeedIncrementalCheckable) {
-        SetText(speedTimer, lobby::FormatF0(autoRunTimer));
+        SetText(speedTimer, NumberFormats::F0(autoRunTimer));
         autoRunTimer -= dt;
-        lobby::SetFill(autoRunFillable, baseAutoRunTimer != 0 ? autoRunTimer / baseAutoRunTimer : 0);
+        SetFill(autoRunFillable, baseAutoRunTimer != 0 ? autoRunTimer / baseAutoRunTimer : 0);
     }
     if (!isStaminaIncrementalCheckable) {
-        SetText(staminaTimer, lobby::FormatF0(infiniteStaminaTimer));
+        SetText(staminaTimer, NumberFormats::F0(infiniteStaminaTimer));
         infiniteStaminaTimer -= dt;
     }
     if (!isIncomeIncrementalCheckable) {
-        SetText(incomeTimer, lobby::FormatF0(doubleMoneyTimer));
+        SetText(incomeTimer, NumberFormats::F0(doubleMoneyTimer));
         doubleMoneyTimer -= dt;
     }
 }
@@ -483,7 +481,7 @@ void UIManager::BoostCountdowns() {
 // --- Money shown elsewhere ---
 
 void UIManager::MoneyUpgrade() {
-    SetText(lobbyPanel.moneyText, lobby::FormatF0(Database::Instance().GetGamePlayData().money));
+    SetText(lobbyPanel.moneyText, NumberFormats::F0(Database::Instance().GetGamePlayData().money));
     CheckIncrementals();
     UpdateSkillPanelView();
     RaceRequirementUpdate();

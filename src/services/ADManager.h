@@ -3,11 +3,9 @@
 // its three callbacks, and the game's pause while a full-screen advertisement is open. Created once and
 // kept for the whole run.
 //
-// Rewarded buttons: report the press, stop unless CanShowReward() and the button's own flag is clear, set
-// the flag, then
-//     ADManager::Instance().ShowRewardAds(this, [this] { Grant(); }, [this] { flag = false; }, [this] { flag = false; });
-// Passing the calling component first cuts the callbacks if it is destroyed before the result arrives
-// (the player left the screen); the overload without an owner is for callers that outlive any ad.
+// Rewarded buttons go through RewardedButton::Press, which checks, marks and clears their pending flag.
+// Passing the calling component to ShowRewardAds cuts the callbacks if it is destroyed before the result
+// arrives (the player left the screen); the overload without an owner is for callers that outlive any ad.
 #pragma once
 
 #include <chrono>

@@ -6,6 +6,7 @@
 #include "core/Database.h"
 #include "core/EventManager.h"
 #include "core/ExtensionMethods.h"
+#include "core/NumberFormats.h"
 #include "platform/Audio.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
@@ -493,11 +494,7 @@ std::shared_ptr<platform::Material> TrainingTapMechanic::BeltMaterial() const {
     return treadmillPlane ? treadmillPlane->material() : nullptr;
 }
 
-std::string TrainingTapMechanic::MoneyText(float money) {
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.1f", static_cast<double>(money));
-    return buffer;
-}
+std::string TrainingTapMechanic::MoneyText(float money) { return NumberFormats::OneDecimal(money); }
 
 std::string TrainingTapMechanic::IncomeText(float income) {
     char buffer[64];

@@ -1,10 +1,8 @@
-#include "lobby/WidgetOps.h"
+#include "core/NumberFormats.h"
 
 #include <charconv>
 #include <cmath>
 #include <cstdio>
-
-namespace lobby {
 
 namespace {
 std::string NonFinite(float value) {
@@ -13,16 +11,22 @@ std::string NonFinite(float value) {
 }
 }  // namespace
 
-std::string FormatF0(float value) {
+std::string NumberFormats::F0(float value) {
     if (!std::isfinite(value)) return NonFinite(value);
     double rounded = std::round(static_cast<double>(value));
-    if (rounded == 0) return "0";  // never "-0"
+    if (rounded == 0) return "0";
     char buffer[64];
     std::snprintf(buffer, sizeof buffer, "%.0f", rounded);
     return buffer;
 }
 
-std::string FormatFloat(float value) {
+std::string NumberFormats::OneDecimal(float value) {
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.1f", static_cast<double>(value));
+    return buffer;
+}
+
+std::string NumberFormats::Float(float value) {
     if (!std::isfinite(value)) return NonFinite(value);
     if (value == 0) return "0";
     char buffer[64];
@@ -32,4 +36,4 @@ std::string FormatFloat(float value) {
     return std::string(buffer, result.ptr);
 }
 
-}  // namespace lobby
+std::string NumberFormats::Level(int level) { return "LVL " + std::to_string(level); }
