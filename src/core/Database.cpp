@@ -1,20 +1,30 @@
 #include "core/Database.h"
 
+#include <cerrno>
 #include <cmath>
 #include <optional>
 #include <vector>
 
 #include "core/EventManager.h"
+#include "core/JsonFloat.h"
 #include "core/RecordFields.h"
 #include "core/SaveJson.h"
 #include "platform/Clock.h"
+#include "platform/Engine.h"
 #include "platform/Files.h"
 #include "platform/Log.h"
+#include "platform/Time.h"
 
 using platform::Debug;
 using platform::Files;
 
 namespace {
+
+std::string FormatFloat(float value) {
+    std::string text;
+    AppendFloat(text, value);
+    return text;
+}
 
 void Warn(std::string_view text) { Debug::LogWarning(std::string(Database::kFileName) + ": " + std::string(text)); }
 
@@ -52,6 +62,28 @@ void RepairTeam(TeamData& team) {
     }
 }
 
+// Values the game's own rules never write and that break play: a purchase with negative money, a level
+// formula below its first level.
+void RepairImpossibleValues(Data& data) {
+    float& money = data.gameplayData.money;
+    if (money < 0) {
+        Warn("gameplayData.money is " + FormatFloat(money) + ", below 0; set to 0");
+        money = 0;
+    }
+    for (std::size_t i = 0; i < data.teamData.characters.size(); ++i) {
+        CharacterData& runner = data.teamData.characters[i];
+        for (auto [name, level] : {std::pair{"characterLevel", &runner.characterLevel},
+                                   std::pair{"speedLevel", &runner.speedLevel},
+                                   std::pair{"staminaLevel", &runner.staminaLevel},
+                                   std::pair{"incomeLevel", &runner.incomeLevel}}) {
+            if (*level >= 1) continue;
+            Warn("teamData.characters[" + std::to_string(i) + "]." + name + " is " + std::to_string(*level) +
+                 ", below 1; set to 1");
+            *level = 1;
+        }
+    }
+}
+
 }  // namespace
 
 Database& Database::Instance() {
@@ -68,6 +100,7 @@ Database& Database::Instance() {
 }
 
 std::string Database::SavePath() { return Files::Join(Files::PersistentDataPath(), kFileName); }
+std::string Database::CheckpointPath() { return Files::Join(Files::PersistentDataPath(), kCheckpointFileName); }
 
 Data Database::InitialData() { return Data{}; }
 
@@ -88,6 +121,8 @@ void Database::Initialise() {
     ABMode = DatabaseSettings::abMode;
     instance = Handle<Database>();
     data = LoadData();
+    scene_ = platform::SceneManager::ActiveSceneId();
+    lastCheckpoint_ = platform::Time::unscaledTimeAsDouble();
     platform::GameObject::DontDestroyOnLoad(&gameObject());
     if (!EditorMode) Invoke(&Database::CheckUpdate, 0.2f);
 }
@@ -95,21 +130,63 @@ void Database::Initialise() {
 Data Database::LoadData() {
     if (EditorMode) return InitialData();
     const std::string path = SavePath();
-    if (!Files::Exists(path)) return StartNewGame();
-
-    std::optional<std::string> text = Files::ReadAllText(path);
-    if (!text) {
-        SetFileAside(path, "could not be read");
+    const std::string checkpoint = CheckpointPath();
+    if (!Files::Exists(path)) {
+        // Deleting the save resets the game; an old checkpoint must not bring it back later.
+        if (Files::Exists(checkpoint) && Files::Remove(checkpoint))
+            Warn("no save file; removed the old checkpoint " + checkpoint + " and started a new game");
         return StartNewGame();
+    }
+
+    std::string why;
+    bool regular = true;
+    if (std::optional<Data> loaded = ReadSaveFile(path, why, regular)) return std::move(*loaded);
+
+    // A file that is not regular (a FIFO, a device) is not moved: the next save's rename replaces the entry.
+    std::string kept = regular ? SetFileAside(path) : std::string();
+    const std::string fate = !regular ? "left it alone" : kept.empty() ? "could not move it aside" : "kept it as " + kept;
+
+    if (Files::Exists(checkpoint)) {
+        std::string checkpointWhy;
+        bool checkpointRegular = true;
+        if (std::optional<Data> restored = ReadSaveFile(checkpoint, checkpointWhy, checkpointRegular)) {
+            Warn("the save file " + why + "; " + fate + " and went back to the last checkpoint " + checkpoint);
+            std::string text;
+            WriteJson(*restored, text, /*pretty*/ false);
+            // Flushed at once: a main file missing after a second power cut would read as a first run.
+            NoteSave(Files::WriteFileAtomically(path, text, /*durable*/ true), true);
+            return std::move(*restored);
+        }
+        Warn("the checkpoint " + checkpoint + " " + checkpointWhy + " as well");
+    }
+    Warn("the save file " + why + "; " + fate + " and started a new game");
+    return StartNewGame();
+}
+
+std::optional<Data> Database::ReadSaveFile(const std::string& path, std::string& why, bool& regular) {
+    platform::FileStatus status;
+    std::optional<std::string> text = Files::ReadText(path, status);
+    regular = status.error != EINVAL;
+    if (!text) {
+        if (status.error == EINVAL) why = "is not a regular file";
+        else if (status.error == EFBIG) why = "is larger than " + std::to_string(Files::ReadLimit()) + " bytes";
+        else why = "could not be read (" + status.Reason() + ")";
+        return std::nullopt;
+    }
+    if (text->find_first_not_of(" \t\r\n") == std::string::npos) {
+        why = "is empty";
+        return std::nullopt;
     }
     Data loaded;
     std::vector<std::string> warnings;
-    if (!ReadJson(*text, loaded, warnings)) {
-        SetFileAside(path, "is not a JSON object");
-        return StartNewGame();
+    std::string error;
+    if (!ReadJson(*text, loaded, warnings, &error)) {
+        why = "is not JSON: " + error;
+        return std::nullopt;
     }
     for (const std::string& warning : warnings) Warn(warning);
     RepairTeam(loaded.teamData);
+    RepairImpossibleValues(loaded);
     return loaded;
 }
 
@@ -117,20 +194,15 @@ Data Database::StartNewGame() {
     Data initial = InitialData();
     std::string text;
     WriteJson(initial, text, /*pretty*/ true);
-    Files::WriteFileAtomically(SavePath(), text);
+    NoteSave(Files::WriteFileAtomically(SavePath(), text), false);
     return initial;
 }
 
-void Database::SetFileAside(const std::string& path, std::string_view why) {
+std::string Database::SetFileAside(const std::string& path) {
     const std::string base = path + ".corrupt-" + platform::Clock::TimestampForFileName();
     std::string aside = base;
     for (int n = 2; Files::Exists(aside); ++n) aside = base + "-" + std::to_string(n);
-    if (Files::Rename(path, aside)) {
-        Warn("the save file " + std::string(why) + "; kept it as " + aside + " and started a new game");
-    } else {
-        Warn("the save file " + std::string(why) + " and could not be moved to " + aside +
-             "; started a new game, which overwrites it");
-    }
+    return Files::Rename(path, aside) ? aside : std::string();
 }
 
 void Database::CheckUpdate() {
@@ -141,7 +213,50 @@ void Database::CheckUpdate() {
 
 void Database::SaveData() {
     if (WriteJson(data, saveBuffer_, /*pretty*/ false) > 0) WarnAboutNonFiniteFloats();
-    Files::WriteFileAtomically(SavePath(), saveBuffer_);
+    const platform::FileStatus status = Files::WriteFileAtomically(SavePath(), saveBuffer_);
+    NoteSave(status, false);
+    if (status) unflushed_ = true;
+}
+
+void Database::Checkpoint() {
+    lastCheckpoint_ = platform::Time::unscaledTimeAsDouble();
+    if (WriteJson(data, saveBuffer_, /*pretty*/ false) > 0) WarnAboutNonFiniteFloats();
+    const platform::FileStatus status = Files::WriteFileAtomically(SavePath(), saveBuffer_, /*durable*/ true);
+    NoteSave(status, true);
+    if (!status) return;
+    unflushed_ = false;
+    // The copy comes second: while it is being written, the save itself is already on the device.
+    const platform::FileStatus copy = Files::WriteFileAtomically(CheckpointPath(), saveBuffer_, /*durable*/ true);
+    const std::string problem = copy ? std::string() : copy.Reason();
+    if (problem != checkpointProblem_ && !problem.empty())
+        Warn("could not write the checkpoint " + CheckpointPath() + ": " + problem);
+    checkpointProblem_ = problem;
+}
+
+// One report per fault, not one per frame: the game saves on every frame the treadmill wears.
+void Database::NoteSave(const platform::FileStatus& status, bool checkpoint) {
+    const std::string problem = status ? std::string() : status.Reason();
+    if (problem == saveProblem_) return;
+    const std::string path = SavePath();
+    if (problem.empty()) {
+        Warn("saving works again (" + path + ")");
+        Debug::Emit({"save-recovered", "saving works again", {{"path", Debug::Quote(path)}}});
+    } else {
+        Warn("could not save " + path + ": " + problem + "; play goes on and the next saves try again");
+        Debug::Emit({"save-failed", "could not save: " + problem,
+                     {{"path", Debug::Quote(path)}, {"reason", Debug::Quote(problem)},
+                      {"checkpoint", checkpoint ? "true" : "false"}}});
+    }
+    saveProblem_ = problem;
+}
+
+void Database::Update() {
+    if (instance.Get() != this || EditorMode) return;
+    const int scene = platform::SceneManager::ActiveSceneId();
+    const bool sceneChanged = scene != scene_;
+    scene_ = scene;
+    if (!unflushed_) return;
+    if (sceneChanged || platform::Time::unscaledTimeAsDouble() - lastCheckpoint_ >= kCheckpointInterval) Checkpoint();
 }
 
 void Database::WarnAboutNonFiniteFloats() {
@@ -153,9 +268,9 @@ void Database::WarnAboutNonFiniteFloats() {
 }
 
 void Database::OnApplicationPause(bool paused) {
-    if (paused && instance.Get() == this) SaveData();
+    if (paused && instance.Get() == this) Checkpoint();
 }
 
 void Database::OnApplicationQuit() {
-    if (instance.Get() == this) SaveData();
+    if (instance.Get() == this) Checkpoint();
 }

@@ -2,11 +2,13 @@
 // "Database.txt" in the persistent data folder.
 #pragma once
 
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
 
 #include "core/Records.h"
+#include "platform/Files.h"
 #include "platform/Object.h"
 
 // Scene settings of the store, set by the apps from their command line before the first scene; the
@@ -19,12 +21,18 @@ struct DatabaseSettings {
 class Database : public platform::Component {
 public:
     static constexpr const char* kFileName = "Database.txt";
+    // The last checkpoint: a copy of the save flushed to the device, read when the save itself is empty or
+    // unreadable after a power cut.
+    static constexpr const char* kCheckpointFileName = "Database.txt.bak";
+    // Longest stretch of play whose saves a power cut may lose.
+    static constexpr double kCheckpointInterval = 10;
 
     // The live store: the registered one, else one found among the loaded objects, else a new object
     // "Database" carrying one. Never null.
     static Database& Instance();
     // Where the save file lives: the persistent data folder, then "Database.txt".
     static std::string SavePath();
+    static std::string CheckpointPath();
     // The state of a new game (the built-in initial data "Data"): the record defaults.
     static Data InitialData();
 
@@ -35,6 +43,13 @@ public:
     // Writes the whole tree, compact, over the save file. The file is replaced in one step (temporary file,
     // then rename), so a crash mid-save leaves the old or the new content, never a mix.
     void SaveData();
+    // Writes the save and then its checkpoint copy, each flushed to the device with its folder. Runs at
+    // pause, quit, each scene change and every kCheckpointInterval seconds of play with unflushed saves.
+    void Checkpoint();
+
+    // Why saving fails, in a player's words ("disk full", "folder read-only", "not a folder"); empty while
+    // saves succeed.
+    const std::string& SaveProblem() const { return saveProblem_; }
 
     // The start-up update, 0.2 s after creation: full treadmill stamina, a new analytics level, then the
     // remote tuning. Not saved here; the values reach the file with the next save.
@@ -72,6 +87,7 @@ protected:
     void Awake() override;
     void OnApplicationPause(bool paused) override;
     void OnApplicationQuit() override;
+    void Update() override;
 
 private:
     template <class R>
@@ -83,12 +99,20 @@ private:
     // not run yet (created while a scene was being built).
     void Initialise();
     Data LoadData();
+    // Reads one save file; empty with `why` set when it cannot be used.
+    std::optional<Data> ReadSaveFile(const std::string& path, std::string& why, bool& regular);
     Data StartNewGame();
-    void SetFileAside(const std::string& path, std::string_view why);
+    std::string SetFileAside(const std::string& path);
+    void NoteSave(const platform::FileStatus& status, bool checkpoint);
     void WarnAboutNonFiniteFloats();
 
     static inline platform::Ref<Database> instance;
     bool initialised_ = false;
     std::string saveBuffer_;               // reused by every save
     std::set<std::string> warnedFields_;   // non-finite floats already reported
+    std::string saveProblem_;              // reported once until it changes or a save succeeds
+    std::string checkpointProblem_;
+    bool unflushed_ = false;               // saved since the last checkpoint
+    double lastCheckpoint_ = 0;            // unscaled time
+    int scene_ = 0;                        // the scene the last checkpoint saw
 };

@@ -1,6 +1,7 @@
 #include "core/SaveJson.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -227,7 +228,8 @@ private:
 // field lists walk it.
 
 struct Node {
-    enum class Type : std::uint8_t { Null, Boolean, Integer, Unsigned, Float, String, Array, Object };
+    // Invalid: a value the parser would refuse (see Tolerate); `text` holds it as written.
+    enum class Type : std::uint8_t { Null, Boolean, Integer, Unsigned, Float, String, Array, Object, Invalid };
     Type type = Type::Null;
     bool boolean = false;
     std::int64_t integer = 0;
@@ -250,6 +252,199 @@ struct Node {
     }
 };
 
+// ---------------------------------------------------------------------------------------------------------
+// Tolerance: nlohmann refuses a whole document for one number beyond the double range (1e999), the
+// non-JSON tokens NaN / Infinity, or a string with a lone surrogate escape. One such value must cost only
+// its field, so before parsing, each is replaced by `null` and remembered; the tree builder turns that null
+// back into an Invalid node, which the reader reports as the field's fault.
+
+struct Tolerated {
+    std::size_t nullIndex = 0;  // how many nulls come before it in the rewritten text
+    std::string token;          // as written
+};
+
+struct Tolerance {
+    std::string text;                                        // the rewritten text, when anything was replaced
+    std::vector<Tolerated> values;
+    std::vector<std::pair<std::size_t, std::size_t>> shifts;  // (offset in text, offset in the original) after each
+
+    // Where a byte of the rewritten text came from.
+    std::size_t OriginalOffset(std::size_t offset) const {
+        std::size_t from = 0, to = 0;
+        for (const auto& [out, in] : shifts) {
+            if (out > offset) break;
+            from = out;
+            to = in;
+        }
+        return offset - from + to;
+    }
+};
+
+bool IsOneOf(char c, const char* set) { return c != '\0' && std::strchr(set, c) != nullptr; }
+
+bool IsWordChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
+
+// Beyond the double range: decimal magnitude of the leading digit above 308 (1e309 and up).
+bool OverflowsDouble(std::string_view number) {
+    std::size_t i = number[0] == '-' ? 1 : 0;
+    long magnitude = 0;  // the power of ten of the first significant digit, plus one
+    bool significant = false;
+    for (; i < number.size() && number[i] >= '0' && number[i] <= '9'; ++i) {
+        if (number[i] != '0') significant = true;
+        if (significant) ++magnitude;
+    }
+    if (i < number.size() && number[i] == '.') {
+        for (++i; i < number.size() && number[i] >= '0' && number[i] <= '9'; ++i) {
+            if (significant) continue;
+            if (number[i] != '0') significant = true;
+            else --magnitude;
+        }
+    }
+    if (!significant) return false;
+    if (i < number.size() && (number[i] == 'e' || number[i] == 'E')) {
+        ++i;
+        bool negative = false;
+        if (i < number.size() && (number[i] == '+' || number[i] == '-')) negative = number[i++] == '-';
+        long exponent = 0;
+        for (; i < number.size() && number[i] >= '0' && number[i] <= '9'; ++i) {
+            exponent = std::min(exponent * 10 + (number[i] - '0'), 100000L);
+        }
+        magnitude += negative ? -exponent : exponent;
+    }
+    if (magnitude != 309) return magnitude > 309;
+    double value = 0;  // the edge: let the library decide
+    return std::from_chars(number.data(), number.data() + number.size(), value).ec == std::errc::result_out_of_range;
+}
+
+int HexValue(std::string_view text, std::size_t at) {
+    if (at + 4 > text.size()) return -1;
+    int value = 0;
+    for (std::size_t i = at; i < at + 4; ++i) {
+        const char c = text[i];
+        int digit = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+        if (digit < 0) return -1;
+        value = value * 16 + digit;
+    }
+    return value;
+}
+
+// Scans the string starting at the quote `at`; returns the offset after its closing quote (npos when it
+// does not end) and whether it holds a surrogate escape without its partner. With `fixed`, that string is
+// appended to it with each lone escape written as U+FFFD (an escape of the same length).
+std::size_t ScanString(std::string_view text, std::size_t at, bool& loneSurrogate, std::string* fixed = nullptr) {
+    loneSurrogate = false;
+    std::size_t copied = at;
+    auto lone = [&](std::size_t escape) {
+        loneSurrogate = true;
+        if (!fixed) return;
+        fixed->append(text.substr(copied, escape - copied)).append("\\ufffd");
+        copied = escape + 6;
+    };
+    for (std::size_t i = at + 1; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '"') {
+            if (fixed) fixed->append(text.substr(copied, i + 1 - copied));
+            return i + 1;
+        }
+        if (c != '\\') continue;
+        if (++i >= text.size()) return std::string_view::npos;
+        if (text[i] != 'u') continue;
+        const int unit = HexValue(text, i + 1);
+        if (unit < 0) continue;  // the parser reports it
+        const std::size_t escape = i - 1;
+        i += 4;
+        if (unit >= 0xDC00 && unit <= 0xDFFF) {
+            lone(escape);
+        } else if (unit >= 0xD800 && unit <= 0xDBFF) {
+            const int next = i + 2 < text.size() && text[i + 1] == '\\' && text[i + 2] == 'u' ? HexValue(text, i + 3) : -1;
+            if (next >= 0xDC00 && next <= 0xDFFF) i += 6;
+            else lone(escape);
+        }
+    }
+    return std::string_view::npos;
+}
+
+// Fills `tolerance` and returns true when anything was replaced; the text is then tolerance.text.
+bool Tolerate(std::string_view text, Tolerance& tolerance) {
+    std::size_t nulls = 0, copied = 0;
+    bool rewritten = false;
+    auto replace = [&](std::size_t from, std::size_t to) {
+        tolerance.text.append(text.substr(copied, from - copied));
+        tolerance.values.push_back({nulls++, std::string(text.substr(from, to - from))});
+        tolerance.text.append("null");
+        copied = to;
+        tolerance.shifts.emplace_back(tolerance.text.size(), to);
+    };
+    for (std::size_t i = 0; i < text.size();) {
+        const char c = text[i];
+        if (c == '"') {
+            bool lone = false;
+            const std::size_t end = ScanString(text, i, lone);
+            if (end == std::string_view::npos) break;
+            std::size_t next = end;
+            while (next < text.size() && IsOneOf(text[next], " \t\r\n")) ++next;
+            if (lone && next < text.size() && text[next] == ':') {
+                // A key is only matched against field names: with U+FFFD it is ignored like any unknown key.
+                tolerance.text.append(text.substr(copied, i - copied));
+                ScanString(text, i, lone, &tolerance.text);
+                copied = end;
+                rewritten = true;
+            } else if (lone) {
+                replace(i, end);
+            }
+            i = end;
+        } else if (c == '-' || (c >= '0' && c <= '9')) {
+            std::size_t end = i + 1;
+            while (end < text.size() && (std::isdigit(static_cast<unsigned char>(text[end])) || IsOneOf(text[end], ".eE+-"))) ++end;
+            if (c == '-' && text.substr(i + 1, 8) == "Infinity" && (i + 9 >= text.size() || !IsWordChar(text[i + 9]))) {
+                replace(i, i + 9);
+                i += 9;
+                continue;
+            }
+            if (end > i + (c == '-' ? 1 : 0) && OverflowsDouble(text.substr(i, end - i))) replace(i, end);
+            i = end;
+        } else if (IsWordChar(c)) {
+            std::size_t end = i;
+            while (end < text.size() && IsWordChar(text[end])) ++end;
+            const std::string_view word = text.substr(i, end - i);
+            if (word == "null") ++nulls;
+            else if (word == "NaN" || word == "Infinity") replace(i, end);
+            i = end;
+        } else {
+            ++i;
+        }
+    }
+    if (tolerance.values.empty() && !rewritten) return false;
+    tolerance.text.append(text.substr(copied));
+    return true;
+}
+
+// "line 3, column 7" of a byte offset.
+std::string Where(std::string_view text, std::size_t offset) {
+    offset = std::min(offset, text.size());
+    std::size_t line = 1, column = 1;
+    for (std::size_t i = 0; i < offset; ++i) {
+        if (text[i] == '\n') {
+            ++line;
+            column = 1;
+        } else {
+            ++column;
+        }
+    }
+    return "line " + std::to_string(line) + ", column " + std::to_string(column);
+}
+
+// The library's message without its code and its own position (which counts the rewritten text).
+std::string ParserReason(const std::string& what) {
+    std::string reason = what;
+    if (auto close = reason.find("] "); reason.rfind("[json.exception", 0) == 0 && close != std::string::npos)
+        reason = reason.substr(close + 2);
+    if (auto column = reason.find(", column "); column != std::string::npos) {
+        if (auto colon = reason.find(": ", column); colon != std::string::npos) reason = reason.substr(colon + 2);
+    }
+    return reason;
+}
+
 // Deeper than any record; what lies below is dropped like an unknown key.
 constexpr std::size_t kMaxDepth = 64;
 
@@ -257,10 +452,21 @@ class TreeBuilder {
 public:
     using Json = nlohmann::json;
 
+    explicit TreeBuilder(const std::vector<Tolerated>& tolerated) : tolerated_(tolerated) {}
+
     Node root;
     bool failed = false;
+    std::size_t errorOffset = 0;
+    std::string error;
 
-    bool null() { return Scalar(Node::Type::Null); }
+    bool null() {
+        if (next_ < tolerated_.size() && tolerated_[next_].nullIndex == nulls_++) {
+            if (Node* n = Add(Node::Type::Invalid)) n->text = tolerated_[next_].token;
+            ++next_;
+            return true;
+        }
+        return Scalar(Node::Type::Null);
+    }
     bool boolean(bool value) {
         if (Node* n = Add(Node::Type::Boolean)) n->boolean = value;
         return true;
@@ -296,8 +502,10 @@ public:
     bool end_object() { return Close(); }
     bool start_array(std::size_t) { return Open(Node::Type::Array); }
     bool end_array() { return Close(); }
-    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) {
+    bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception& ex) {
         failed = true;
+        errorOffset = position > 0 ? position - 1 : 0;
+        error = ParserReason(ex.what());
         return false;
     }
 
@@ -340,19 +548,35 @@ private:
     std::vector<Node*> open_;
     std::string pendingKey_;
     std::size_t skipDepth_ = 0;
+    const std::vector<Tolerated>& tolerated_;
+    std::size_t next_ = 0;   // the next tolerated value
+    std::size_t nulls_ = 0;  // nulls seen so far
 };
 
-bool ParseTree(std::string_view text, Node& root) {
-    TreeBuilder builder;
+bool ParseTree(std::string_view original, Node& root, std::string* error) {
+    Tolerance tolerance;
+    const std::string_view text = Tolerate(original, tolerance) ? std::string_view(tolerance.text) : original;
+    TreeBuilder builder(tolerance.values);
     bool ok = false;
     try {
         ok = nlohmann::json::sax_parse(text.begin(), text.end(), &builder);
-    } catch (const std::exception&) {
+    } catch (const std::exception& ex) {
         ok = false;
+        builder.error = ex.what();
     }
-    if (!ok || builder.failed || builder.root.type != Node::Type::Object) return false;
-    root = std::move(builder.root);
-    return true;
+    if (ok && !builder.failed && builder.root.type == Node::Type::Object) {
+        root = std::move(builder.root);
+        return true;
+    }
+    if (error) {
+        if (ok && !builder.failed) {
+            *error = "the text is " + std::string(builder.root.type == Node::Type::Array ? "an array" : "a single value") +
+                     ", not an object";
+        } else {
+            *error = builder.error + " at " + Where(original, tolerance.OriginalOffset(builder.errorOffset));
+        }
+    }
+    return false;
 }
 
 std::string Describe(const Node& node) {
@@ -369,6 +593,13 @@ std::string Describe(const Node& node) {
         }
         case Node::Type::Array: return "an array";
         case Node::Type::Object: return "an object";
+        case Node::Type::Invalid: {
+            constexpr std::size_t kShown = 40;
+            const std::string shown = node.text.size() > kShown ? node.text.substr(0, kShown) + "..." : node.text;
+            if (shown[0] == '"') return "the text " + shown + " with a lone surrogate escape";
+            if (shown == "NaN" || shown.find("Infinity") != std::string::npos) return shown + ", which is not a JSON number";
+            return "the number " + shown + ", beyond any float";
+        }
     }
     return "an unknown value";
 }
@@ -394,6 +625,10 @@ public:
 private:
     template <class T>
     void Value(const Node& node, T& field) {
+        if (node.type == Node::Type::Invalid) {
+            warnings_.push_back(path_ + ": found " + Describe(node) + "; kept the default");
+            return;
+        }
         if constexpr (std::is_same_v<T, bool>) {
             if (node.type == Node::Type::Boolean) {
                 field = node.boolean;
@@ -509,9 +744,9 @@ int WriteRecordJson(const R& record, std::string& out, bool pretty) {
 }
 
 template <class R>
-bool ReadRecordJson(std::string_view text, R& into, std::vector<std::string>& warnings) {
+bool ReadRecordJson(std::string_view text, R& into, std::vector<std::string>& warnings, std::string* error) {
     Node root;
-    if (!ParseTree(text, root)) return false;
+    if (!ParseTree(text, root, error)) return false;
     Reader reader(warnings);
     reader.Object(root, into);
     return true;
@@ -519,13 +754,13 @@ bool ReadRecordJson(std::string_view text, R& into, std::vector<std::string>& wa
 
 int WriteJson(const Data& data, std::string& out, bool pretty) { return WriteRecordJson(data, out, pretty); }
 
-bool ReadJson(std::string_view text, Data& into, std::vector<std::string>& warnings) {
-    return ReadRecordJson(text, into, warnings);
+bool ReadJson(std::string_view text, Data& into, std::vector<std::string>& warnings, std::string* error) {
+    return ReadRecordJson(text, into, warnings, error);
 }
 
 #define STRIDE_RECORD_JSON(R)                                              \
     template int WriteRecordJson<R>(const R&, std::string&, bool);         \
-    template bool ReadRecordJson<R>(std::string_view, R&, std::vector<std::string>&);
+    template bool ReadRecordJson<R>(std::string_view, R&, std::vector<std::string>&, std::string*);
 STRIDE_RECORD_JSON(Data)
 STRIDE_RECORD_JSON(GameSettingsData)
 STRIDE_RECORD_JSON(GameplayData)

@@ -14,14 +14,15 @@ int WriteJson(const Data& data, std::string& out, bool pretty);
 
 // Reads `text` over `into`: keys present replace values, nested objects are read into the member records,
 // arrays replace lists (element i read over the old element i, new elements over an empty one), absent keys
-// keep what `into` holds, unknown keys are ignored. A value of the wrong JSON type leaves the field as it
-// was, with a warning naming its path; the rest is still read. Returns false, with `into` untouched, only
-// when the text is not a JSON object at all.
-bool ReadJson(std::string_view text, Data& into, std::vector<std::string>& warnings);
+// keep what `into` holds, unknown keys are ignored. A value of the wrong JSON type, or one JSON cannot hold
+// (1e999, NaN, Infinity, a text with a lone surrogate escape), leaves the field as it was, with a warning
+// naming its path; the rest is still read. Returns false, with `into` untouched and `error` saying what and
+// where (line and column), only when the text is not a JSON object at all.
+bool ReadJson(std::string_view text, Data& into, std::vector<std::string>& warnings, std::string* error = nullptr);
 
 // The same for one record as a document of its own (tools and tests); instantiated for Data and its
 // thirteen member records.
 template <class R>
 int WriteRecordJson(const R& record, std::string& out, bool pretty);
 template <class R>
-bool ReadRecordJson(std::string_view text, R& into, std::vector<std::string>& warnings);
+bool ReadRecordJson(std::string_view text, R& into, std::vector<std::string>& warnings, std::string* error = nullptr);

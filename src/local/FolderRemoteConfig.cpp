@@ -22,9 +22,11 @@ bool FolderRemoteConfig::ReadFolder(const std::string& folder, const std::string
     }
     std::sort(files.begin(), files.end());
     for (const fs::path& file : files) {
-        std::optional<std::string> text = Files::ReadAllText(file.string());
+        platform::FileStatus status;
+        std::optional<std::string> text = Files::ReadText(file.string(), status);
         if (!text) {
-            Debug::LogWarning("Remote config: could not read " + file.string() + "; that document is not taken");
+            Debug::LogWarning("Remote config: could not read " + file.string() + " (" + status.Reason() +
+                              "); that document is not taken");
             continue;
         }
         const std::string key = file.stem().string();
@@ -50,7 +52,11 @@ void FolderRemoteConfig::Load(const std::string& defaultsDir, const std::string&
     if (fromFolders.empty()) return;
     // The last documents taken stay available to a later launch without the folder, as a real SDK's cache.
     Files::CreateDirectories(cacheDir);
-    for (const auto& [key, text] : fromFolders) Files::WriteFileAtomically(Files::Join(cacheDir, key + ".json"), text);
+    for (const auto& [key, text] : fromFolders) {
+        const std::string path = Files::Join(cacheDir, key + ".json");
+        if (auto status = Files::WriteFileAtomically(path, text); !status)
+            Debug::LogWarning("Remote config: could not cache " + path + ": " + status.Reason());
+    }
 }
 
 std::optional<std::string> FolderRemoteConfig::GetString(const std::string& key) const {

@@ -1,20 +1,20 @@
 #include "platform/Files.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "platform/Log.h"
 
 namespace platform {
 
 namespace {
+
 std::string& DataPath() {
     static std::string path;
     return path;
@@ -24,21 +24,137 @@ std::string DefaultDataPath() {
     if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/stride";
     return "./stride-data";
 }
-bool WriteAll(int fd, std::string_view text) {
+
+int WriteAll(int fd, std::string_view text) {
     const char* p = text.data();
     std::size_t left = text.size();
     while (left > 0) {
         ssize_t n = ::write(fd, p, left);
         if (n < 0) {
             if (errno == EINTR) continue;
-            return false;
+            return errno;
         }
         p += n;
         left -= static_cast<std::size_t>(n);
     }
-    return true;
+    return 0;
 }
+
+class PosixDevice final : public FileDevice {
+public:
+    FileKind Kind(const std::string& path) override {
+        struct stat st {};
+        if (::stat(path.c_str(), &st) != 0) return FileKind::Missing;
+        if (S_ISREG(st.st_mode)) return FileKind::Regular;
+        if (S_ISDIR(st.st_mode)) return FileKind::Folder;
+        return FileKind::Other;
+    }
+
+    int Read(const std::string& path, std::size_t limit, std::string& out) override {
+        // Non-blocking, so opening a FIFO returns at once; the type is checked on what was opened.
+        int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+        if (fd < 0) return errno;
+        int error = 0;
+        struct stat st {};
+        if (::fstat(fd, &st) != 0) {
+            error = errno;
+        } else if (!S_ISREG(st.st_mode)) {
+            error = EINVAL;
+        } else if (static_cast<std::uint64_t>(st.st_size) > limit) {
+            error = EFBIG;
+        } else {
+            // One byte more than the size tells a file that grew while being read.
+            out.resize(static_cast<std::size_t>(st.st_size) + 1);
+            std::size_t got = 0;
+            while (error == 0) {
+                ssize_t n = ::read(fd, out.data() + got, out.size() - got);
+                if (n < 0) {
+                    if (errno == EINTR) continue;
+                    error = errno;
+                } else if (n == 0) {
+                    break;
+                } else if ((got += static_cast<std::size_t>(n)) > limit) {
+                    error = EFBIG;
+                } else if (got == out.size()) {
+                    out.resize(std::min(out.size() * 2, limit + 1));
+                }
+            }
+            out.resize(got);
+        }
+        ::close(fd);
+        if (error != 0) out.clear();
+        return error;
+    }
+
+    int Write(const std::string& path, std::string_view text, bool flush) override {
+        int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        if (fd < 0) return errno;
+        int error = WriteAll(fd, text);
+        if (error == 0 && flush && ::fsync(fd) != 0) error = errno;
+        if (::close(fd) != 0 && error == 0) error = errno;
+        return error;
+    }
+
+    int Append(const std::string& path, std::string_view text) override {
+        int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+        if (fd < 0) return errno;
+        int error = WriteAll(fd, text);
+        if (::close(fd) != 0 && error == 0) error = errno;
+        return error;
+    }
+
+    int Rename(const std::string& from, const std::string& to) override {
+        return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+    }
+
+    int Remove(const std::string& path) override { return ::unlink(path.c_str()) == 0 ? 0 : errno; }
+
+    int FlushFolder(const std::string& folder) override {
+        int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0) return errno;
+        int error = ::fsync(fd) == 0 ? 0 : errno;
+        ::close(fd);
+        return error;
+    }
+
+    int CreateDirectories(const std::string& path) override {
+        std::error_code ec;
+        std::filesystem::create_directories(path, ec);
+        return ec ? (ec.value() != 0 ? ec.value() : EIO) : 0;
+    }
+};
+
+PosixDevice& RealDevice() {
+    static PosixDevice device;
+    return device;
+}
+FileDevice*& CurrentDevice() {
+    static FileDevice* device = nullptr;
+    return device;
+}
+std::size_t& Limit() {
+    static std::size_t limit = Files::kDefaultReadLimit;
+    return limit;
+}
+
 }  // namespace
+
+std::string FileStatus::Reason() const {
+    switch (error) {
+        case 0: return "no error";
+        case ENOSPC:
+        case EDQUOT: return "disk full";
+        case EROFS:
+        case EACCES:
+        case EPERM: return "folder read-only";
+        case ENOTDIR: return "not a folder";
+        case EISDIR: return "a folder is in the way";
+        case EINVAL: return "not a regular file";
+        case EFBIG: return "file too large";
+        case ENOENT: return "missing";
+        default: return std::strerror(error);
+    }
+}
 
 const std::string& Files::PersistentDataPath() {
     if (DataPath().empty()) DataPath() = DefaultDataPath();
@@ -52,77 +168,75 @@ const std::string& Files::PersistentDataPath() {
 
 void Files::SetPersistentDataPath(std::string path) { DataPath() = std::move(path); }
 
+void Files::SetDevice(FileDevice* device) { CurrentDevice() = device; }
+FileDevice& Files::Device() { return CurrentDevice() ? *CurrentDevice() : RealDevice(); }
+std::size_t Files::ReadLimit() { return Limit(); }
+void Files::SetReadLimit(std::size_t bytes) { Limit() = bytes; }
+
 std::string Files::Join(const std::string& folder, const std::string& name) {
     if (folder.empty()) return name;
     if (folder.back() == '/') return folder + name;
     return folder + "/" + name;
 }
 
-bool Files::Exists(const std::string& path) {
-    std::error_code ec;
-    return std::filesystem::exists(path, ec);
+std::string Files::FolderOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return path.substr(0, slash);
+}
+
+bool Files::Exists(const std::string& path) { return Kind(path) != FileKind::Missing; }
+
+FileKind Files::Kind(const std::string& path) { return Device().Kind(path); }
+
+std::optional<std::string> Files::ReadText(const std::string& path, FileStatus& status) {
+    std::string text;
+    status.error = Device().Read(path, ReadLimit(), text);
+    if (!status.ok()) return std::nullopt;
+    return text;
 }
 
 std::optional<std::string> Files::ReadAllText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
+    FileStatus status;
+    return ReadText(path, status);
 }
 
 bool Files::WriteAllText(const std::string& path, const std::string& text) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out) {
-        Debug::LogWarning("Could not write " + path);
-        return false;
-    }
-    out << text;
-    return static_cast<bool>(out);
+    const int error = Device().Write(path, text, /*flush*/ false);
+    if (error != 0) Debug::LogWarning("Could not write " + path + ": " + FileStatus{error}.Reason());
+    return error == 0;
 }
 
-bool Files::WriteFileAtomically(const std::string& path, std::string_view text) {
-    std::string tmp = path + ".tmp";
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        Debug::LogWarning("Could not write " + tmp + ": " + std::strerror(errno));
-        return false;
+FileStatus Files::WriteFileAtomically(const std::string& path, std::string_view text, bool durable) {
+    FileDevice& device = Device();
+    const std::string tmp = path + ".tmp";
+    // Without `durable` nothing is flushed: the game saves on every frame the treadmill wears, and a flush
+    // per frame would cost milliseconds. The rename alone guarantees that a killed process leaves the old
+    // or the new file whole; only a power cut can lose what was not flushed.
+    FileStatus status{device.Write(tmp, text, durable)};
+    if (status.ok()) status.error = device.Rename(tmp, path);
+    if (!status.ok()) {
+        device.Remove(tmp);
+        return status;
     }
-    // No fsync: the game saves on every frame the treadmill wears, and a flush per frame would cost
-    // milliseconds. The rename alone already guarantees that a killed process leaves the old or the new
-    // file whole (and ext4 flushes a file renamed over another before the rename is committed).
-    bool ok = WriteAll(fd, text);
-    ok = (::close(fd) == 0) && ok;
-    if (!ok) {
-        Debug::LogWarning("Could not write " + tmp + ": " + std::strerror(errno));
-        ::unlink(tmp.c_str());
-        return false;
-    }
-    if (::rename(tmp.c_str(), path.c_str()) != 0) {
-        Debug::LogWarning("Could not replace " + path + ": " + std::strerror(errno));
-        ::unlink(tmp.c_str());
-        return false;
-    }
-    return true;
+    if (durable) status.error = device.FlushFolder(FolderOf(path));
+    return status;
 }
 
-bool Files::Rename(const std::string& from, const std::string& to) { return ::rename(from.c_str(), to.c_str()) == 0; }
+bool Files::Rename(const std::string& from, const std::string& to) { return Device().Rename(from, to) == 0; }
+
+bool Files::Remove(const std::string& path) { return Device().Remove(path) == 0; }
 
 bool Files::CreateDirectories(const std::string& path) {
-    std::error_code ec;
-    std::filesystem::create_directories(path, ec);
-    if (ec) {
-        Debug::LogWarning("Could not create folder " + path + ": " + ec.message());
+    const int error = Device().CreateDirectories(path);
+    if (error != 0) {
+        Debug::LogWarning("Could not create folder " + path + ": " + FileStatus{error}.Reason());
         return false;
     }
     return true;
 }
 
-bool Files::AppendText(const std::string& path, std::string_view text) {
-    std::ofstream out(path, std::ios::binary | std::ios::app);
-    if (!out) return false;
-    out << text;
-    return static_cast<bool>(out);
-}
+bool Files::AppendText(const std::string& path, std::string_view text) { return Device().Append(path, text) == 0; }
 
 }  // namespace platform

@@ -415,16 +415,99 @@ TEST(SaveJson, NumbersOfTheOtherKindAreReadWhenNothingIsLost) {
 
 TEST(SaveJson, TextThatIsNotAJsonObjectIsRefusedAndTheTreeLeftAlone) {
     const std::string kBad[] = {"", "   ", "{", "{\"gameplayData\": {\"money\": 1}", "[]", "[{}]", "5", "null",
-                                "\"text\"", "{} {}", "{\"a\":1}}", "{\"a\":\"\xff\"}", "{'a': 1}", "{\"money\": 1e400}"};
+                                "\"text\"", "{} {}", "{\"a\":1}}", "{\"a\":\"\xff\"}", "{'a': 1}", "{\"a\": nan}",
+                                "{\"a\": Infinityx}", "{\"a\": \"\\ud800"};
     for (const std::string& text : kBad) {
         Data data;
         data.gameplayData.money = 77;
         const Data before = data;
         std::vector<std::string> warnings;
-        EXPECT_FALSE(ReadJson(text, data, warnings)) << text;
+        std::string error;
+        EXPECT_FALSE(ReadJson(text, data, warnings, &error)) << text;
         EXPECT_EQ(data, before) << text;
         EXPECT_TRUE(warnings.empty()) << text;
+        EXPECT_FALSE(error.empty()) << text;
     }
+}
+
+// The message names the fault and its place in the file as written, even after a tolerated value earlier
+// on the same line has been rewritten.
+TEST(SaveJson, NotJsonSaysWhatAndWhere) {
+    const struct {
+        std::string text, where, what;
+    } kCases[] = {
+        {"{\n  \"gameplayData\": {\"money\": tru}\n}", "line 2, column 32", "invalid literal"},
+        {"{\"a\": NaN, \"b\": NaN, \"c\": x}", "line 1, column 27", "invalid literal"},
+        {"{\"a\": 1e999,\n\"b\": 1,,}", "line 2, column 8", "unexpected ','"},
+        {"{\"a\": 1", "line 1, column 8", "unexpected end of input"},
+        {"[1, 2]", "", "an array, not an object"},
+    };
+    for (const auto& c : kCases) {
+        Data data;
+        std::vector<std::string> warnings;
+        std::string error;
+        EXPECT_FALSE(ReadJson(c.text, data, warnings, &error)) << c.text;
+        EXPECT_NE(error.find(c.what), std::string::npos) << error;
+        EXPECT_NE(error.find(c.where), std::string::npos) << error;
+    }
+}
+
+// Values the parser itself refuses cost only their own field, which keeps its default and is named.
+TEST(SaveJson, ValueJsonCannotHoldKeepsItsFieldsDefaultAndTheRestLoads) {
+    const struct {
+        std::string value, field, shown;
+    } kCases[] = {
+        {R"("gameplayData": {"money": 1e999)", "gameplayData.money", "1e999"},
+        {R"("gameplayData": {"money": -1.5E+400)", "gameplayData.money", "-1.5E+400"},
+        {R"("gameplayData": {"money": 123456789e301)", "gameplayData.money", "123456789e301"},
+        {R"("gameplayData": {"money": NaN)", "gameplayData.money", "NaN"},
+        {R"("gameplayData": {"money": Infinity)", "gameplayData.money", "Infinity"},
+        {R"("gameplayData": {"money": -Infinity)", "gameplayData.money", "-Infinity"},
+        {R"("gameplayData": {"fixedRaceCount": NaN)", "gameplayData.fixedRaceCount", "NaN"},
+        {R"("gameplayData": {"isFirstPlay": Infinity)", "gameplayData.isFirstPlay", "Infinity"},
+        {R"("teamData": {"characterOrder": [2, 1e999, 0])", "teamData.characterOrder[1]", "1e999"},
+        {R"("teamData": {"characters": [{"stats": {"speed": {"statName": "Fast\ud800"}}}])",
+         "teamData.characters[0].stats.speed.statName", "lone surrogate"},
+        {R"("teamData": {"characters": [{"lastStaminaUpgradeTime": "\udc00"}])",
+         "teamData.characters[0].lastStaminaUpgradeTime", "lone surrogate"},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.value);
+        // Fields on both sides of the bad one still load, nulls before it included.
+        const std::string text = R"({"levelData": {"levelValue": null, "levelTextValue": 4}, )" + c.value +
+                                 R"(}, "tempData": {"leaderBoardScore": 9}})";
+        std::vector<std::string> warnings;
+        Data data;
+        data.gameplayData.money = 5;
+        const Data before = data;
+        std::string error;
+        ASSERT_TRUE(ReadJson(text, data, warnings, &error)) << error;
+        EXPECT_EQ(data.levelData.levelTextValue, 4);
+        EXPECT_EQ(data.tempData.leaderBoardScore, 9);
+        EXPECT_EQ(data.gameplayData, before.gameplayData);
+        const bool order = c.field.find("characterOrder") != std::string::npos;
+        // The bad element keeps the one it was read over.
+        const std::vector<std::int32_t> expected = order ? std::vector<std::int32_t>{2, 1, 0} : before.teamData.characterOrder;
+        EXPECT_EQ(data.teamData.characterOrder, expected);
+        EXPECT_EQ(data.teamData.characters[0].stats.speed.statName, before.teamData.characters[0].stats.speed.statName);
+        ASSERT_EQ(warnings.size(), 2u);  // levelValue's null and the bad value
+        const std::string& bad = warnings[warnings[0].rfind("levelData", 0) == 0 ? 1 : 0];
+        EXPECT_EQ(bad.rfind(c.field + ": found ", 0), 0u) << bad;
+        EXPECT_NE(bad.find(c.shown), std::string::npos) << bad;
+    }
+}
+
+// What the tolerance must leave alone: the same words inside texts, paired surrogates, exponents, keys.
+TEST(SaveJson, ToleranceLeavesValidTextAsItIs) {
+    std::vector<std::string> warnings;
+    const Data data = ReadFresh(
+        R"({"gameplayData": {"\ud800": NaN, "money": 25e-1, "raceCounter": 1e2},
+            "teamData": {"characters": [{"stats": {"speed": {"statName": "NaN Infinity 1e999 \ud83d\ude00"}}}]}})",
+        warnings);
+    EXPECT_TRUE(warnings.empty()) << testing::PrintToString(warnings);
+    EXPECT_EQ(data.gameplayData.money, 2.5f);
+    EXPECT_EQ(data.gameplayData.raceCounter, 100);
+    EXPECT_EQ(data.teamData.characters[0].stats.speed.statName, "NaN Infinity 1e999 \xF0\x9F\x98\x80");
 }
 
 TEST(SaveJson, DeeplyNestedUnknownValuesAreIgnoredWithoutHarm) {
