@@ -12,6 +12,7 @@
 #include "platform/Files.h"
 #include "platform/Random.h"
 #include "platform/Time.h"
+#include "support/ProcessState.h"
 
 namespace testing_support {
 
@@ -50,10 +51,9 @@ int EventSpy::CountContaining(const std::string& kind, const std::string& text) 
 }
 
 GameHarness::GameHarness(driver::BootOptions options) : options_(std::move(options)) {
-    platform::Engine::Instance().Reset();
-    EventManager::ClearAll();
-    platform::Application::SetHeadless(true);
     if (options_.dataDir.empty()) options_.dataDir = folder_.path();
+    ResetProcessState(options_.dataDir);  // a second game in one test starts like a new process
+    platform::Application::SetHeadless(true);
     if (!options_.seed) options_.seed = 1;
     options_.headless = true;
 }

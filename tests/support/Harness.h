@@ -50,7 +50,8 @@ private:
 
 class GameHarness {
 public:
-    // Resets the engine and the bus, points the data folder at a new temp folder, seeds the random source.
+    // Puts the process state back to a new process's (see ProcessState.h), points the data folder at a new
+    // temp folder (unless options.dataDir names one), seeds the random source at boot.
     explicit GameHarness(driver::BootOptions options = {});
     ~GameHarness();
 

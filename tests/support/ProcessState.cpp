@@ -1,0 +1,59 @@
+#include "support/ProcessState.h"
+
+#include "core/Database.h"
+#include "core/EventManager.h"
+#include "core/LaunchOptions.h"
+#include "driver/GameBoot.h"
+#include "platform/Audio.h"
+#include "platform/Engine.h"
+#include "platform/Files.h"
+#include "platform/Log.h"
+#include "platform/Random.h"
+#include "platform/Time.h"
+#include "platform/sdk/AdNetwork.h"
+#include "platform/sdk/Analytics.h"
+#include "platform/sdk/Haptics.h"
+#include "platform/sdk/RemoteConfig.h"
+#include "services/ADManager.h"
+#include "services/AdjustManager.h"
+
+namespace testing_support {
+
+namespace {
+constexpr std::uint64_t kSeed = 1;  // tests that do not seed still see one sequence
+}
+
+void ResetProcessState(const std::string& dataFolder) {
+    using namespace platform;
+    Engine::Instance().Reset();
+    EventManager::ClearAll();
+    Application::SetHeadless(false);
+
+    Audio::SetDevice(nullptr);  // the silent device
+    AudioListener::SetVolume(1);
+    AudioListener::SetPause(false);
+    AudioClips::Clear();
+
+    RemoteConfig::SetService(nullptr);
+    AdNetwork::SetManager(nullptr);
+    Analytics::SetService(nullptr);
+    Analytics::SetAttribution(nullptr);
+    Haptics::SetDevice(nullptr);
+
+    Random::InitState(kSeed);
+    Debug::ClearRecentWarnings();
+    Files::SetPersistentDataPath(dataFolder);
+
+    // What a boot with the default options would set.
+    const driver::BootOptions boot;
+    DatabaseSettings::editorMode = boot.editorMode;
+    DatabaseSettings::abMode = boot.abMode;
+    LaunchOptions::developerKeys = boot.developerKeys;
+    ADManagerSettings::appKey = boot.services.adAppKey;
+    AdjustSettings::tokens = boot.services.attributionTokens;
+
+    ADManager::lastTime = ADManager::WallClock::time_point::min();
+    ADManager::now = [] { return ADManager::WallClock::now(); };
+}
+
+}  // namespace testing_support
