@@ -271,13 +271,8 @@ void RaceCharacterMovement::OneUseSkillThree(bool value) {
     EventManager::playSound.Raise("Booster_Stamina");
     EventManager::invokeHaptic.Raise(vibrationTypes::SoftImpact);
     const float target = Database::Instance().GetTempData().staminaSkillEffect * StaminaMaximum();
-    auto self = Handle<RaceCharacterMovement>();
-    staminaTween_ = Tween::To([self] { return self ? self->staminaValue : 0.0f; },
-                              [self](float v) {
-                                  if (self) self->staminaValue = v;
-                              },
-                              target, 1.0f)
-                        .SetTarget(this);
+    staminaTween_ = Tween::To(
+        this, [this] { return staminaValue; }, [this](float v) { staminaValue = v; }, target, 1.0f);
 }
 
 void RaceCharacterMovement::SetupEndSpeed(int index) {
@@ -339,15 +334,10 @@ void RaceCharacterMovement::EndRace() {
     isEndRace = true;
     if (isPlayer) {
         EventManager::winGameRace.Raise(currentPos < 4);
-        if (staminaSlier) {
-            Ref<GameObject> bar = staminaSlier->gameObject().Handle();
-            Slider* s = staminaSlier;
-            Tween::To([bar, s] { return bar ? s->value() : 0.0f; },
-                      [bar, s](float v) {
-                          if (bar) s->SetValue(v);
-                      },
-                      staminaSlier->maxValue, 2.0f)
-                .SetTarget(&staminaSlier->gameObject());
+        if (Slider* bar = staminaSlier) {
+            Tween::To(
+                this, [bar] { return bar->value(); }, [bar](float v) { bar->SetValue(v); }, bar->maxValue, 2.0f)
+                .SetLink(&bar->gameObject());
         }
         EventManager::EndTrigger.Raise();
         EventManager::invokeHaptic.Raise(vibrationTypes::SoftImpact);
@@ -361,21 +351,16 @@ void RaceCharacterMovement::EndRace() {
     SetAnimBool("isSpeedSkill", false);
     SetAnimBool("isTired", false);
     delayRandomness = Random::Range(1.0f, 3.5f);
-    auto self = Handle<RaceCharacterMovement>();
-    speedTween = Tween::To([self] { return self ? self->speedMultiplier : 0.0f; },
-                           [self](float v) {
-                               if (self) self->speedMultiplier = v;
-                           },
-                           0.0f, 0.8f * delayRandomness)
-                     .SetTarget(this);
-    Tween::To([self] { return self ? self->endAnimMultiplier : 0.0f; },
-              [self](float v) {
-                  if (!self) return;
-                  self->endAnimMultiplier = v;
-                  if (self->bodyAnim) self->bodyAnim->SetFloat("SpeedMultiplier", v);
-              },
-              1.0f, delayRandomness)
-        .SetTarget(this);
+    speedTween = Tween::To(
+        this, [this] { return speedMultiplier; }, [this](float v) { speedMultiplier = v; }, 0.0f,
+        0.8f * delayRandomness);
+    Tween::To(
+        this, [this] { return endAnimMultiplier; },
+        [this](float v) {
+            endAnimMultiplier = v;
+            if (bodyAnim) bodyAnim->SetFloat("SpeedMultiplier", v);
+        },
+        1.0f, delayRandomness);
     StartCoroutine(AnimationSettings());
 }
 

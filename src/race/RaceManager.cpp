@@ -7,6 +7,7 @@
 #include "platform/Random.h"
 #include "platform/Tween.h"
 #include "race/RaceCharacterMovement.h"
+#include "race/RaceProbes.h"
 #include "services/VestrelManager.h"
 
 using namespace platform;
@@ -17,6 +18,8 @@ CharacterData& SelectedRunner(Database& db) {
     return team.characters.at(static_cast<std::size_t>(team.selectedCharacterIndex));
 }
 }  // namespace
+
+void RaceManager::Awake() { race::RegisterRaceProbes(); }
 
 void RaceManager::OnEnable() {
     Subscribe(EventManager::joiningPanelClose, &RaceManager::StartEvent);
@@ -147,6 +150,6 @@ void RaceManager::WinGame(bool win) {
 void RaceManager::EndRace() {
     for (RaceCharacterMovement* runner : characters) {
         if (runner == myPlayer) continue;
-        Tween::MoveY(runner->transform(), -20, 3);
+        Tween::MoveY(runner->transform(), -20, 3).SetLink(this);
     }
 }

@@ -43,6 +43,7 @@ public:
     static const char* AnalyticsRaceType(RaceTypes type);
 
 protected:
+    void Awake() override;
     void OnEnable() override;
     void Start() override;
 

@@ -120,22 +120,22 @@ void Race_UIManager::Warning(bool value) {
         Database::Instance().SaveData();
     }
     if (!warningImg) return;
-    auto self = Handle<Race_UIManager>();
-    Tween::Fade(*warningImg, value ? 1.0f : 0.0f, 0.5f).SetId(kWarningTweenId).OnComplete([self, value] {
-        if (self) self->Warning(!value);
-    });
+    Tween::Fade(*warningImg, value ? 1.0f : 0.0f, 0.5f)
+        .SetId(kWarningTweenId)
+        .SetLink(this)
+        .OnComplete([this, value] { Warning(!value); });
 }
 
 void Race_UIManager::WarningClose() {
     Tween::Kill(kWarningTweenId);
-    if (warningImg) Tween::Fade(*warningImg, 0.0f, 0.5f);
+    if (warningImg) Tween::Fade(*warningImg, 0.0f, 0.5f).SetLink(this);
 }
 
 // No code shows or hides the energy-drink button: it stays on the race panel.
 void Race_UIManager::ShowEnergyDrink(bool) {}
 
 void Race_UIManager::ColorDo(Color colour, float seconds) {
-    if (sliderFillImage) Tween::Color(*sliderFillImage, colour, seconds);
+    if (sliderFillImage) Tween::Color(*sliderFillImage, colour, seconds).SetLink(this);
 }
 
 Slider* Race_UIManager::GetSlider(int i) {

@@ -59,11 +59,11 @@ Routine Race_UIManager::RevealOpponent(int k, float wait, Sprite flag, std::stri
     if (Image* image = flagImages[i]) {
         image->sprite = flag;
         image->transform().localScale = {0, 0, 0};
-        Tween::Scale(image->transform(), 1.0f, 0.1f);
+        Tween::Scale(image->transform(), 1.0f, 0.1f).SetLink(this);
     }
     if (i < names.size() && names[i]) {
         names[i]->transform().localScale = {0, 0, 0};
-        Tween::Scale(names[i]->transform(), 1.0f, 0.12f);
+        Tween::Scale(names[i]->transform(), 1.0f, 0.12f).SetLink(this);
         names[i]->text = name;
     }
     EventManager::playSound.Raise("UI_ThickPositive");
@@ -73,10 +73,8 @@ Routine Race_UIManager::RevealOpponent(int k, float wait, Sprite flag, std::stri
 Routine Race_UIManager::CloseJoining(float joiningTime) {
     co_await WaitForSeconds(joiningTime);
     if (joiningPanel) {
-        Ref<GameObject> panel = joiningPanel->Handle();
-        Tween::Scale(joiningPanel->transform, 0.0f, 0.25f).OnComplete([panel] {
-            if (panel) panel->SetActive(false);
-        });
+        GameObject* panel = joiningPanel;
+        Tween::Scale(panel->transform, 0.0f, 0.25f).SetLink(this).OnComplete([panel] { panel->SetActive(false); });
     }
     if (waitPanel) waitPanel->SetActive(true);
     EventManager::playSound.Raise("Track_Crowd_Loop");

@@ -80,5 +80,5 @@ void Race_UIManager::SkillUpdateThree() {
                                     skillUsedCrrntTimeThree, indexThree, SkillFilledImageThree, skillAnimatorThree,
                                     EventManager::SkillACtivenessThree},
                                    Time::deltaTime());
-    if (started && staminaSlider) Tween::PunchScale(staminaSlider->transform(), {0.1f, 0.3f, 0.1f}, 1, 10, 1);
+    if (started && staminaSlider) Tween::PunchScale(staminaSlider->transform(), {0.1f, 0.3f, 0.1f}, 1, 10, 1).SetLink(this);
 }

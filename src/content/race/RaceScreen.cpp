@@ -202,17 +202,12 @@ Race_UIManager* BuildRaceScreen() {
     Button* drink = MakeButton(&hud->transform, "energyDrink", values::kDrinkAt, values::kDrinkSize, "",
                                ButtonStyle::AdOffer);
     Place(&drink->gameObject(), values::kDrinkAt, values::kDrinkSize, kBottomLeft);
-    Decor(&drink->transform(), "energyDrinkPicture", {0, 8}, values::kDrinkSize * 0.62f, kCentre, Color::White(),
+    Decor(&drink->transform(), "energyDrinkPicture", {14, 8}, values::kDrinkSize * 0.62f, kCentre, Color::White(),
           "energy_drink");
     menuparts::AddAdBadge(drink);
     ui->energyDrink = &drink->gameObject();
-    Ref<Race_UIManager> screen = ui->Handle<Race_UIManager>();
-    drink->AddListener([screen] {
-        if (screen) screen->UseEnergyDrink();
-    });
-    back->AddListener([screen] {
-        if (screen) screen->BackToMenu();
-    });
+    drink->AddListener(ui, &Race_UIManager::UseEnergyDrink);
+    back->AddListener(ui, &Race_UIManager::BackToMenu);
     hud->SetActive(false);
     ui->racePanel = hud;
 
