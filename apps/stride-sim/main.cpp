@@ -2,6 +2,9 @@
 // as the machine allows, and plays a script (see src/driver/ScriptRunner.h for the language).
 #include <CLI/CLI.hpp>
 
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 
@@ -45,9 +48,15 @@ int main(int argc, char** argv) {
     std::ifstream file;
     std::istream* in = &std::cin;
     if (script != "-") {
+        // A folder opens as a stream that reads nothing, which would look like an empty script that held.
+        std::error_code ec;
+        if (std::filesystem::is_directory(script, ec)) {
+            std::cerr << "stride-sim: the script " << script << " is a folder\n";
+            return 2;
+        }
         file.open(script);
         if (!file) {
-            std::cerr << "stride-sim: cannot read the script " << script << "\n";
+            std::cerr << "stride-sim: cannot read the script " << script << ": " << std::strerror(errno) << "\n";
             return 2;
         }
         in = &file;

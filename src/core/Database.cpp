@@ -28,6 +28,11 @@ std::string FormatFloat(float value) {
 
 void Warn(std::string_view text) { Debug::LogWarning(std::string(Database::kFileName) + ": " + std::string(text)); }
 
+// For the event log: every save that reached the file, so a script can see when and how often the game saves.
+void ReportSaved(std::size_t bytes, bool checkpoint) {
+    Debug::Emit({"save", {}, {{"bytes", std::to_string(bytes)}, {"checkpoint", checkpoint ? "true" : "false"}}});
+}
+
 bool IsPermutationOfRunners(const std::vector<std::int32_t>& order, std::size_t runnerCount) {
     if (order.size() < 3) return false;
     for (std::int32_t index : order) {
@@ -216,6 +221,7 @@ void Database::SaveData() {
     const platform::FileStatus status = Files::WriteFileAtomically(SavePath(), saveBuffer_);
     NoteSave(status, false);
     if (status) unflushed_ = true;
+    if (status) ReportSaved(saveBuffer_.size(), false);
 }
 
 void Database::Checkpoint() {
@@ -224,6 +230,7 @@ void Database::Checkpoint() {
     const platform::FileStatus status = Files::WriteFileAtomically(SavePath(), saveBuffer_, /*durable*/ true);
     NoteSave(status, true);
     if (!status) return;
+    ReportSaved(saveBuffer_.size(), true);
     unflushed_ = false;
     // The copy comes second: while it is being written, the save itself is already on the device.
     const platform::FileStatus copy = Files::WriteFileAtomically(CheckpointPath(), saveBuffer_, /*durable*/ true);

@@ -6,6 +6,8 @@
 #include <ostream>
 
 #include "core/Database.h"
+#include "core/EventManager.h"
+#include "core/JsonFloat.h"
 #include "core/RecordFields.h"
 #include "platform/Engine.h"
 #include "platform/SceneData.h"
@@ -212,7 +214,7 @@ GameObject* GameSession::FindWidget(const std::string& name) {
     return inactive;
 }
 
-bool GameSession::Click(const std::string& name, std::string& error) {
+bool GameSession::ClickTarget(const std::string& name, platform::Vector2& centre, std::string& error) {
     GameObject* o = FindWidget(name);
     if (!o || !o->activeInHierarchy()) {
         error = o ? "'" + name + "' is not active" : "no widget named '" + name + "'";
@@ -238,11 +240,28 @@ bool GameSession::Click(const std::string& name, std::string& error) {
             return false;
         }
     }
+    centre = c;
+    return true;
+}
+
+bool GameSession::Click(const std::string& name, std::string& error) { return KeysAndClick({}, &name, error); }
+
+bool GameSession::KeysAndClick(const std::vector<platform::KeyCode>& keys, const std::string* widget,
+                               std::string& error) {
+    platform::Vector2 centre;
+    if (widget && !ClickTarget(*widget, centre, error)) return false;
     platform::Vector2 old = pointer_;
-    PointerAt(c.x, c.y);
-    Press();
-    Release();
-    PointerAt(old.x, old.y);
+    for (platform::KeyCode k : keys) Input::FeedKeyDown(k);
+    if (widget) {
+        PointerAt(centre.x, centre.y);
+        Input::FeedPointerDown(pointer_);
+    }
+    Frames(1);
+    for (platform::KeyCode k : keys) Input::FeedKeyUp(k);
+    if (widget) {
+        Release();
+        PointerAt(old.x, old.y);
+    }
     return true;
 }
 
@@ -278,7 +297,53 @@ void GameSession::Quit() {
 
 // ----- ScriptRunner --------------------------------------------------------------------------------
 
-ScriptRunner::ScriptRunner(GameSession& session, std::ostream& out) : session_(session), out_(out) {}
+ScriptRunner::ScriptRunner(GameSession& session, std::ostream& out)
+    : session_(session), out_(out), windowStart_(RaiseCounts()), lineStart_(windowStart_) {}
+
+std::vector<std::uint64_t> ScriptRunner::RaiseCounts() {
+    std::vector<std::uint64_t> counts;
+    auto slots = EventManager::AllSlots();
+    counts.reserve(slots.size());
+    for (const auto& named : slots) counts.push_back(named.slot->raiseCount());
+    return counts;
+}
+
+ScriptRunner::LineResult ScriptRunner::ExpectEvent(const std::vector<std::string>& w) {
+    using K = LineResult::Kind;
+    if (w.size() < 2) return {K::Error, "usage: expect-event NAME..."};
+    auto slots = EventManager::AllSlots();
+    std::string missing;
+    for (std::size_t i = 1; i < w.size(); ++i) {
+        std::size_t at = 0;
+        while (at < slots.size() && w[i] != slots[at].name) ++at;
+        if (at == slots.size()) return {K::Error, "no bus event named '" + w[i] + "'"};
+        if (slots[at].slot->raiseCount() == windowStart_[at]) missing += (missing.empty() ? "" : ", ") + w[i];
+    }
+    if (missing.empty()) return {};
+    return {K::ExpectationFailed, "not raised since the previous line: " + missing};
+}
+
+ScriptRunner::LineResult ScriptRunner::PrintAnimator(const std::string& name) {
+    using K = LineResult::Kind;
+    GameObject* o = GameSession::FindWidget(name);
+    if (!o) return {K::Error, "no object named '" + name + "'"};
+    auto* a = o->GetComponent<platform::Animator>();
+    if (!a) a = o->GetComponentInChildren<platform::Animator>(true);
+    if (!a) return {K::Error, "'" + name + "' has no animator"};
+    std::string s = "anim " + name + ": controller " + a->controller + ", state " + a->currentState() + " (";
+    AppendFloat(s, a->stateTime());
+    s += " s), speed ";
+    AppendFloat(s, a->speed);
+    for (const auto& [p, v] : a->bools()) s += ", " + p + " = " + (v ? "true" : "false");
+    for (const auto& [p, v] : a->floats()) {
+        s += ", " + p + " = ";
+        AppendFloat(s, v);
+    }
+    for (const auto& [p, v] : a->integers()) s += ", " + p + " = " + std::to_string(v);
+    for (const auto& [p, v] : a->triggers())
+        s += ", " + p + " = trigger " + (v ? "set" : "clear") + " (fired " + std::to_string(a->triggerCount(p)) + ")";
+    return {K::Ok, s};
+}
 
 int ScriptRunner::Run(std::istream& script, const std::string& sourceName) {
     std::string line;
@@ -297,6 +362,10 @@ int ScriptRunner::Run(std::istream& script, const std::string& sourceName) {
         } else if (!r.message.empty()) {
             out_ << r.message << "\n";
         }
+    }
+    if (script.bad()) {
+        out_ << sourceName << ":" << number + 1 << ": error: the script could not be read\n";
+        return 2;
     }
     out_.flush();
     return failures ? 1 : 0;
@@ -325,6 +394,12 @@ ScriptRunner::LineResult ScriptRunner::RunLine(std::string_view rawLine) {
     std::vector<std::string> w = SplitWords(rawLine);
     if (w.empty()) return {};
     const std::string& cmd = w[0];
+    // expect-event looks at the raises since the previous line began; consecutive expect-event lines
+    // share that window.
+    if (cmd != "expect-event") {
+        windowStart_ = std::move(lineStart_);
+        lineStart_ = RaiseCounts();
+    }
     auto need = [&](std::size_t args) { return w.size() == args + 1; };
     auto usage = [&](const char* u) { return LineResult{K::Error, std::string("usage: ") + u}; };
     // A number word within `range`, else the reason followed by the command's usage.
@@ -411,7 +486,8 @@ ScriptRunner::LineResult ScriptRunner::RunLine(std::string_view rawLine) {
         return {};
     }
     if (cmd == "print") {
-        if (!need(1)) return usage("print PATH");
+        if (w.size() == 3 && w[1] == "anim") return PrintAnimator(w[2]);
+        if (!need(1)) return usage("print PATH | print anim OBJECT");
         if (auto probed = platform::ScriptProbes::Read(w[1])) return {K::Ok, w[1] + " = " + *probed};
         std::string err;
         auto field = FindField(Database::Instance().data, w[1], err);
@@ -420,6 +496,7 @@ ScriptRunner::LineResult ScriptRunner::RunLine(std::string_view rawLine) {
     }
     if (cmd == "expect") return Expect(w);
     if (cmd == "expect-ui") return ExpectUi(w);
+    if (cmd == "print-ui") return PrintUi(w);
     if (cmd == "save") {
         if (w.size() != 1) return usage("save");
         Database::Instance().SaveData();
@@ -431,6 +508,42 @@ ScriptRunner::LineResult ScriptRunner::RunLine(std::string_view rawLine) {
         return {};
     }
     if (cmd == "echo") return {K::Ok, JoinFrom(w, 1)};
+    if (cmd == "expect-event") return ExpectEvent(w);
+    if (cmd == "keys") {
+        // keys NAME... [click WIDGET]: everything in one frame.
+        std::vector<platform::KeyCode> keys;
+        const std::string* widget = nullptr;
+        for (std::size_t i = 1; i < w.size(); ++i) {
+            if (w[i] == "click" && i + 2 == w.size()) {
+                widget = &w[i + 1];
+                break;
+            }
+            platform::KeyCode k = platform::KeyCodeFromName(w[i]);
+            if (k == platform::KeyCode::None) return {K::Error, "unknown key '" + w[i] + "'"};
+            keys.push_back(k);
+        }
+        if (keys.empty() || keys.size() + (widget ? 1 : 0) < 2) return usage("keys KEY KEY... | keys KEY... click WIDGET");
+        std::string err;
+        if (!session_.KeysAndClick(keys, widget, err)) return {K::Error, err};
+        return {};
+    }
+    if (cmd == "sound") {
+        if (!need(1)) return usage("sound NAME");
+        if (EventManager::playSound.Count() == 0)
+            return {K::Error, "nothing plays sounds in scene '" + platform::SceneManager::ActiveSceneName() + "'"};
+        EventManager::playSound.Raise(w[1]);
+        return {};
+    }
+    if (cmd == "load") {
+        if (!need(1)) return usage("load SCENE");
+        if (!platform::SceneManager::HasScene(w[1])) {
+            std::string names;
+            for (const std::string& n : platform::SceneManager::SceneNames()) names += (names.empty() ? "" : ", ") + n;
+            return {K::Error, "no scene named '" + w[1] + "' (scenes: " + names + ")"};
+        }
+        platform::SceneManager::LoadSceneNow(w[1]);
+        return {};
+    }
     if (cmd == "quit") {
         if (w.size() != 1) return usage("quit");
         session_.Quit();
@@ -500,73 +613,153 @@ ScriptRunner::LineResult ScriptRunner::Expect(const std::vector<std::string>& w)
     return {K::ExpectationFailed, w[1] + " " + op + " " + expected + ", actual " + actualText};
 }
 
+namespace {
+// One widget property, read for print-ui and expect-ui.
+struct UiValue {
+    enum class Kind { Bool, Number, Text, Colour } kind = Kind::Text;
+    bool flag = false;
+    double number = 0;
+    std::string text;  // also the printed form of every kind
+    platform::Color colour;
+};
+
+constexpr const char* kUiProperties = "active interactable text fill value colour sprite";
+
+// The property's value, else nothing with `error` saying why.
+std::optional<UiValue> ReadUi(GameObject& o, const std::string& prop, std::string& error) {
+    const std::string& name = o.name;
+    UiValue v;
+    auto boolean = [&](bool b) {
+        v.kind = UiValue::Kind::Bool;
+        v.flag = b;
+        v.text = b ? "true" : "false";
+        return v;
+    };
+    auto number = [&](double d) {
+        v.kind = UiValue::Kind::Number;
+        v.number = d;
+        char buf[64];
+        std::snprintf(buf, sizeof buf, "%.7g", d);
+        v.text = buf;
+        return v;
+    };
+    if (prop == "active") return boolean(o.activeInHierarchy());
+    if (prop == "interactable") {
+        auto* s = o.GetComponent<platform::Selectable>();
+        if (!s) {
+            error = "'" + name + "' is not a button, toggle or slider";
+            return std::nullopt;
+        }
+        return boolean(s->IsInteractable());
+    }
+    if (prop == "text") {
+        const std::string* text = nullptr;
+        if (auto* t = o.GetComponent<platform::Text>()) text = &t->text;
+        if (!text)
+            if (auto* t3 = o.GetComponent<platform::TextMesh3D>()) text = &t3->text;
+        if (!text)
+            if (auto* t = o.GetComponentInChildren<platform::Text>(true)) text = &t->text;
+        if (!text) {
+            error = "'" + name + "' has no text";
+            return std::nullopt;
+        }
+        v.text = *text;
+        return v;
+    }
+    if (prop == "sprite") {
+        auto* img = o.GetComponent<platform::Image>();
+        if (!img) {
+            error = "'" + name + "' is not an image";
+            return std::nullopt;
+        }
+        v.text = img->sprite.name;
+        return v;
+    }
+    if (prop == "fill") {
+        auto* img = o.GetComponent<platform::Image>();
+        if (!img) {
+            error = "'" + name + "' is not an image";
+            return std::nullopt;
+        }
+        return number(img->fillAmount);
+    }
+    if (prop == "value") {
+        auto* s = o.GetComponent<platform::Slider>();
+        if (!s) {
+            error = "'" + name + "' is not a slider";
+            return std::nullopt;
+        }
+        return number(s->value());
+    }
+    if (prop == "colour" || prop == "color") {
+        auto* g = o.GetComponent<platform::Graphic>();
+        if (!g) {
+            error = "'" + name + "' has no colour";
+            return std::nullopt;
+        }
+        v.kind = UiValue::Kind::Colour;
+        v.colour = g->color;
+        v.text = FormatColour(g->color);
+        return v;
+    }
+    error = "unknown widget property '" + prop + "' (" + kUiProperties + ")";
+    return std::nullopt;
+}
+}  // namespace
+
+ScriptRunner::LineResult ScriptRunner::PrintUi(const std::vector<std::string>& w) {
+    using K = LineResult::Kind;
+    if (w.size() != 3) return {K::Error, std::string("usage: print-ui NAME PROPERTY (PROPERTY: ") + kUiProperties + ")"};
+    GameObject* o = GameSession::FindWidget(w[1]);
+    if (!o) return {K::Error, "no object named '" + w[1] + "'"};
+    std::string err;
+    auto v = ReadUi(*o, w[2], err);
+    if (!v) return {K::Error, err};
+    return {K::Ok, w[1] + "." + w[2] + " = " + v->text};
+}
+
 ScriptRunner::LineResult ScriptRunner::ExpectUi(const std::vector<std::string>& w) {
     using K = LineResult::Kind;
     if (w.size() < 5 || !ValidOp(w[3]))
-        return {K::Error, "usage: expect-ui NAME PROPERTY OP VALUE (PROPERTY: active interactable text fill value colour)"};
+        return {K::Error, std::string("usage: expect-ui NAME PROPERTY OP VALUE (PROPERTY: ") + kUiProperties + ")"};
     const std::string& name = w[1];
     const std::string& prop = w[2];
     const std::string& op = w[3];
     std::string expected = JoinFrom(w, 4);
     GameObject* o = GameSession::FindWidget(name);
     if (!o) return {K::Error, "no object named '" + name + "'"};
-    auto fail = [&](const std::string& actual) {
+    std::string err;
+    auto v = ReadUi(*o, prop, err);
+    if (!v) return {K::Error, err};
+    auto result = [&](bool ok, const std::string& actual) {
+        if (ok) return LineResult{};
         return LineResult{K::ExpectationFailed, name + "." + prop + " " + op + " " + expected + ", actual " + actual};
     };
-    auto compareBool = [&](bool actual) -> LineResult {
-        if (op != "==" && op != "!=") return {K::Error, prop + " compares with == or != only"};
-        if (expected != "true" && expected != "false") return {K::Error, prop + " compares with true or false"};
-        bool ok = (actual == (expected == "true")) == (op == "==");
-        return ok ? LineResult{} : fail(actual ? "true" : "false");
-    };
-    auto compareNumber = [&](double actual) -> LineResult {
-        double e;
-        if (!ParseNumber(expected, e)) return {K::Error, "'" + expected + "' is not a number"};
-        if (Compare(actual, op, e, kTolerance)) return {};
-        char buf[64];
-        std::snprintf(buf, sizeof buf, "%.7g", actual);
-        return fail(buf);
-    };
-    if (prop == "active") return compareBool(o->activeInHierarchy());
-    if (prop == "interactable") {
-        auto* s = o->GetComponent<platform::Selectable>();
-        if (!s) return {K::Error, "'" + name + "' is not a button, toggle or slider"};
-        return compareBool(s->IsInteractable());
+    bool equality = op == "==" || op == "!=";
+    switch (v->kind) {
+        case UiValue::Kind::Bool:
+            if (!equality) return {K::Error, prop + " compares with == or != only"};
+            if (expected != "true" && expected != "false") return {K::Error, prop + " compares with true or false"};
+            return result((v->flag == (expected == "true")) == (op == "=="), v->text);
+        case UiValue::Kind::Number: {
+            double e;
+            if (!ParseNumber(expected, e)) return {K::Error, "'" + expected + "' is not a number"};
+            return result(Compare(v->number, op, e, kTolerance), v->text);
+        }
+        case UiValue::Kind::Text:
+            if (!equality) return {K::Error, prop + " compares with == or != only"};
+            return result((v->text == expected) == (op == "=="), "\"" + v->text + "\"");
+        case UiValue::Kind::Colour: {
+            platform::Color e;
+            if (!ParseColour(expected, e)) return {K::Error, "'" + expected + "' is not a colour (r,g,b[,a] or #RRGGBB[AA])"};
+            if (!equality) return {K::Error, "colour compares with == or != only"};
+            const platform::Color& c = v->colour;
+            bool same = std::fabs(c.r - e.r) <= 2e-3f && std::fabs(c.g - e.g) <= 2e-3f &&
+                        std::fabs(c.b - e.b) <= 2e-3f && std::fabs(c.a - e.a) <= 2e-3f;
+            return result(same == (op == "=="), v->text);
+        }
     }
-    if (prop == "text") {
-        const std::string* text = nullptr;
-        if (auto* t = o->GetComponent<platform::Text>()) text = &t->text;
-        if (!text)
-            if (auto* t3 = o->GetComponent<platform::TextMesh3D>()) text = &t3->text;
-        if (!text)
-            if (auto* t = o->GetComponentInChildren<platform::Text>(true)) text = &t->text;
-        if (!text) return {K::Error, "'" + name + "' has no text"};
-        if (op != "==" && op != "!=") return {K::Error, "text compares with == or != only"};
-        bool ok = (*text == expected) == (op == "==");
-        return ok ? LineResult{} : fail("\"" + *text + "\"");
-    }
-    if (prop == "fill") {
-        auto* img = o->GetComponent<platform::Image>();
-        if (!img) return {K::Error, "'" + name + "' is not an image"};
-        return compareNumber(img->fillAmount);
-    }
-    if (prop == "value") {
-        auto* s = o->GetComponent<platform::Slider>();
-        if (!s) return {K::Error, "'" + name + "' is not a slider"};
-        return compareNumber(s->value());
-    }
-    if (prop == "colour" || prop == "color") {
-        auto* g = o->GetComponent<platform::Graphic>();
-        if (!g) return {K::Error, "'" + name + "' has no colour"};
-        platform::Color e;
-        if (!ParseColour(expected, e)) return {K::Error, "'" + expected + "' is not a colour (r,g,b[,a] or #RRGGBB[AA])"};
-        if (op != "==" && op != "!=") return {K::Error, "colour compares with == or != only"};
-        const platform::Color& c = g->color;
-        bool same = std::fabs(c.r - e.r) <= 2e-3f && std::fabs(c.g - e.g) <= 2e-3f && std::fabs(c.b - e.b) <= 2e-3f &&
-                    std::fabs(c.a - e.a) <= 2e-3f;
-        return same == (op == "==") ? LineResult{} : fail(FormatColour(c));
-    }
-    return {K::Error, "unknown widget property '" + prop + "' (active interactable text fill value colour)"};
+    return {K::Error, "unknown widget property '" + prop + "'"};
 }
 
 }  // namespace driver

@@ -18,6 +18,7 @@
 // Exit status: 0 all ran and held, 1 an expectation failed, 2 a usage or script error.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <iosfwd>
 #include <optional>
@@ -48,6 +49,10 @@ public:
     void PointerAt(float x, float y);
     void Key(platform::KeyCode key);
     bool Click(const std::string& widgetName, std::string& error);
+    // Keys down together (and, with a widget, the pointer pressed on it) in one frame, then released.
+    bool KeysAndClick(const std::vector<platform::KeyCode>& keys, const std::string* widget, std::string& error);
+    // The centre of a widget a click would reach, else false with why (missing, inactive, covered...).
+    static bool ClickTarget(const std::string& widgetName, platform::Vector2& centre, std::string& error);
     void Swipe(float dx);
     bool WaitForScene(const std::string& name, float maxSeconds);
     void Pause(bool paused);
@@ -78,8 +83,14 @@ public:
 private:
     LineResult Expect(const std::vector<std::string>& words);
     LineResult ExpectUi(const std::vector<std::string>& words);
+    LineResult PrintUi(const std::vector<std::string>& words);
+    LineResult ExpectEvent(const std::vector<std::string>& words);
+    LineResult PrintAnimator(const std::string& objectName);
+    static std::vector<std::uint64_t> RaiseCounts();  // every bus slot's raise count, in AllSlots order
     GameSession& session_;
     std::ostream& out_;
+    std::vector<std::uint64_t> windowStart_;  // raise counts when the previous line began
+    std::vector<std::uint64_t> lineStart_;    // ... when this line began
 };
 
 // Where a number of the script may lie. Time is bounded by a day of game time, frame counts by ten

@@ -68,8 +68,7 @@ void InstallLocalServices(const ServiceOptions& options) {
     platform::RemoteConfig::SetService(remote);
 
     if (!AllOf(options.adAppKey, 9, LowerHex))
-        Debug::LogWarning("Ad network: the application key \"" + options.adAppKey +
-                          "\" is not 9 lowercase hexadecimal characters; used as given");
+        Debug::LogWarning("Ad network: the application key is not 9 lowercase hexadecimal characters; used as given");
     auto network = std::make_shared<SimulatedAdNetwork>(AdSettings(options));
     platform::AdNetwork::SetManager(network);
     platform::Application::SetInternetReachable(options.internetReachable);

@@ -7,10 +7,12 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <memory>
 #include <typeindex>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -43,6 +45,23 @@ public:
     virtual void Remove(const HandlerKey& key) = 0;
     virtual std::size_t Count() const = 0;
     virtual void Clear() = 0;
+    // How often the slot was raised since the process started, so a script can ask "was it raised?".
+    std::uint64_t raiseCount() const { return raises_; }
+
+protected:
+    mutable std::uint64_t raises_ = 0;
+};
+
+// One argument of a raise, type-erased for a watcher that knows the game's types.
+struct BusArg {
+    const std::type_info* type;
+    const void* value;
+};
+
+// A watcher of every notification raised (the driver's event log). Null unless a log is attached, so a
+// raise pays one load and a branch; the watcher formats the arguments only when it is there.
+struct BusWatch {
+    static inline void (*onRaise)(const SlotBase& slot, const BusArg* args, std::size_t count) = nullptr;
 };
 
 template <class Fn>
@@ -95,6 +114,11 @@ template <class... Args>
 class Event : public SlotStorage<void(Args...)> {
 public:
     void Raise(Args... args) const {
+        ++this->raises_;
+        if (BusWatch::onRaise) [[unlikely]] {
+            const BusArg views[sizeof...(Args) + 1] = {BusArg{&typeid(Args), &args}..., BusArg{nullptr, nullptr}};
+            BusWatch::onRaise(*this, views, sizeof...(Args));
+        }
         for (const auto& entry : this->Snapshot()) {
             if (this->Alive(*entry)) entry->call(args...);
         }
@@ -106,6 +130,11 @@ template <class R, class... Args>
 class Query : public SlotStorage<R(Args...)> {
 public:
     R Ask(Args... args) const {
+        ++this->raises_;
+        if (BusWatch::onRaise) [[unlikely]] {
+            const BusArg views[sizeof...(Args) + 1] = {BusArg{&typeid(Args), &args}..., BusArg{nullptr, nullptr}};
+            BusWatch::onRaise(*this, views, sizeof...(Args));
+        }
         R result{};
         for (const auto& entry : this->Snapshot()) {
             if (this->Alive(*entry)) result = entry->call(args...);

@@ -36,6 +36,11 @@ public:
     float stateTime() const { return stateTime_; }  // seconds in the current state (scaled by speed)
     int triggerCount(const std::string& name) const;  // how many times it was fired (for tests and logs)
     const std::string& lastTrigger() const { return lastTrigger_; }
+    // Every parameter by name, for the driver and debug views.
+    const std::map<std::string, bool>& bools() const { return bools_; }
+    const std::map<std::string, float>& floats() const { return floats_; }
+    const std::map<std::string, int>& integers() const { return ints_; }
+    const std::map<std::string, bool>& triggers() const { return triggers_; }
 
     // Authoring: a trigger moves to a state (consuming the trigger); a state with a length calls its end
     // callback once and then moves on to `next` (if given).
