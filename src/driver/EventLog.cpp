@@ -9,6 +9,8 @@
 #include "core/EventManager.h"
 #include "core/JsonFloat.h"
 #include "platform/Log.h"
+#include "race/RaceCharacterMovement.h"
+#include "race/Race_UIManager.h"
 #include "platform/Time.h"
 #include "platform/SceneData.h"
 #include "platform/UI.h"
@@ -110,7 +112,8 @@ std::string BusArgText(const platform::BusArg& arg) {
     if (t == typeid(GameObject*)) return ObjectName(As<GameObject*>(arg));
     std::string out;
     if (ComponentText<Transform>(arg, out) || ComponentText<Slider>(arg, out) || ComponentText<Animator>(arg, out) ||
-        ComponentText<Image>(arg, out) || ComponentText<Text>(arg, out) || ComponentText<Button>(arg, out))
+        ComponentText<Image>(arg, out) || ComponentText<Text>(arg, out) || ComponentText<Button>(arg, out) ||
+        ComponentText<RaceCharacterMovement>(arg, out) || ComponentText<Race_UIManager>(arg, out))
         return out;
     return TypeName(t);
 }

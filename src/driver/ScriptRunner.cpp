@@ -298,7 +298,7 @@ void GameSession::Quit() {
 // ----- ScriptRunner --------------------------------------------------------------------------------
 
 ScriptRunner::ScriptRunner(GameSession& session, std::ostream& out)
-    : session_(session), out_(out), windowStart_(RaiseCounts()), lineStart_(windowStart_) {}
+    : session_(session), out_(out), lineStart_(RaiseCounts()) {}
 
 std::vector<std::uint64_t> ScriptRunner::RaiseCounts() {
     std::vector<std::uint64_t> counts;
@@ -317,7 +317,7 @@ ScriptRunner::LineResult ScriptRunner::ExpectEvent(const std::vector<std::string
         std::size_t at = 0;
         while (at < slots.size() && w[i] != slots[at].name) ++at;
         if (at == slots.size()) return {K::Error, "no bus event named '" + w[i] + "'"};
-        if (slots[at].slot->raiseCount() == windowStart_[at]) missing += (missing.empty() ? "" : ", ") + w[i];
+        if (slots[at].slot->raiseCount() == lineStart_[at]) missing += (missing.empty() ? "" : ", ") + w[i];
     }
     if (missing.empty()) return {};
     return {K::ExpectationFailed, "not raised since the previous line: " + missing};
@@ -396,10 +396,7 @@ ScriptRunner::LineResult ScriptRunner::RunLine(std::string_view rawLine) {
     const std::string& cmd = w[0];
     // expect-event looks at the raises since the previous line began; consecutive expect-event lines
     // share that window.
-    if (cmd != "expect-event") {
-        windowStart_ = std::move(lineStart_);
-        lineStart_ = RaiseCounts();
-    }
+    if (cmd != "expect-event") lineStart_ = RaiseCounts();
     auto need = [&](std::size_t args) { return w.size() == args + 1; };
     auto usage = [&](const char* u) { return LineResult{K::Error, std::string("usage: ") + u}; };
     // A number word within `range`, else the reason followed by the command's usage.

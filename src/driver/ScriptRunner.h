@@ -5,12 +5,17 @@
 //   press / release   pointer down / up, then one frame     tap           press + release
 //   hold S            press, S seconds, release             pointer X Y   move the pointer (canvas units)
 //   key NAME          key down for one frame                click NAME    press and release on a widget's centre
+//   keys NAME... [click WIDGET]  keys down together in one frame (with the press on WIDGET)
 //   swipe DX          press, move DX units, release          scene         print the scene's name
 //   set FIELD VALUE   set a record field                     print PATH    print a record field or a probe's value
 //   expect PATH OP VALUE         compare a record field or a probe's value (OP: == != < <= > >=; floats
 //                                within 1e-4; a probe's text compares with == and != only);
 //                                PATH "scene" compares the scene's name
-//   expect-ui NAME PROP OP VALUE compare a widget: active, interactable, text, fill, value, colour
+//   expect-ui NAME PROP OP VALUE compare a widget: active, interactable, text, fill, value, colour, sprite
+//   print-ui NAME PROP           print one of those             print anim OBJECT  an animator's state and parameters
+//   expect-event NAME...         each bus event raised since the previous line began (expect-event lines
+//                                in a row share it)
+//   sound NAME        request a named sound on the bus       load SCENE    load a scene at once, no transition
 //   wait-scene NAME [S]          advance until NAME is loaded (default at most 30 s)
 //   save              the save store writes its file         pause / resume  the app goes to the background / returns
 //   echo TEXT         print TEXT                             quit          the app quits (saves) and the script ends
@@ -89,8 +94,7 @@ private:
     static std::vector<std::uint64_t> RaiseCounts();  // every bus slot's raise count, in AllSlots order
     GameSession& session_;
     std::ostream& out_;
-    std::vector<std::uint64_t> windowStart_;  // raise counts when the previous line began
-    std::vector<std::uint64_t> lineStart_;    // ... when this line began
+    std::vector<std::uint64_t> lineStart_;  // raise counts when the last line other than expect-event began
 };
 
 // Where a number of the script may lie. Time is bounded by a day of game time, frame counts by ten

@@ -11,6 +11,8 @@
 #include "driver/ScriptRunner.h"
 #include "platform/Engine.h"
 #include "platform/Files.h"
+#include "platform/Input.h"
+#include "platform/SceneData.h"
 #include "platform/ScriptCommands.h"
 #include "platform/ScriptProbes.h"
 #include "platform/Time.h"
@@ -18,7 +20,24 @@
 
 using namespace platform;
 
+static GameObject* FindWidgetOrNull(const std::string& name) { return driver::GameSession::FindWidget(name); }
+
 namespace {
+// What one frame saw of the keys and the pointer: "A B pointer" for A and B going down with a press.
+class InputWatch : public Component {
+public:
+    std::vector<std::string>* frames = nullptr;
+
+protected:
+    void Update() override {
+        std::string seen;
+        for (KeyCode k : {KeyCode::A, KeyCode::B, KeyCode::Space})
+            if (Input::GetKeyDown(k)) seen += std::string(KeyCodeName(k)) + " ";
+        if (Input::GetMouseButtonDown(0)) seen += "pointer";
+        if (!seen.empty()) frames->push_back(seen);
+    }
+};
+
 class Script : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -29,9 +48,18 @@ protected:
         SceneManager::RegisterScene("Test", [this](SceneContext&) {
             GameObject* canvas = content::MakeCanvas("Canvas");
             button = content::MakeButton(&canvas->transform, "goButton", {0, 0}, {300, 100}, "GO");
-            button->AddListener([this] { ++clicks; });
+            button->AddListener([this] {
+                ++clicks;
+                EventManager::skillButtonClicked.Raise();
+            });
             content::MakeText(&canvas->transform, "moneyText", {0, 300}, {300, 60}, "Money Is Not Enough!");
+            content::MakeImage(&canvas->transform, "flagIcon", {0, -300}, {80, 60}, Color::White(), "flag_de");
+            GameObject* runner = GameObject::Create("runner");
+            animator = runner->AddComponent<Animator>();
+            animator->controller = "runner";
+            runner->AddComponent<InputWatch>()->frames = &inputFrames;
         });
+        SceneManager::RegisterScene("WinScene2 Forest", [](SceneContext&) { GameObject::Create("podium"); });
         SceneManager::LoadSceneNow("Test");
         Database::Instance();
     }
@@ -49,6 +77,8 @@ protected:
     driver::GameSession session{30};
     std::ostringstream out;
     Button* button = nullptr;
+    Animator* animator = nullptr;
+    std::vector<std::string> inputFrames;
     int clicks = 0;
 };
 }  // namespace
@@ -226,4 +256,80 @@ TEST_F(Script, ServiceWordsAndSaveAndQuit) {
     ASSERT_TRUE(text);
     EXPECT_NE(text->find("\"money\":42"), std::string::npos) << "quit saves";
     ScriptCommands::Clear();
+}
+
+TEST_F(Script, ExpectEventLooksAtThePreviousLine) {
+    // Consecutive expect-event lines share the window of the line before them.
+    EXPECT_EQ(Run("click goButton\nexpect-event skillButtonClicked\nexpect-event skillButtonClicked\n"), 0) << out.str();
+    EXPECT_EQ(Run("click goButton\nwait 0.1\nexpect-event skillButtonClicked\n"), 1);
+    EXPECT_NE(out.str().find("t.stride:3: expectation failed: not raised since the previous line: skillButtonClicked"),
+              std::string::npos)
+        << out.str();
+    EXPECT_EQ(Run("click goButton\nexpect-event skillButtonClicked firstSkillClicked\n"), 1);
+    EXPECT_NE(out.str().find("previous line: firstSkillClicked\n"), std::string::npos) << out.str();
+    EXPECT_EQ(Run("expect-event skillButtonClicked\n"), 1) << "raises before the script began do not count";
+    EXPECT_EQ(Run("click goButton\nexpect-event skillButtonClickd\n"), 2);
+    EXPECT_NE(out.str().find("no bus event named 'skillButtonClickd'"), std::string::npos) << out.str();
+}
+
+TEST_F(Script, PrintUiAndSprites) {
+    EXPECT_EQ(Run("print-ui flagIcon sprite\nprint-ui moneyText text\nprint-ui goButton interactable\n"
+                  "expect-ui flagIcon sprite == flag_de\nexpect-ui goButton sprite != flag_de\n"),
+              0)
+        << out.str();
+    EXPECT_NE(out.str().find("flagIcon.sprite = flag_de\nmoneyText.text = Money Is Not Enough!\ngoButton.interactable = true\n"),
+              std::string::npos)
+        << out.str();
+    EXPECT_EQ(Run("expect-ui flagIcon sprite == flag_fr\n"), 1);
+    EXPECT_NE(out.str().find("flagIcon.sprite == flag_fr, actual \"flag_de\""), std::string::npos) << out.str();
+    for (const char* line : {"print-ui moneyText sprite", "print-ui flagIcon size", "print-ui nobody text",
+                             "print-ui flagIcon", "expect-ui flagIcon sprite < a"}) {
+        EXPECT_EQ(Run(line), 2) << line << "\n" << out.str();
+    }
+}
+
+TEST_F(Script, PrintAnimShowsStateAndEveryParameter) {
+    animator->SetBool("Run", true);
+    animator->SetFloat("Speed", 1.5f);
+    animator->SetInteger("Lane", 3);
+    animator->SetTrigger("Jump");
+    animator->Play("Sprint");
+    EXPECT_EQ(Run("print anim runner\n"), 0) << out.str();
+    EXPECT_EQ(out.str(),
+              "anim runner: controller runner, state Sprint (0 s), speed 1, Run = true, Speed = 1.5, Lane = 3, "
+              "Jump = trigger set (fired 1)\n");
+    EXPECT_EQ(Run("print anim moneyText\n"), 2);
+    EXPECT_NE(out.str().find("'moneyText' has no animator"), std::string::npos) << out.str();
+}
+
+TEST_F(Script, KeysGoDownInOneFrameAloneOrWithAClick) {
+    EXPECT_EQ(Run("keys A B\nkeys Space click goButton\n"), 0) << out.str();
+    EXPECT_EQ(inputFrames, (std::vector<std::string>{"A B ", "Space pointer"}));
+    EXPECT_EQ(clicks, 1);
+    for (const char* line : {"keys A", "keys", "keys A Banana", "keys click goButton", "keys A click nobody"}) {
+        EXPECT_EQ(Run(line), 2) << line;
+    }
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(Script, SoundRequestsANamedSoundOnTheBus) {
+    EXPECT_EQ(Run("sound Click\n"), 2) << "a scene without a sound player says so";
+    EXPECT_NE(out.str().find("nothing plays sounds in scene 'Test'"), std::string::npos) << out.str();
+    struct Player {
+        std::vector<std::string> heard;
+        void Play(std::string name) { heard.push_back(std::move(name)); }
+    } player;
+    EventManager::playSound.Add(&player, &Player::Play);
+    EXPECT_EQ(Run("sound \"Race Start\"\nexpect-event playSound\n"), 0) << out.str();
+    EXPECT_EQ(player.heard, std::vector<std::string>{"Race Start"});
+    EventManager::playSound.Clear();
+}
+
+TEST_F(Script, LoadChangesSceneAtOnceAndNamesTheKnownOnes) {
+    long before = Time::frameCount();
+    EXPECT_EQ(Run("load \"WinScene2 Forest\"\nexpect scene == WinScene2 Forest\n"), 0) << out.str();
+    EXPECT_EQ(Time::frameCount(), before) << "no frame, no transition";
+    EXPECT_NE(FindWidgetOrNull("podium"), nullptr);
+    EXPECT_EQ(Run("load Forest\n"), 2);
+    EXPECT_NE(out.str().find("no scene named 'Forest' (scenes: Test, WinScene2 Forest)"), std::string::npos) << out.str();
 }
