@@ -88,7 +88,7 @@ TEST(EventLogFileTest, HoldsBusRaisesAndSavesAsJsonLines) {
     ASSERT_TRUE(saved);
     EXPECT_EQ(*text, "{\"t\":0,\"frame\":0,\"kind\":\"bus\",\"event\":\"treadmillShowed\",\"args\":[\"2\"]}\n"
                      "{\"t\":0,\"frame\":0,\"kind\":\"save\",\"bytes\":" +
-                         std::to_string(saved->size()) + "}\n");
+                         std::to_string(saved->size()) + ",\"checkpoint\":false}\n");
     DatabaseSettings::editorMode = false;
     Engine::Instance().Reset();
 }
