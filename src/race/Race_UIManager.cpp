@@ -8,7 +8,7 @@
 #include "platform/Time.h"
 #include "platform/Tween.h"
 #include "race/OpponentNames.h"
-#include "services/ADManager.h"
+#include "services/RewardedButton.h"
 
 using namespace platform;
 
@@ -151,13 +151,9 @@ std::string Race_UIManager::GetAIString(int i) {
 }
 
 void Race_UIManager::UseEnergyDrink() {
-    ADManager& ads = ADManager::Instance();
-    if (!ads.CanShowReward() || buttonClicked) return;
-    buttonClicked = true;
-    EventManager::invokeHaptic.Raise(vibrationTypes::Selection);
-    ads.ShowRewardAds(
-        this, [this] { StartCoroutine(EnergyDrinkRefill()); }, [this] { buttonClicked = false; },
-        [this] { buttonClicked = false; });
+    RewardedButton::Press(this, buttonClicked,
+                          {.accepted = [] { EventManager::invokeHaptic.Raise(vibrationTypes::Selection); },
+                           .finished = [this] { StartCoroutine(EnergyDrinkRefill()); }});
 }
 
 Routine Race_UIManager::EnergyDrinkRefill() {
