@@ -26,7 +26,7 @@ const std::vector<SceneEntry>& GameScenes() {
         s.push_back({"Race_HC Forest", paidRace, {BuildSceneBase, BuildRaceScenery, BuildRaceCourse, BuildRacePresentation}});
         s.push_back({"Race_Desert", rwRace, {BuildSceneBase, BuildRaceScenery, BuildRaceCourse, BuildRacePresentation}});
         for (const char* n : {"WinScene2 Forest", "WinScene2_desert", "WinScene2", "WinScene_Beach", "WinScene_seaside"})
-            s.push_back({n, results, {BuildSceneBase, BuildPlaceholder}});
+            s.push_back({n, results, {BuildSceneBase, BuildResults}});
         return s;
     }();
     return scenes;

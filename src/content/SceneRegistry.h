@@ -45,5 +45,7 @@ void BuildTrainingMenu(platform::SceneContext&, const SceneFlags&);     // lobby
 void BuildLobbyMenu(platform::SceneContext&, const SceneFlags&);        // lobby/: roster and race selection
 void BuildSkillMenu(platform::SceneContext&, const SceneFlags&);        // lobby/: skills scene
 void BuildRaceCourse(platform::SceneContext&, const SceneFlags&);       // race/: driver, runners, volumes, race screen
+void BuildResults(platform::SceneContext&, const SceneFlags&);          // results/: podium, leaderboard, rewards
+void BuildRacePodium(platform::SceneContext&, const SceneFlags&);       // results/: a race's depth-of-field pull
 
 }  // namespace content

@@ -1,0 +1,264 @@
+// The results screen: the money counter (top), then over a dark backdrop the leaderboard card, the place
+// flag with the prize, and the multiplier panel (bar, claim button, get link) or, after places 4 and 5,
+// the need-more sign and the lose button; the payout's coins fly over everything to the counter.
+#include <string>
+
+#include "content/lobby/MenuLayout.h"
+#include "content/lobby/MenuPartsKit.h"
+#include "content/lobby/StateMotion.h"
+#include "content/results/ResultsClips.h"
+#include "content/results/ResultsContent.h"
+#include "platform/SceneData.h"
+#include "results/LeaderboardManager.h"
+#include "results/MoneyUIAnim.h"
+#include "results/MultiplierAnimationEvents.h"
+#include "results/PodiumManager.h"
+
+namespace content::results {
+
+using namespace platform;
+using namespace values;
+using menu::Coin;
+using menu::Decor;
+
+namespace {
+
+constexpr Color kPill{0.12f, 0.14f, 0.19f, 0.78f};
+
+// A button press runs one podium operation; it does nothing once the podium is gone.
+void Bind(Button* button, PodiumManager& podium, void (PodiumManager::*operation)()) {
+    Ref<PodiumManager> target = podium.Handle<PodiumManager>();
+    button->AddListener([target, operation] {
+        if (PodiumManager* p = target.Get()) (p->*operation)();
+    });
+}
+
+Text* Label(Transform* parent, const std::string& name, Vector2 at, Vector2 size, const std::string& text, float font,
+            Color colour = palette::kTextLight, TextAnchor align = TextAnchor::MiddleCenter) {
+    return MakeText(parent, name, at, size, text, font, colour, align);
+}
+
+// One leaderboard row: flag, rank, name, score.
+LeaderboardCell* MakeRow(Transform* parent, const std::string& name, float y, bool player) {
+    Image* back = MakeImage(parent, name, {0, y}, {kRowWidth, kRowHeight}, player ? kPlayerRow : kOtherRow, "panel", 14);
+    back->raycastTarget = false;
+    Transform* r = &back->transform();
+    const Color ink = player ? palette::kTextLight : palette::kTextDark;
+    auto* cell = back->gameObject().AddComponent<LeaderboardCell>();
+    cell->order = Label(r, name + "Order", {-238, 0}, {110, 44}, "", kRowFont, ink, TextAnchor::MiddleLeft);
+    cell->flag = Decor(r, name + "Flag", {-140, 0}, {54, 36}, Color::White());
+    cell->name = Label(r, name + "Name", {10, 0}, {230, 44}, "", kRowFont, ink, TextAnchor::MiddleLeft);
+    cell->score = Label(r, name + "Score", {222, 0}, {150, 44}, "", kRowFont, ink, TextAnchor::MiddleRight);
+    for (Text* t : {cell->order, cell->name, cell->score}) {
+        if (!player) t->outlineWidth = 0;
+        t->bestFit = true;
+    }
+    return cell;
+}
+
+void BuildLeaderboard(Transform* canvas, PodiumManager& podium) {
+    // The leaderboard object holds the full-screen backdrop and the card; it shows with the leaderboard.
+    GameObject* board = GameObject::CreateUI("leaderBoard", canvas);
+    Stretch(board);
+    Image* backdrop = MakeImage(&board->transform, "resultsBackdrop", {0, 0}, {720, 1280}, kBackdrop);
+    Stretch(&backdrop->gameObject());
+    backdrop->raycastTarget = true;  // nothing behind the panels takes a press
+    Image* card = MakePanel(&board->transform, "leaderBoardCard", kBoardAt, kBoardSize);
+    card->raycastTarget = false;
+    Transform* c = &card->transform();
+    Label(c, "leaderBoardTitle", {0, kBoardSize.y * 0.5f - 34}, {400, 44}, "LEADERBOARD", kBoardTitleFont,
+          palette::kTextDark)->outlineWidth = 0;
+
+    auto* manager = board->AddComponent<LeaderboardManager>();
+    for (const char* f : kFlags) manager->flags.push_back({f});
+    GameObject* scroll = GameObject::CreateUI("scrollCellsParent", c);
+    Place(scroll, {0, -10}, {kRowWidth, kBoardSize.y - 60});
+    manager->scrollCellsParent = &scroll->transform;
+    GameObject* top = GameObject::CreateUI("cellTop", &scroll->transform);
+    Place(top, kScrollTopAt, {10, 10});
+    GameObject* down = GameObject::CreateUI("cellDown", &scroll->transform);
+    Place(down, kScrollDownAt, {10, 10});
+    manager->cellTop = &top->transform;
+    manager->cellDown = &down->transform;
+    manager->cellTemplate = [](Transform* parent) {
+        LeaderboardCell* row = MakeRow(parent, "scrollCell", 0, false);
+        return &row->gameObject();
+    };
+    manager->cell_1 = MakeRow(c, "cell_1", kRowY[0] - 10, false);
+    manager->cell_2 = MakeRow(c, "cell_2", kRowY[1] - 10, false);
+    manager->cell_3 = MakeRow(c, "cell_3", kRowY[2] - 10, false);
+    manager->cell_Player = MakeRow(c, "cell_Player", kRowY[3] - 10, true);
+    manager->cell_Player->transform().localScale = {0.88586f, 0.88586f, 1};
+    Image* blur = Decor(c, "blurredImage", {0, -10}, {kRowWidth + 12, kBoardSize.y - 64}, Color(1, 1, 1, 0.55f), "panel", 16);
+    manager->blurredImage = &blur->gameObject();
+    manager->blurredImage->SetActive(false);
+
+    podium.leaderBoard = board;
+    board->SetActive(false);
+}
+
+void BuildPlaceFlag(Transform* canvas, PodiumManager& podium) {
+    GameObject* flagRoot = GameObject::CreateUI("placeFlag", canvas);
+    Place(flagRoot, {0, 0}, {720, 1280});
+    auto* animator = flagRoot->AddComponent<Animator>();
+    animator->controller = "ui";
+    animator->AddTransition("AnimStart", "FlagIn");
+    auto* motion = flagRoot->AddComponent<StateMotion>();
+    motion->animator = animator;
+    motion->motions["FlagIn"] = {StateMotion::Kind::Enter, {}, kFlagPopSeconds};
+
+    Image* ribbon = Decor(&flagRoot->transform, "flagOrderImage", kFlagAt, kFlagSize, kPlaces[0].ribbon, kPlaces[0].sprite, 26);
+    ribbon->lipColor = Color(0, 0, 0, 0.25f);
+    ribbon->lipHeight = 6;
+    Text* place = Label(&ribbon->transform(), "flagOrderText", {0, 3}, kFlagSize - Vector2{24, 16}, "", kFlagFont);
+    auto* view = ribbon->gameObject().AddComponent<PlaceFlagView>();
+    view->image = ribbon;
+    view->label = place;
+    for (const PlaceLook& p : kPlaces) {
+        view->looks.push_back({p.sprite, p.ribbon, p.text});
+        podium.orders.push_back({p.sprite});
+    }
+    podium.flagOrderImage = ribbon;
+
+    Image* prize = Decor(&flagRoot->transform, "prizePill", kPrizeAt, kPrizeSize, kPill, "track", kPrizeSize.y * 0.5f);
+    Coin(&prize->transform(), "prizeCoin", {-kPrizeSize.x * 0.5f + 40, 0}, 54);
+    podium.CoinText = Label(&prize->transform(), "CoinText", {22, 0}, {kPrizeSize.x - 100, kPrizeSize.y - 12}, "0", kPrizeFont);
+    flagRoot->SetActive(false);
+}
+
+void BuildMultiplierPanel(Transform* canvas, PodiumManager& podium) {
+    MultiplierValues& mv = podium.multiplierValues;
+    Image* panel = MakePanel(canvas, "multiplierPanel", kPanelAt, kPanelSize);
+    panel->raycastTarget = false;
+    Transform* p = &panel->transform();
+    mv.multiplierPanel = &panel->gameObject();
+
+    // The bar: five segments with their labels, and the pointer the bar's clip moves.
+    Image* bar = Decor(p, "multiplierBar", kBarAt, kBarSize, palette::kTrack, "track", 20);
+    auto* events = bar->gameObject().AddComponent<MultiplierAnimationEvents>();
+    events->color = kLabelHighlight;
+    auto* barAnimator = bar->gameObject().AddComponent<Animator>();
+    barAnimator->controller = "ui";
+    barAnimator->Play("Sweep");
+    auto* clip = bar->gameObject().AddComponent<MultiplierBarClip>();
+    clip->animator = barAnimator;
+    clip->events = events;
+    clip->step = kBarStep;
+    const float segment = (kBarSize.x - 12) / 5;
+    for (int i = 0; i < 5; ++i) {
+        const float x = -kBarSize.x * 0.5f + 6 + segment * (static_cast<float>(i) + 0.5f);
+        Image* s = Decor(&bar->transform(), "multiplierSegment" + std::to_string(i), {x, 0}, {segment - 6, kBarSize.y - 14},
+                         kSegmentColours[i], "panel", 12);
+        s->lipColor = Color(0, 0, 0, 0.22f);
+        s->lipHeight = 4;
+        Text* t = Label(&bar->transform(), "multiplierText" + std::to_string(i), {x, 0}, {segment - 10, kBarSize.y - 20},
+                        "x" + std::to_string(kBarMultipliers[i]), kBarLabelFont);
+        events->texts.push_back(t);
+        clip->multipliers.push_back(kBarMultipliers[i]);
+        clip->labelX.push_back(x);
+    }
+    Image* pointer = Decor(&bar->transform(), "multiplierPointer", {clip->labelX[0], kBarSize.y * 0.5f + 10}, {40, 40},
+                           Color::White(), "arrow_down");
+    clip->pointer = &pointer->transform();
+    mv.multiplierAnimator = barAnimator;
+
+    // Claim: the multiplied prize above the button, the button with the ad badge.
+    GameObject* claimTexts = GameObject::CreateUI("claimTexts", p);
+    Place(claimTexts, {0, 0}, kPanelSize);
+    auto* textAnimator = claimTexts->AddComponent<Animator>();
+    textAnimator->controller = "ui";
+    textAnimator->Play("Pulse");
+    podium.textColorAnimator = textAnimator;
+    Image* moneyPill = Decor(&claimTexts->transform, "claimMoneyPill", kClaimMoneyAt, kClaimMoneySize, Color::Clear());
+    Coin(&moneyPill->transform(), "claimMoneyCoin", {-kClaimMoneySize.x * 0.5f + 36, 0}, 48);
+    mv.claimMoneyText = Label(&moneyPill->transform(), "claimMoneyText", {20, 0}, {kClaimMoneySize.x - 80, kClaimMoneySize.y},
+                              "+0", kClaimMoneyFont, palette::kMoney);
+    mv.claimMoneyText->outlineColor = palette::kMoneyRim;
+
+    Button* claim = MakeButton(&claimTexts->transform, "claimButton", kClaimAt, kClaimSize, "CLAIM X0", ButtonStyle::AdOffer, kClaimFont);
+    menuparts::AddAdBadge(claim);
+    mv.claimValueText = claim->gameObject().GetComponentInChildren<Text>();
+    mv.claimValueText->gameObject().name = "claimValueText";
+    podium.claimButton = claim;
+    Bind(claim, podium, &PodiumManager::GetButtonClicked);
+    auto* pulse = claimTexts->AddComponent<PulseClip>();
+    pulse->animator = textAnimator;
+    pulse->targets = {&moneyPill->transform()};
+
+    // The plain prize: a small link that grows in a while after the panel opens.
+    Button* get = MakeButton(p, "getMoneyButton", kGetAt, kGetSize, "Get 0", ButtonStyle::Link, kGetFont);
+    mv.getMoneyButton = get;
+    mv.getMoneyText = get->gameObject().GetComponentInChildren<Text>();
+    mv.getMoneyText->gameObject().name = "getMoneyText";
+    mv.getMoneyText->color = palette::kTextDark.WithAlpha(0.75f);
+    mv.getMoneyText->outlineWidth = 0;
+    get->interactable = false;
+    get->transform().localScale = {0, 0, 1};
+    auto* uiEvents = get->gameObject().AddComponent<UIAnimationEvents>();
+    uiEvents->getButton = get;
+    auto* getAnimator = get->gameObject().AddComponent<Animator>();
+    getAnimator->controller = "ui";
+    Ref<UIAnimationEvents> hook = uiEvents->Handle<UIAnimationEvents>();
+    getAnimator->AddState(GrowInClip::kGrowing, kGetGrowSeconds, GrowInClip::kShown, [hook] {
+        if (UIAnimationEvents* e = hook.Get()) e->GetButtoActive();
+    });
+    getAnimator->Play(GrowInClip::kGrowing);
+    getAnimator->SetEnabled(false);
+    get->gameObject().AddComponent<GrowInClip>()->animator = getAnimator;
+    mv.getMoneyAnimator = getAnimator;
+    Bind(get, podium, &PodiumManager::LoseItButtonClicked);
+
+    mv.multiplierPanel->SetActive(false);
+}
+
+void BuildLoseChoice(Transform* canvas, PodiumManager& podium) {
+    Image* sign = MakeImage(canvas, "needMore", kNeedMoreAt, kNeedMoreSize, palette::kWarning, "panel", 24);
+    sign->raycastTarget = false;
+    sign->lipColor = Color(0, 0, 0, 0.25f);
+    sign->lipHeight = 5;
+    Label(&sign->transform(), "needMoreText", {0, 2}, kNeedMoreSize - Vector2{30, 14}, "TRAIN MORE TO WIN!", kNeedMoreFont);
+    podium.needMore = &sign->gameObject();
+    podium.needMore->SetActive(false);
+
+    Button* lose = MakeButton(canvas, "loseButton", kLoseAt, kLoseSize, "CONTINUE", ButtonStyle::Primary, kLoseFont);
+    podium.loseButton = &lose->gameObject();
+    Bind(lose, podium, &PodiumManager::LoseItButtonClicked);
+    podium.loseButton->SetActive(false);
+}
+
+void BuildMoneyCounter(Transform* canvas, PodiumManager& podium) {
+    Image* pill = Decor(canvas, "totalMoneyBG", {0, -64}, kMoneySize, kPill, "track", kMoneySize.y * 0.5f);
+    Place(&pill->gameObject(), {0, -64}, kMoneySize, {0.5f, 1});
+    Coin(&pill->transform(), "moneyCoin", {kMoneyCoinAt.x, 0}, 58);
+    podium.moneyText = Label(&pill->transform(), "moneyText", {24, 0}, {kMoneySize.x - 100, kMoneySize.y - 12}, "0", kMoneyFont);
+}
+
+void BuildCoinFlight(Transform* canvas, PodiumManager& podium) {
+    GameObject* flight = GameObject::CreateUI("moneyUIAnim", canvas);
+    Stretch(flight);
+    auto* anim = flight->AddComponent<MoneyUIAnim>();
+    GameObject* target = GameObject::CreateUI("moneyTarget", &flight->transform);
+    Place(target, kMoneyCoinAt, {10, 10});
+    anim->target = &target->transform;
+    for (int i = 0; i < kCoinCount; ++i) {
+        Image* coin = Coin(&flight->transform, "moneys" + std::to_string(i), kPrizeAt, kCoinSize);
+        coin->gameObject().SetActive(false);
+        anim->moneys.push_back(coin);
+    }
+    anim->SetEnabled(false);
+    podium.moneyUIAnim = anim;
+}
+
+}  // namespace
+
+void BuildScreen(Transform* canvas, PodiumManager& podium) {
+    // Stacking: the counter under the panels' backdrop, then the panels, then the coins.
+    BuildMoneyCounter(canvas, podium);
+    BuildLeaderboard(canvas, podium);
+    BuildPlaceFlag(canvas, podium);
+    BuildMultiplierPanel(canvas, podium);
+    BuildLoseChoice(canvas, podium);
+    BuildCoinFlight(canvas, podium);
+}
+
+}  // namespace content::results

@@ -1,0 +1,81 @@
+// The results scene's leaderboard: the player's row, the three rows just above it, and a fast scroll of
+// anonymous rows while the player's rank and score move after the race. There is no server: the player's
+// rank and score live in TempData; every other row is drawn from a list of 200 given names.
+#pragma once
+
+#include <array>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/Records.h"
+#include "platform/Object.h"
+#include "platform/Routine.h"
+#include "platform/UI.h"
+
+// One row.
+class LeaderboardCell : public platform::Component {
+public:
+    platform::Image* flag = nullptr;
+    platform::Text* order = nullptr;  // rank
+    platform::Text* name = nullptr;
+    platform::Text* score = nullptr;
+
+    void Show(const platform::Sprite& flagSprite, int rank, const std::string& playerName, int points);
+};
+
+// The data asset shipped with the game: the player's name and the three neighbour rows. One per process:
+// the neighbours drawn after a race stay for the rest of the run but are not saved, so a new launch shows
+// the shipped rows again.
+struct LeaderboardData {
+    std::string cell1_name = "Olivia", cell2_name = "Mateo", cell3_name = "Hana";
+    int cell1_order = 8009, cell2_order = 8010, cell3_order = 8011;
+    int cell1_flag = 3, cell2_flag = 7, cell3_flag = 12;
+    int cell1_score = 1130, cell2_score = 820, cell3_score = 410;
+    std::string player_name = "You";
+    int player_order = 8012, player_score = 0;  // not used: the player's rank and score live in TempData
+
+    // The process-wide asset (back to the shipped values when the engine resets).
+    static LeaderboardData& Asset();
+};
+
+class LeaderboardManager : public platform::Component {
+public:
+    using CellTemplate = std::function<platform::GameObject*(platform::Transform* parent)>;
+    static constexpr int kNameCount = 200;
+    static constexpr int kScrollRows = 40;
+
+    LeaderboardManager();
+
+    std::array<std::string, kNameCount> names;   // given names; the first five appear only in the scroll
+    std::vector<platform::Sprite> flags;         // scene: country flags; index 0 is the player's
+    platform::Transform* cellTop = nullptr;      // scene: scroll start after a win, end after a loss
+    platform::Transform* cellDown = nullptr;     // scene: scroll end after a win, start after a loss
+    LeaderboardCell* cell_1 = nullptr;           // scene: rank -3
+    LeaderboardCell* cell_2 = nullptr;           // scene: rank -2
+    LeaderboardCell* cell_3 = nullptr;           // scene: rank -1
+    LeaderboardCell* cell_Player = nullptr;      // scene
+    platform::GameObject* blurredImage = nullptr;     // scene: motion blur over the scroll
+    CellTemplate cellTemplate;                        // scene: one row (its object carries a LeaderboardCell)
+    platform::Transform* scrollCellsParent = nullptr;  // scene
+    ::LeaderboardData* LeaderboardData = &::LeaderboardData::Asset();
+    TempData* tempData = nullptr;
+    bool isInVibration = false;
+
+    void PlayLeaderBoard(bool isWin);
+    // One random scrolling row at `position` (in scrollCellsParent's space).
+    platform::GameObject* CreateNewCell(platform::Vector3 position);
+
+    // How the player's score and rank move after a race (random draws from the shared source).
+    static int ScoreAfterRace(int score, bool isWin);
+    static int RankAfterRace(int rank, bool isWin);
+
+protected:
+    void OnEnable() override;
+    void Start() override;
+
+private:
+    platform::Routine Animate(bool isWin);
+    const platform::Sprite& Flag(int index) const;
+    void ShowNeighbours();
+};

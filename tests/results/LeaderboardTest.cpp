@@ -1,0 +1,140 @@
+// The leaderboard: how the player's rank and score move, the scroll, the new neighbours, what is saved.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <climits>
+
+#include "ResultsScene.h"
+#include "platform/Files.h"
+#include "platform/Random.h"
+#include "results/LeaderboardManager.h"
+
+using namespace results_test;
+
+namespace {
+
+// Seconds from the scene's load to the end of the leaderboard's run: the podium's delay, 0.5 s, the 40
+// rows at a frame each, and a little more.
+constexpr float kToLeaderboardEnd = 1 + 0.5f + 41.0f / 30 + 0.3f;
+
+TEST(LeaderboardMoves, RanksMoveByTheirTiersAndEveryBoundOfEachRangeIsReached) {
+    struct Case {
+        int rank;
+        bool isWin;
+        int lowest, highest;  // of the new rank
+    };
+    const Case cases[] = {
+        {8012, false, 7963, 8002}, {8000, false, 7951, 7990}, {7999, false, 8009, 8048}, {100, false, 110, 149},
+        {9000, true, 8851, 8950},  {6000, true, 5851, 5950},  {5999, true, 5900, 5949},  {4000, true, 3901, 3950},
+        {3999, true, 3950, 3979},  {3000, true, 2951, 2980},  {2999, true, 2990, 2997},  {20, true, 11, 18},
+        {19, true, 19, 19},        {1, true, 1, 1},
+    };
+    platform::Random::InitState(7);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.rank) + (c.isWin ? " win" : " loss"));
+        int lowest = INT_MAX, highest = INT_MIN;
+        for (int i = 0; i < 2000; ++i) {
+            const int r = LeaderboardManager::RankAfterRace(c.rank, c.isWin);
+            lowest = std::min(lowest, r);
+            highest = std::max(highest, r);
+        }
+        EXPECT_EQ(lowest, c.lowest);
+        EXPECT_EQ(highest, c.highest);
+    }
+}
+
+TEST(LeaderboardMoves, ScoresRiseAfterAWinAndFallAfterALossButNeverBelowZero) {
+    struct Case {
+        int score;
+        bool isWin;
+        int lowest, highest;
+    };
+    const Case cases[] = {{0, true, 300, 999}, {1000, true, 1300, 1999}, {1000, false, 701, 950}, {40, false, 0, 0},
+                          {320, false, 21, 270}};
+    platform::Random::InitState(3);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.score) + (c.isWin ? " win" : " loss"));
+        int lowest = INT_MAX, highest = INT_MIN;
+        for (int i = 0; i < 4000; ++i) {
+            const int s = LeaderboardManager::ScoreAfterRace(c.score, c.isWin);
+            lowest = std::min(lowest, s);
+            highest = std::max(highest, s);
+        }
+        EXPECT_EQ(lowest, c.lowest);
+        EXPECT_EQ(highest, c.highest);
+    }
+}
+
+class Leaderboard : public ResultsScene {
+protected:
+    int Rank() { return data().tempData.leaderBoardOrder; }
+    int Score() { return data().tempData.leaderBoardScore; }
+    int Shown(const std::string& label) { return std::stoi(TextOf(label)); }
+};
+
+TEST_F(Leaderboard, AFirstLossDriftsAround8000ScrollsFortyRowsAndSavesTheNewRank) {
+    Open(kFree, 4);
+    game.Advance(1.1f);  // the leaderboard shows after the podium's delay, with the saved rank
+    ASSERT_TRUE(Active("leaderBoard"));
+    EXPECT_EQ(TextOf("cell_PlayerOrder"), "8012");
+    EXPECT_EQ(TextOf("cell_PlayerScore"), "0");
+    EXPECT_EQ(TextOf("cell_PlayerName"), "You");
+    game.Advance(0.5f);
+    EXPECT_TRUE(Active("blurredImage"));
+    EXPECT_FALSE(Active("cell_1"));
+    game.Advance(kToLeaderboardEnd - 1.6f);
+    EXPECT_FALSE(Active("blurredImage"));
+    EXPECT_GE(Rank(), 7963);
+    EXPECT_LE(Rank(), 8002);
+    EXPECT_EQ(Score(), 0);
+    EXPECT_EQ(Haptics("SoftImpact"), LeaderboardManager::kScrollRows);
+    EXPECT_EQ(Shown("cell_PlayerOrder"), Rank());
+    EXPECT_EQ(Shown("cell_3Order"), Rank() - 1);
+    EXPECT_EQ(Shown("cell_1Order"), Rank() - 3);
+    // The scrolling rows are gone half a second after they ran.
+    game.Advance(0.6f);
+    EXPECT_EQ(game.Find("scrollCell"), nullptr);
+    // Saved at the end of the run.
+    const std::string saved =
+        platform::Files::ReadAllText(platform::Files::Join(game.dataDir(), Database::kFileName)).value_or("");
+    EXPECT_NE(saved.find("\"leaderBoardOrder\":" + std::to_string(Rank())), std::string::npos);
+}
+
+TEST_F(Leaderboard, AWinAtRank19KeepsTheRankAndDrawsNeighboursJustAboveIt) {
+    data().tempData.leaderBoardOrder = 19;
+    data().tempData.leaderBoardScore = 40;
+    Open(kFree, 1);
+    game.Advance(kToLeaderboardEnd);
+    EXPECT_EQ(Rank(), 19);
+    EXPECT_GE(Score(), 340);
+    EXPECT_LE(Score(), 1039);
+    const struct {
+        const char* row;
+        int rank, low, high;
+    } rows[] = {{"cell_1", 16, 1000, 1199}, {"cell_2", 17, 700, 899}, {"cell_3", 18, 300, 599}};
+    const auto& names = platform::FindObjectOfType<LeaderboardManager>(true)->names;
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.row);
+        EXPECT_TRUE(Active(r.row));
+        EXPECT_EQ(Shown(std::string(r.row) + "Order"), r.rank);
+        const int above = Shown(std::string(r.row) + "Score") - Score();
+        EXPECT_GE(above, r.low);
+        EXPECT_LE(above, r.high);
+        const std::string name = TextOf(std::string(r.row) + "Name");
+        const auto at = std::find(names.begin(), names.end(), name);
+        ASSERT_NE(at, names.end()) << name << " is not one of the given names";
+        EXPECT_GE(at - names.begin(), 5) << "neighbours never take the first five names";
+    }
+    EXPECT_EQ(Shown("cell_PlayerScore"), Score());
+
+    // The neighbours stay for the rest of the run: the next results scene opens with them.
+    const std::string first = TextOf("cell_1Name");
+    const int firstScore = Shown("cell_1Score");
+    Open(kPaid, 2);
+    game.Advance(1.1f);
+    EXPECT_EQ(TextOf("cell_1Name"), first);
+    EXPECT_EQ(Shown("cell_1Score"), firstScore);
+    EXPECT_EQ(Shown("cell_1Order"), 16);
+}
+
+}  // namespace
