@@ -1,5 +1,6 @@
 #include "content/results/ResultsClips.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/Math.h"
@@ -28,12 +29,14 @@ void MultiplierBarClip::LateUpdate() {
     const float t = animator->stateTime();
     const int n = static_cast<int>(multipliers.size());
     if (pointer && labelX.size() == multipliers.size()) {
-        // The pointer glides from the label it passed towards the next one.
+        // The pointer hops onto each label early in its step and rests there, so it points at the
+        // multiplier on offer.
         const int now = LabelAt(t, step, n);
-        const int next = LabelAt(t + step, step, n);
-        const float f = std::fmod(t, step) / step;
-        const float x = labelX[static_cast<std::size_t>(now)] +
-                        (labelX[static_cast<std::size_t>(next)] - labelX[static_cast<std::size_t>(now)]) * f;
+        const int before = LabelAt(std::max(0.0f, t - step), step, n);
+        const float f = Clamp01(std::fmod(t, step) / (step * 0.35f));
+        const float x = labelX[static_cast<std::size_t>(before)] +
+                        (labelX[static_cast<std::size_t>(now)] - labelX[static_cast<std::size_t>(before)]) *
+                            Evaluate(Ease::OutCubic, f);
         pointer->localPosition.x = x;
     }
     if (!animator->isActiveAndEnabled()) return;

@@ -66,13 +66,13 @@ constexpr Color kShoes = Color::White();
 // Effects: confetti and sparks over the podium, played from the start; hidden after places 4 and 5.
 constexpr Vector3 kConfettiLeft{-1.8f, 3.2f, 0.2f}, kConfettiRight{1.8f, 3.2f, 0.2f}, kSparksAt{0, 1.2f, -0.2f};
 constexpr Color kConfettiColours[2] = {Color::Hex(0xFF3B30), Color::Hex(0x3DBE6B)};
-constexpr Vector3 kTrumpetLeft{-2.35f, 1.6f, 0.5f}, kTrumpetRight{2.35f, 1.6f, 0.5f};
+constexpr Vector3 kTrumpetLeft{-2.25f, 1.2f, 0.4f}, kTrumpetRight{2.25f, 1.2f, 0.4f};
 constexpr Color kBrass = Color::Hex(0xF5C542);
 
 // Camera: well back, as portrait leaves a narrow view; the podium sits in the upper part of the screen,
 // above the panels.
-constexpr Vector3 kCameraAt{0, 1.2f, -9.4f};
-constexpr Vector3 kCameraAim{0, -0.35f, 0};
+constexpr Vector3 kCameraAt{0, 2.4f, -13.6f};
+constexpr Vector3 kCameraAim{0, -1.3f, 0};
 constexpr float kCameraFov = 44;
 constexpr int kCameraPriority = 20;
 
@@ -80,37 +80,37 @@ constexpr int kCameraPriority = 20;
 constexpr Vector2 kMoneyAt{0, 566}, kMoneySize{280, 76};
 constexpr float kMoneyFont = 44;
 constexpr Vector2 kMoneyCoinAt{-98, 566};      // the coins fly here
-constexpr Vector2 kFlagAt{0, 332}, kFlagSize{300, 104};
-constexpr float kFlagFont = 60;
-constexpr Vector2 kPrizeAt{0, 232}, kPrizeSize{280, 76};
+constexpr Vector2 kFlagAt{-150, 126}, kFlagSize{250, 88};
+constexpr float kFlagFont = 52;
+constexpr Vector2 kPrizeAt{150, 126}, kPrizeSize{260, 76};
 constexpr float kPrizeFont = 44;
 constexpr Color kBackdrop = Color(0, 0, 0, 0.55f);
 
-constexpr Vector2 kBoardAt{0, 24}, kBoardSize{640, 330};
-constexpr float kBoardTitleFont = 30;
-constexpr float kRowHeight = 58, kRowWidth = 600;
-constexpr float kRowY[4] = {92, 32, -28, -98};  // neighbours -3, -2, -1, then the player
-constexpr float kRowFont = 28;
-constexpr Vector2 kScrollTopAt{0, 150}, kScrollDownAt{0, -150};
+constexpr Vector2 kBoardAt{0, -52}, kBoardSize{640, 276};
+constexpr float kBoardTitleFont = 28;
+constexpr float kRowHeight = 50, kRowWidth = 560;
+constexpr float kRowY[4] = {70, 16, -38, -96};  // neighbours -3, -2, -1, then the player
+constexpr float kRowFont = 26;
+constexpr Vector2 kScrollTopAt{0, 92}, kScrollDownAt{0, -112};
 constexpr Color kPlayerRow = Color::Hex(0xFFB020);
 constexpr Color kOtherRow = Color::Hex(0xEEF3F8);
 
-constexpr Vector2 kPanelAt{0, -352}, kPanelSize{680, 324};
-constexpr Vector2 kBarAt{0, 100}, kBarSize{620, 78};
+constexpr Vector2 kPanelAt{0, -358}, kPanelSize{680, 300};
+constexpr Vector2 kBarAt{0, 90}, kBarSize{620, 74};
 constexpr float kBarLabelFont = 34;
 constexpr Color kSegmentColours[5] = {Color::Hex(0x3DBE6B), Color::Hex(0xFFB020), Color::Hex(0xFF3B30),
                                       Color::Hex(0xFFB020), Color::Hex(0x3DBE6B)};
-constexpr Color kLabelHighlight = Color::Hex(0xFFF27A);
-constexpr Vector2 kClaimMoneyAt{0, 30}, kClaimMoneySize{300, 56};
+constexpr Color kLabelHighlight = Color::Hex(0x1E2430);
+constexpr Vector2 kClaimMoneyAt{0, 24}, kClaimMoneySize{300, 52};
 constexpr float kClaimMoneyFont = 42;
-constexpr Vector2 kClaimAt{0, -52}, kClaimSize{460, 112};
+constexpr Vector2 kClaimAt{0, -50}, kClaimSize{460, 104};
 constexpr float kClaimFont = 42;
-constexpr Vector2 kGetAt{0, -134}, kGetSize{260, 52};
+constexpr Vector2 kGetAt{0, -124}, kGetSize{260, 48};
 constexpr float kGetFont = 30;
 
-constexpr Vector2 kNeedMoreAt{0, -214}, kNeedMoreSize{560, 80};
+constexpr Vector2 kNeedMoreAt{0, -246}, kNeedMoreSize{560, 72};
 constexpr float kNeedMoreFont = 32;
-constexpr Vector2 kLoseAt{0, -352}, kLoseSize{440, 120};
+constexpr Vector2 kLoseAt{0, -372}, kLoseSize{440, 120};
 constexpr float kLoseFont = 40;
 
 constexpr int kCoinCount = 10;

@@ -45,10 +45,10 @@ LeaderboardCell* MakeRow(Transform* parent, const std::string& name, float y, bo
     Transform* r = &back->transform();
     const Color ink = player ? palette::kTextLight : palette::kTextDark;
     auto* cell = back->gameObject().AddComponent<LeaderboardCell>();
-    cell->order = Label(r, name + "Order", {-238, 0}, {110, 44}, "", kRowFont, ink, TextAnchor::MiddleLeft);
-    cell->flag = Decor(r, name + "Flag", {-140, 0}, {54, 36}, Color::White());
-    cell->name = Label(r, name + "Name", {10, 0}, {230, 44}, "", kRowFont, ink, TextAnchor::MiddleLeft);
-    cell->score = Label(r, name + "Score", {222, 0}, {150, 44}, "", kRowFont, ink, TextAnchor::MiddleRight);
+    cell->order = Label(r, name + "Order", {-212, 0}, {110, 40}, "", kRowFont, ink, TextAnchor::MiddleLeft);
+    cell->flag = Decor(r, name + "Flag", {-118, 0}, {50, 34}, Color::White());
+    cell->name = Label(r, name + "Name", {22, 0}, {210, 40}, "", kRowFont, ink, TextAnchor::MiddleLeft);
+    cell->score = Label(r, name + "Score", {206, 0}, {130, 40}, "", kRowFont, ink, TextAnchor::MiddleRight);
     for (Text* t : {cell->order, cell->name, cell->score}) {
         if (!player) t->outlineWidth = 0;
         t->bestFit = true;
@@ -66,13 +66,13 @@ void BuildLeaderboard(Transform* canvas, PodiumManager& podium) {
     Image* card = MakePanel(&board->transform, "leaderBoardCard", kBoardAt, kBoardSize);
     card->raycastTarget = false;
     Transform* c = &card->transform();
-    Label(c, "leaderBoardTitle", {0, kBoardSize.y * 0.5f - 34}, {400, 44}, "LEADERBOARD", kBoardTitleFont,
+    Label(c, "leaderBoardTitle", {0, kBoardSize.y * 0.5f - 28}, {400, 40}, "LEADERBOARD", kBoardTitleFont,
           palette::kTextDark)->outlineWidth = 0;
 
     auto* manager = board->AddComponent<LeaderboardManager>();
     for (const char* f : kFlags) manager->flags.push_back({f});
     GameObject* scroll = GameObject::CreateUI("scrollCellsParent", c);
-    Place(scroll, {0, -10}, {kRowWidth, kBoardSize.y - 60});
+    Place(scroll, {0, 0}, {kRowWidth, kBoardSize.y - 56});
     manager->scrollCellsParent = &scroll->transform;
     GameObject* top = GameObject::CreateUI("cellTop", &scroll->transform);
     Place(top, kScrollTopAt, {10, 10});
@@ -84,12 +84,12 @@ void BuildLeaderboard(Transform* canvas, PodiumManager& podium) {
         LeaderboardCell* row = MakeRow(parent, "scrollCell", 0, false);
         return &row->gameObject();
     };
-    manager->cell_1 = MakeRow(c, "cell_1", kRowY[0] - 10, false);
-    manager->cell_2 = MakeRow(c, "cell_2", kRowY[1] - 10, false);
-    manager->cell_3 = MakeRow(c, "cell_3", kRowY[2] - 10, false);
-    manager->cell_Player = MakeRow(c, "cell_Player", kRowY[3] - 10, true);
+    manager->cell_1 = MakeRow(c, "cell_1", kRowY[0], false);
+    manager->cell_2 = MakeRow(c, "cell_2", kRowY[1], false);
+    manager->cell_3 = MakeRow(c, "cell_3", kRowY[2], false);
+    manager->cell_Player = MakeRow(c, "cell_Player", kRowY[3], true);
     manager->cell_Player->transform().localScale = {0.88586f, 0.88586f, 1};
-    Image* blur = Decor(c, "blurredImage", {0, -10}, {kRowWidth + 12, kBoardSize.y - 64}, Color(1, 1, 1, 0.55f), "panel", 16);
+    Image* blur = Decor(c, "blurredImage", {0, -12}, {kRowWidth + 16, kBoardSize.y - 60}, Color(1, 1, 1, 0.55f), "panel", 16);
     manager->blurredImage = &blur->gameObject();
     manager->blurredImage->SetActive(false);
 
