@@ -22,9 +22,9 @@ const std::vector<SceneEntry>& GameScenes() {
         s.push_back({"LobbyHyper", menu, {BuildSceneBase, BuildLobbyMenu}});
         s.push_back({"SkillMenuHC", menu, {BuildSceneBase, BuildSkillMenu}});
         for (const char* n : {"Race_HC", "Race_BeachRock", "Race_HC_seaside"})
-            s.push_back({n, race, {BuildSceneBase, BuildRaceScenery, BuildRaceCourse, BuildRacePresentation}});
-        s.push_back({"Race_HC Forest", paidRace, {BuildSceneBase, BuildRaceScenery, BuildRaceCourse, BuildRacePresentation}});
-        s.push_back({"Race_Desert", rwRace, {BuildSceneBase, BuildRaceScenery, BuildRaceCourse, BuildRacePresentation}});
+            s.push_back({n, race, {BuildSceneBase, BuildRaceScenery, BuildRaceCourse, BuildRacePresentation, BuildRacePodium}});
+        s.push_back({"Race_HC Forest", paidRace, {BuildSceneBase, BuildRaceScenery, BuildRaceCourse, BuildRacePresentation, BuildRacePodium}});
+        s.push_back({"Race_Desert", rwRace, {BuildSceneBase, BuildRaceScenery, BuildRaceCourse, BuildRacePresentation, BuildRacePodium}});
         for (const char* n : {"WinScene2 Forest", "WinScene2_desert", "WinScene2", "WinScene_Beach", "WinScene_seaside"})
             s.push_back({n, results, {BuildSceneBase, BuildResults}});
         return s;

@@ -40,10 +40,6 @@ const char* const kNames[LeaderboardManager::kNameCount] = {
     "Amaya", "Bodhi", "Cora", "Dante", "Esme", "Flynn", "Gemma", "Ronan", "Signe"
 };
 
-void SetText(Text* label, std::string text) {
-    if (label) label->text = std::move(text);
-}
-
 }  // namespace
 
 void LeaderboardCell::Show(const Sprite& flagSprite, int rank, const std::string& playerName, int points) {
@@ -110,8 +106,7 @@ int LeaderboardManager::RankAfterRace(int rank, bool isWin) {
 }
 
 GameObject* LeaderboardManager::CreateNewCell(Vector3 position) {
-    if (!cellTemplate) return nullptr;
-    GameObject* row = cellTemplate(scrollCellsParent);
+    GameObject* row = cellTemplate ? cellTemplate(scrollCellsParent) : nullptr;
     if (!row) return nullptr;
     if (auto* cell = row->GetComponent<LeaderboardCell>()) {
         const std::string& name = names[static_cast<std::size_t>(Random::Range(0, kNameCount))];

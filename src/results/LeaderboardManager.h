@@ -4,7 +4,6 @@
 #pragma once
 
 #include <array>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -12,6 +11,7 @@
 #include "platform/Object.h"
 #include "platform/Routine.h"
 #include "platform/UI.h"
+#include "platform/WidgetOps.h"
 
 // One row.
 class LeaderboardCell : public platform::Component {
@@ -41,7 +41,6 @@ struct LeaderboardData {
 
 class LeaderboardManager : public platform::Component {
 public:
-    using CellTemplate = std::function<platform::GameObject*(platform::Transform* parent)>;
     static constexpr int kNameCount = 200;
     static constexpr int kScrollRows = 40;
 
@@ -56,7 +55,7 @@ public:
     LeaderboardCell* cell_3 = nullptr;           // scene: rank -1
     LeaderboardCell* cell_Player = nullptr;      // scene
     platform::GameObject* blurredImage = nullptr;     // scene: motion blur over the scroll
-    CellTemplate cellTemplate;                        // scene: one row (its object carries a LeaderboardCell)
+    platform::ObjectTemplate cellTemplate;            // scene: one row (its object carries a LeaderboardCell)
     platform::Transform* scrollCellsParent = nullptr;  // scene
     ::LeaderboardData* LeaderboardData = &::LeaderboardData::Asset();
     TempData* tempData = nullptr;

@@ -21,13 +21,11 @@ Routine MoneyUIAnim::Fly() {
     co_await WaitForSeconds(kBurstToFlight);
     for (std::size_t i = 0; i < moneys.size(); ++i) {
         GameObject* coin = &moneys[i]->gameObject();
-        Ref<GameObject> handle = coin->Handle();
+        // The tween ends with its coin, so the coin is there when it completes.
         Tween::Move(coin->transform, target->position(), kFlightSeconds)
             .SetEase(Ease::OutQuart)
             .SetDelay(static_cast<float>(i) * kLaunchGap)
-            .OnComplete([handle] {
-                if (GameObject* arrived = handle.Get()) arrived->SetActive(false);
-            });
+            .OnComplete([coin] { coin->SetActive(false); });
         co_await NextFrame();
     }
 }

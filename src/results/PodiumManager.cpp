@@ -1,15 +1,16 @@
 #include "results/PodiumManager.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 
 #include "core/Database.h"
 #include "core/EventManager.h"
 #include "core/ExtensionMethods.h"
+#include "core/NumberFormats.h"
 #include "platform/Log.h"
+#include "platform/WidgetOps.h"
 #include "results/MoneyUIAnim.h"
-#include "services/ADManager.h"
+#include "services/RewardedButton.h"
 #include "services/VestrelManager.h"
 
 using namespace platform;
@@ -18,12 +19,6 @@ namespace {
 
 constexpr float kLeaderboardToPanel = 1;  // seconds between the leaderboard and the panel or lose button
 
-void SetActive(GameObject* object, bool active) {
-    if (object) object->SetActive(active);
-}
-void SetText(Text* label, std::string text) {
-    if (label) label->text = std::move(text);
-}
 void Enable(Component* component, bool enabled) {
     if (component) component->SetEnabled(enabled);
 }
@@ -35,17 +30,6 @@ std::string RoundedHalfEven(float value) {
     char buffer[64];
     std::snprintf(buffer, sizeof buffer, "%.0f", rounded == 0 ? 0.0 : rounded);
     return buffer;
-}
-
-// A float as the game writes it by default: the shortest text that reads back as the same value.
-std::string DefaultText(float value) {
-    if (!std::isfinite(value)) return std::isnan(value) ? "NaN" : value < 0 ? "-Infinity" : "Infinity";
-    if (value == 0) return "0";
-    char buffer[64];
-    const float magnitude = std::fabs(value);
-    const auto format = magnitude >= 1e-5f && magnitude < 1e15f ? std::chars_format::fixed : std::chars_format::scientific;
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, format);
-    return std::string(buffer, result.ptr);
 }
 
 CharacterData* RunnerInUse(TeamData& team) {
@@ -262,33 +246,27 @@ void PodiumManager::ClickFeedback() {
 }
 
 void PodiumManager::GetButtonClicked() {
-    ADManager& ads = ADManager::Instance();
-    if (!ads.CanShowReward() || buttonClicked) return;
-    buttonClicked = true;
-    StopBar();
-    VestrelManager::instance->RwClaimPressed();
-    ClickFeedback();
-    ads.ShowRewardAds(
-        this,
-        [this] {
-            VestrelManager::instance->RwClaimSuccess();
-            ClickFeedback();
-            ChampionshipStep(true);
-            PayOut(multiplier * currentLevelMoney);
-            if (claimButton) claimButton->interactable = false;
-            Database& db = Database::Instance();
-            db.SetGamePlayData(*gameplayData);
-            db.SaveData();
-            StartCoroutine(MoneyRoutine());
-        },
-        [this] {
-            Enable(multiplierValues.multiplierAnimator, true);
-            buttonClicked = false;
-        },
-        [this] {
-            Enable(multiplierValues.multiplierAnimator, true);
-            buttonClicked = false;
-        });
+    RewardedButton::Press(this, buttonClicked,
+                          {.accepted =
+                               [this] {
+                                   StopBar();
+                                   VestrelManager::instance->RwClaimPressed();
+                                   ClickFeedback();
+                               },
+                           .finished =
+                               [this] {
+                                   VestrelManager::instance->RwClaimSuccess();
+                                   ClickFeedback();
+                                   ChampionshipStep(true);
+                                   PayOut(multiplier * currentLevelMoney);
+                                   SetInteractable(claimButton, false);
+                                   Database& db = Database::Instance();
+                                   db.SetGamePlayData(*gameplayData);
+                                   db.SaveData();
+                                   StartCoroutine(MoneyRoutine());
+                               },
+                           // The bar moves on; the text pulse stays off.
+                           .declined = [this] { Enable(multiplierValues.multiplierAnimator, true); }});
 }
 
 void PodiumManager::LoseItButtonClicked() {
@@ -322,7 +300,7 @@ Routine PodiumManager::MoneyRoutine() {
         co_await WaitForSeconds(0.1f);
     }
     co_await WaitForSeconds(0.7f);
-    SetText(moneyText, DefaultText(gameplayData->money));
+    SetText(moneyText, NumberFormats::Float(gameplayData->money));
     EventManager::backToMainMenu.Raise();
 }
 

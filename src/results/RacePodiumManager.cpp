@@ -16,21 +16,13 @@ void RacePodiumManager::Start() {
 }
 
 void RacePodiumManager::ReadyPodium() {
-    // The tweens end with this component: a scene change mid-pull leaves nothing to write to.
-    Ref<RacePodiumManager> self = Handle<RacePodiumManager>();
-    auto pull = [self](float RacePodiumManager::*value, float end, float duration) {
-        Tween::To([self, value] { return self ? (*self).*value : 0.0f; },
-                  [self, value](float v) {
-                      if (self) (*self).*value = v;
-                  },
-                  end, duration)
-            .OnUpdate([self] {
-                if (self) self->UpdateFocus();
-            });
+    auto pull = [this](float& value, float end) {
+        Tween::To(this, [&value] { return value; }, [&value](float v) { value = v; }, end, finishDuration)
+            .OnUpdate([this] { UpdateFocus(); });
     };
-    pull(&RacePodiumManager::focusV, focusFinish, finishDuration);
-    pull(&RacePodiumManager::apertureV, apertureFinish, finishDuration);
-    pull(&RacePodiumManager::leghtV, lenghtFinish, finishDuration);
+    pull(focusV, focusFinish);
+    pull(apertureV, apertureFinish);
+    pull(leghtV, lenghtFinish);
 }
 
 void RacePodiumManager::UpdateFocus() {

@@ -25,12 +25,8 @@ namespace {
 
 constexpr Color kPill{0.12f, 0.14f, 0.19f, 0.78f};
 
-// A button press runs one podium operation; it does nothing once the podium is gone.
 void Bind(Button* button, PodiumManager& podium, void (PodiumManager::*operation)()) {
-    Ref<PodiumManager> target = podium.Handle<PodiumManager>();
-    button->AddListener([target, operation] {
-        if (PodiumManager* p = target.Get()) (p->*operation)();
-    });
+    button->AddListener(&podium, operation);
 }
 
 Text* Label(Transform* parent, const std::string& name, Vector2 at, Vector2 size, const std::string& text, float font,
@@ -198,10 +194,8 @@ void BuildMultiplierPanel(Transform* canvas, PodiumManager& podium) {
     uiEvents->getButton = get;
     auto* getAnimator = get->gameObject().AddComponent<Animator>();
     getAnimator->controller = "ui";
-    Ref<UIAnimationEvents> hook = uiEvents->Handle<UIAnimationEvents>();
-    getAnimator->AddState(GrowInClip::kGrowing, kGetGrowSeconds, GrowInClip::kShown, [hook] {
-        if (UIAnimationEvents* e = hook.Get()) e->GetButtoActive();
-    });
+    // The controller and the hook share their object, so the hook is there whenever the state ends.
+    getAnimator->AddState(GrowInClip::kGrowing, kGetGrowSeconds, GrowInClip::kShown, [uiEvents] { uiEvents->GetButtoActive(); });
     getAnimator->Play(GrowInClip::kGrowing);
     getAnimator->SetEnabled(false);
     get->gameObject().AddComponent<GrowInClip>()->animator = getAnimator;
