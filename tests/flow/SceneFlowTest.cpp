@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "content/SceneRegistry.h"
 #include "core/Database.h"
 #include "core/EventManager.h"
 #include "core/flow/GameManager.h"
@@ -152,7 +153,13 @@ TEST(SceneFlow, TwoRequestsInOneSceneStartOnlyTheFirst) {
 TEST(SceneFlow, ThePlaceholderLeadsBackToTheTrainingScene) {
     GameHarness game;
     game.Boot();
-    game.LoadScene("WinScene2_desert");
+    // Every shipped scene has its content now; a scene still to come is built like this.
+    platform::SceneManager::RegisterScene("ComingSoon", [](platform::SceneContext& ctx) {
+        content::SceneFlags flags{sceneTypes::Lobby, false, false, false, false, false};
+        content::BuildSceneBase(ctx, flags);
+        content::BuildPlaceholder(ctx, flags);
+    });
+    game.LoadScene("ComingSoon");
     game.Advance(0.5f);  // the panel has opened
     EXPECT_NE(game.Find("sceneNameText"), nullptr);
     int back = 0;
