@@ -345,7 +345,8 @@ TEST_F(RaceRunner, TheResultsSceneIsRequestedOnePointFourSecondsAfterEndRace) {
     auto& race = Watch(EventManager::EndRace);
     auto& results = Watch(EventManager::loadWinMenu);
     player()->transform().localPosition.z = RaceCharacterMovement::kFinishZ;
-    game.Advance(4);
+    // Until the request: the results scene loads a second later, and the race's objects go with it.
+    for (int frame = 0; frame < 150 && results.count() == 0; ++frame) game.Frames(1);
     ASSERT_EQ(ends.count(), 1);
     ASSERT_EQ(race.count(), 1);
     ASSERT_EQ(results.count(), 1);
@@ -355,7 +356,7 @@ TEST_F(RaceRunner, TheResultsSceneIsRequestedOnePointFourSecondsAfterEndRace) {
     EXPECT_NEAR(coast, 0.5f * player()->delayRandomness, 0.04f);
     EXPECT_NEAR(results.hits[0].time - race.hits[0].time, 1.4f, 0.04f);
     EXPECT_FALSE(player()->bodyAnim->GetBool("Run"));
-    game.Advance(2);
+    game.Advance(1.5f);
     EXPECT_EQ(game.Scene(), "WinScene2");
 }
 
