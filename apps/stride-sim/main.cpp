@@ -8,10 +8,10 @@
 #include <fstream>
 #include <iostream>
 
+#include "driver/BootFlags.h"
 #include "driver/EventLog.h"
 #include "driver/GameBoot.h"
 #include "driver/ScriptRunner.h"
-#include "local/ServiceFlags.h"
 #include "platform/Time.h"
 
 int main(int argc, char** argv) {
@@ -20,24 +20,16 @@ int main(int argc, char** argv) {
     std::string script = "-";
     std::string events;
     int fps = 30;
-    std::uint64_t seed = 0;
-    app.add_option("--data-dir", boot.dataDir, "persistent data folder (save file, service files)");
-    app.add_option("--seed", seed, "random seed (default: from the clock)");
+    driver::AddBootFlags(app, boot);
     app.add_option("--fps", fps, "frames per second of game time")->check(CLI::Range(1, 1000));
     app.add_option("--events", events, "event log: one JSON line per warning, scene load, sound, ad, analytics event");
     app.add_option("--script", script, "script file, or - for standard input");
-    app.add_option("--remote-config", boot.services.remoteConfigDir, "folder of remote tuning documents");
-    app.add_flag("--ab-mode", boot.abMode, "the remote tuning skips its documents");
-    app.add_flag("--editor-mode", boot.editorMode, "work on the initial data only; skip the start-up update");
-    app.add_flag("--dev-keys", boot.developerKeys, "enable the developer keys A S Q W Z X");
-    local::AddServiceFlags(app, boot.services);
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
         int code = app.exit(e);
         return code == 0 ? 0 : 2;
     }
-    if (app.count("--seed")) boot.seed = seed;
 
     driver::EventLogFile log;
     std::string error;

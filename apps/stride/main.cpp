@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "backends/sdl/DesktopApp.h"
+#include "driver/BootFlags.h"
 #include "driver/EventLog.h"
 #include "driver/GameBoot.h"
 #include "driver/ScriptRunner.h"
@@ -43,12 +44,9 @@ int main(int argc, char** argv) {
     driver::BootOptions boot;
     desktop::DesktopOptions window;
     std::string windowSize, script, events;
-    std::uint64_t seed = 0;
     int benchFrames = 0;
     bool noVsync = false, noAudio = false;
-    cli.add_option("--data-dir", boot.dataDir, "persistent data folder (save file, service files)");
-    cli.add_option("--remote-config", boot.services.remoteConfigDir, "folder of remote tuning documents");
-    cli.add_option("--seed", seed, "random seed (default: from the clock)");
+    driver::AddBootFlags(cli, boot);
     cli.add_option("--window", windowSize, "window size WxH (default 720x1280, scaled to fit the screen)");
     cli.add_option("--screenshot", window.screenshotPath, "write a PNG after --after seconds of game time and quit");
     cli.add_option("--after", window.screenshotAfter, "seconds of game time before the screenshot")->check(CLI::NonNegativeNumber);
@@ -57,9 +55,6 @@ int main(int argc, char** argv) {
     cli.add_option("--scene", boot.firstScene, "start in this scene instead of the splash");
     cli.add_option("--bench", benchFrames, "measure this many frames of the first scene, print the timings and quit")
         ->check(CLI::Range(1, 100000));
-    cli.add_flag("--ab-mode", boot.abMode, "the remote tuning skips its documents");
-    cli.add_flag("--editor-mode", boot.editorMode, "work on the initial data only; skip the start-up update");
-    cli.add_flag("--dev-keys", boot.developerKeys, "enable the developer keys A S Q W Z X");
     cli.add_flag("--no-vsync", noVsync, "do not wait for the display's refresh");
     cli.add_flag("--gles", window.gles, "draw through OpenGL ES 3.0, as on a phone");
     cli.add_flag("--fast", window.fixedFrames, "step frames as fast as they draw (scripts, screenshots)");
@@ -74,7 +69,6 @@ int main(int argc, char** argv) {
         int code = cli.exit(e);
         return code == 0 ? 0 : 2;
     }
-    if (cli.count("--seed")) boot.seed = seed;
     if (!windowSize.empty()) {
         if (!ParseSize(windowSize, window.windowWidth, window.windowHeight)) {
             std::cerr << "stride: --window wants WxH, for example 720x1280 (got \"" << windowSize << "\")\n";

@@ -1,14 +1,22 @@
 #include "driver/GameBoot.h"
 
+#include <algorithm>
+#include <memory>
+#include <string>
+
 #include "backends/headless/HeadlessAudioDevice.h"
 #include "content/SceneRegistry.h"
 #include "core/Database.h"
 #include "core/EventManager.h"
 #include "core/LaunchOptions.h"
+#include "driver/ClockWords.h"
 #include "platform/Audio.h"
+#include "platform/Clock.h"
 #include "platform/Engine.h"
 #include "platform/Files.h"
+#include "platform/Log.h"
 #include "platform/Random.h"
+#include "remote/RemoteKeys.h"
 #include "services/ADManager.h"
 #include "services/AdjustManager.h"
 
@@ -16,6 +24,10 @@ namespace driver {
 
 void BootGame(const BootOptions& options) {
     using namespace platform;
+    if (options.clock) {
+        std::string error;
+        if (!Clock::Fix(*options.clock, &error)) Debug::LogWarning("Clock: " + error + "; the system clock runs");
+    }
     if (!options.dataDir.empty()) Files::SetPersistentDataPath(options.dataDir);
     Files::PersistentDataPath();  // creates the folder
     if (options.seed) Random::InitState(*options.seed);
@@ -27,10 +39,24 @@ void BootGame(const BootOptions& options) {
         hooked = true;
         Engine::AddResetHook([] { EventManager::ClearAll(); });
     }
-    ADManagerSettings::appKey = options.services.adAppKey;
-    AdjustSettings::tokens = options.services.attributionTokens;
+
+    // The game's settings: what was asked for, else the game's own, every boot afresh.
+    ADManagerSettings::appKey = options.adAppKey.value_or(ADManagerSettings::kDefaultAppKey);
+    std::copy(AdjustSettings::kDefaultTokens.begin(), AdjustSettings::kDefaultTokens.end(), AdjustSettings::tokens.begin());
+    if (options.attributionTokens.size() == AdjustSettings::tokens.size()) {
+        std::copy(options.attributionTokens.begin(), options.attributionTokens.end(), AdjustSettings::tokens.begin());
+    } else if (!options.attributionTokens.empty()) {
+        Debug::LogWarning("Attribution: " + std::to_string(options.attributionTokens.size()) +
+                          " tokens given, not 5; using the game's own");
+    }
+    local::ServiceOptions services = options.services;
+    services.adAppKey = ADManagerSettings::appKey;
+    services.attributionTokens.assign(AdjustSettings::tokens.begin(), AdjustSettings::tokens.end());
+    services.documentKeys.assign(RemoteKeys::kAll.begin(), RemoteKeys::kAll.end());
+
     if (options.headless) Audio::SetDevice(std::make_shared<headless::HeadlessAudioDevice>());
-    local::InstallLocalServices(options.services);
+    local::InstallLocalServices(services);
+    RegisterClockWords();
     content::RegisterGameScenes();
     SceneManager::LoadSceneNow(options.firstScene.empty() ? content::kSplashScene : options.firstScene);
 }

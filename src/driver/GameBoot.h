@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "local/LocalServices.h"
 
@@ -13,11 +14,14 @@ namespace driver {
 struct BootOptions {
     std::string dataDir;                 // persistent data folder; empty: the platform's default
     std::optional<std::uint64_t> seed;   // random seed; none: from the clock
+    std::optional<std::string> clock;    // ISO-8601: the wall clock starts fixed there; none: the system's
     bool editorMode = false;             // the save store works on the initial data only
     bool abMode = false;                 // the remote tuning skips its documents
     bool developerKeys = false;          // the developer keys of the training and lobby screens
     bool headless = true;                // no window: a silent audio device that answers like a sound card
-    local::ServiceOptions services;
+    std::optional<std::string> adAppKey;          // none: the game's own key
+    std::vector<std::string> attributionTokens;   // five, for races 10..50; empty: the game's own
+    local::ServiceOptions services;      // the game's settings in it are filled in by BootGame
     std::string firstScene;              // empty: the splash scene
 };
 

@@ -20,10 +20,6 @@ namespace local {
 
 namespace {
 
-constexpr const char* kGameKeys[] = {"IncrementalSettings", "TrainingSettings", "RaceSettings",
-                                     "SkillSettings",       "GameplaySettings", "CharacterSettings",
-                                     "RewardedSettings",    "TreadmillSetting", "InterstitialSettings"};
-
 bool AllOf(const std::string& text, std::size_t length, bool (*ok)(char)) {
     if (text.size() != length) return false;
     for (char c : text)
@@ -62,7 +58,7 @@ void InstallLocalServices(const ServiceOptions& options) {
     remote->Load(DefaultDocumentsDir(), platform::Files::PersistentDataPath(), options.remoteConfigDir);
     for (const auto& [key, source] : remote->sources()) {
         bool known = false;
-        for (const char* gameKey : kGameKeys) known = known || key == gameKey;
+        for (const std::string& gameKey : options.documentKeys) known = known || key == gameKey;
         if (!known) Debug::LogWarning("Remote config: \"" + key + "\" (" + source + ") is not a document the game reads");
     }
     platform::RemoteConfig::SetService(remote);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/Clock.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/SceneData.h"
@@ -585,6 +586,7 @@ void Engine::Reset() {
     Input::Reset();
     EventSystem::Reset();
     TimeControl::Reset();
+    Clock::Release();
     scenes_ = SceneState{};
     currentSceneId_ = 0;
     nextSceneId_ = 1;

@@ -4,18 +4,11 @@
 #include "core/EventManager.h"
 #include "platform/Log.h"
 #include "remote/RemoteDocument.h"
+#include "remote/RemoteKeys.h"
 
 namespace {
 
-constexpr const char* kIncremental = "IncrementalSettings";
-constexpr const char* kTraining = "TrainingSettings";
-constexpr const char* kRace = "RaceSettings";
-constexpr const char* kSkill = "SkillSettings";
-constexpr const char* kGameplay = "GameplaySettings";
-constexpr const char* kCharacter = "CharacterSettings";
-constexpr const char* kRewarded = "RewardedSettings";
-constexpr const char* kTreadmill = "TreadmillSetting";
-constexpr const char* kInterstitial = "InterstitialSettings";
+using namespace RemoteKeys;
 
 // "InterstitialSettings" is mapped onto this by member name; members it lacks stay 0 / false.
 struct RemoteInterstitialData {

@@ -4,6 +4,7 @@
 
 #include "core/Database.h"
 #include "core/EventManager.h"
+#include "platform/Clock.h"
 #include "platform/Log.h"
 #include "platform/Time.h"
 
@@ -118,7 +119,7 @@ void ADManager::GetInterstitialData() {
     interstitialStartCountdown = data.interstitialStartCountdown;
     interstitialActivity = data.interstitialActivity;
     interstitialCountdown = database.GetGamePlayData().isFirstPlay ? interstitialStartCountdown : interstitialInterval;
-    lastTime = now();
+    lastTime = platform::Clock::Wall();
     Debug::LogWarning("Interstitial Remotes Readed");
 }
 
@@ -143,7 +144,7 @@ bool ADManager::CanShowInterstitial() {
         Debug::LogWarning("Interstitial Not Ready");
         return false;
     }
-    const WallClock::time_point current = now();
+    const WallClock::time_point current = platform::Clock::Wall();
     // lastTime starts at the earliest representable moment; subtracting it would overflow.
     const double elapsed = lastTime == WallClock::time_point::min()
                                ? INFINITY
@@ -196,7 +197,7 @@ void ADManager::ShowRewardAds(Callback finished, Callback skipped, Callback fail
     if (network && network->IsRewardedVideoAvailable()) {
         EmitAd("rewarded", "show");
         network->ShowRewardedVideo();
-        lastTime = now();
+        lastTime = platform::Clock::Wall();
     } else {
         // No video: no callback runs, not even for a stray result later; the caller's button stays as it is.
         answeredRequest_ = request;
@@ -228,7 +229,7 @@ void ADManager::Claim(RewardedAdResult result) {
     rewardedFinished = rewardedSkipped = rewardedFailed = nullptr;
     EmitAd("rewarded", "result", {{"result", Debug::Quote(platform::ToString(result))}});
     if (result == RewardedAdResult::Finished) {
-        lastTime = now();
+        lastTime = platform::Clock::Wall();
         EventManager::rwWatched.Raise();
     }
     if (run) run();

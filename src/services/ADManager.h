@@ -1,7 +1,7 @@
 // The one component that talks to the advertising network: banner, the interstitial gate (activity
-// switch, readiness, a wall-clock countdown since the last advertisement), the rewarded-video flow with
-// its three callbacks, and the game's pause while a full-screen advertisement is open. Created once and
-// kept for the whole run.
+// switch, readiness, a countdown on the engine's wall clock since the last advertisement), the
+// rewarded-video flow with its three callbacks, and the game's pause while a full-screen advertisement is
+// open. Created once and kept for the whole run.
 //
 // Rewarded buttons go through RewardedButton::Press, which checks, marks and clears their pending flag.
 // Passing the calling component to ShowRewardAds cuts the callbacks if it is destroyed before the result
@@ -19,9 +19,10 @@
 
 using RewardedAdResult = platform::RewardedAdResult;
 
-// Build settings of the facade, set by the apps before the first scene.
+// Build settings of the facade, set by the boot code before the first scene.
 struct ADManagerSettings {
-    static inline std::string appKey = "7e2b94d6c";  // the network's application key
+    static constexpr const char* kDefaultAppKey = "7e2b94d6c";
+    static inline std::string appKey = kDefaultAppKey;  // the network's application key
 };
 
 class ADManager : public platform::Component {
@@ -57,9 +58,6 @@ public:
     bool interstitialActivity = false;
     bool creativeBuild = false;
     Callback rewardedFinished, rewardedSkipped, rewardedFailed;
-
-    // The wall clock the gate reads; tests replace it to move time by hand.
-    static inline std::function<WallClock::time_point()> now = [] { return WallClock::now(); };
 
 protected:
     void Awake() override;

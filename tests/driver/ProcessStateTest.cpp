@@ -10,6 +10,7 @@
 #include "core/EventManager.h"
 #include "core/LaunchOptions.h"
 #include "platform/Audio.h"
+#include "platform/Clock.h"
 #include "platform/Engine.h"
 #include "platform/Files.h"
 #include "platform/Log.h"
@@ -89,13 +90,12 @@ TEST(ProcessState, ResetPutsBackEveryPieceATestCanChange) {
          [] { return !DatabaseSettings::editorMode && !DatabaseSettings::abMode; }},
         {"developer keys", [] { LaunchOptions::developerKeys = true; }, [] { return !LaunchOptions::developerKeys; }},
         {"ad key", [] { ADManagerSettings::appKey = "000000000"; },
-         [] { return ADManagerSettings::appKey == driver::BootOptions{}.services.adAppKey; }},
+         [] { return ADManagerSettings::appKey == ADManagerSettings::kDefaultAppKey; }},
         {"attribution tokens", [] { AdjustSettings::tokens[0] = "zzzzzz"; },
-         [] { return AdjustSettings::tokens == driver::BootOptions{}.services.attributionTokens; }},
+         [] { return AdjustSettings::tokens[0] == AdjustSettings::kDefaultTokens[0]; }},
         {"last advertisement", [] { ADManager::lastTime = ADManager::WallClock::now(); },
          [] { return ADManager::lastTime == ADManager::WallClock::time_point::min(); }},
-        {"ad clock", [later] { ADManager::now = [later] { return later; }; },
-         [later] { return ADManager::now() < later; }},
+        {"wall clock", [later] { Clock::Fix(later); }, [later] { return !Clock::IsFixed() && Clock::Wall() < later; }},
     };
     testing_support::TempFolder folder;
     for (const Piece& piece : pieces) {

@@ -10,6 +10,7 @@
 #include "core/flow/GameManager.h"
 #include "core/flow/LevelManager.h"
 #include "platform/Audio.h"
+#include "platform/Clock.h"
 #include "platform/Engine.h"
 #include "platform/Files.h"
 #include "platform/SceneData.h"
@@ -179,8 +180,8 @@ TEST(SceneFlow, MenuChangesShowAnInterstitialAndLoadWhenItCloses) {
     GameHarness game;
     game.Boot();
     // The interstitial countdown is on the wall clock: move it past the start countdown.
-    const auto later = ADManager::WallClock::now() + std::chrono::seconds(120);
-    ADManager::now = [later] { return later; };
+    platform::Clock::Fix(platform::Clock::Wall());
+    platform::Clock::Advance(120);
     game.LoadScene("WinScene2");
     game.Frames(1);
     EventManager::backToMainMenu.Raise();
@@ -196,7 +197,6 @@ TEST(SceneFlow, MenuChangesShowAnInterstitialAndLoadWhenItCloses) {
     EXPECT_EQ(game.Scene(), "TrainingHC");
     EXPECT_EQ(platform::Time::timeScale(), 1);
     EXPECT_FALSE(platform::AudioListener::pause());
-    ADManager::now = [] { return ADManager::WallClock::now(); };
 }
 
 TEST(SceneFlow, NumberedLevelsWrapAfterTheLastWhileTheShownNumberCounts) {

@@ -62,7 +62,8 @@ protected:
     void TearDown() override {
         platform::Analytics::SetService(nullptr);
         platform::Analytics::SetAttribution(nullptr);
-        AdjustSettings::tokens = {"w9plc4", "r6dqo8", "m5bxe2", "k2yfn7", "q3vzr1"};
+        std::copy(AdjustSettings::kDefaultTokens.begin(), AdjustSettings::kDefaultTokens.end(),
+                  AdjustSettings::tokens.begin());
         ServiceTest::TearDown();
     }
     std::shared_ptr<RecordingAnalytics> sink_ = std::make_shared<RecordingAnalytics>();
@@ -194,7 +195,7 @@ TEST_F(Analytics, TheLocalLogWritesOneJsonLinePerEvent) {
     EXPECT_EQ(lines[0]["level"], 2);
     EXPECT_EQ(lines[0]["parameters"]["RaceOrder"], "1");
     EXPECT_TRUE(lines[0].contains("game_time"));
-    EXPECT_GT(lines[0]["wall_time"].get<std::int64_t>(), 1600000000000LL);
+    EXPECT_EQ(lines[0]["wall_time"].get<std::int64_t>(), 1000000);  // the engine's clock, fixed at 1000 s
     EXPECT_FALSE(lines[1].contains("parameters"));
     EXPECT_EQ(lines[2]["type"], "economy");
     EXPECT_EQ(lines[2]["final_amount"], 200);

@@ -1,5 +1,6 @@
 #include "ServiceFixture.h"
 
+#include "platform/Clock.h"
 #include "platform/Files.h"
 #include "platform/Time.h"
 
@@ -12,10 +13,7 @@ void ServiceTest::SetUp() {
     DatabaseSettings::editorMode = true;  // no start-up pass: the tests set what they need
     platform::AdNetwork::SetManager(network_);
     platform::Application::SetInternetReachable(true);
-    ADManager::now = [this] {
-        return ADManager::WallClock::time_point(
-            std::chrono::duration_cast<ADManager::WallClock::duration>(std::chrono::duration<double>(clock_)));
-    };
+    SetClock(clock_);
     ADManager::lastTime = ADManager::WallClock::time_point::min();
     sink_ = platform::Debug::AddSink([this](const platform::LogRecord& r) { records_.push_back(r); });
 }
@@ -25,7 +23,7 @@ void ServiceTest::TearDown() {
     platform::Engine::Instance().Reset();
     EventManager::ClearAll();
     platform::AdNetwork::SetManager(nullptr);
-    ADManager::now = [] { return ADManager::WallClock::now(); };
+    platform::Clock::Release();
     DatabaseSettings::editorMode = false;
     platform::Time::SetTimeScale(1);
 }
@@ -35,7 +33,11 @@ void ServiceTest::Step(float seconds, float dt) {
     for (int i = 0; i < frames; ++i) platform::Engine::Instance().Step(dt);
 }
 
-void ServiceTest::SetClock(double seconds) { clock_ = seconds; }
+void ServiceTest::SetClock(double seconds) {
+    clock_ = seconds;
+    platform::Clock::Fix(platform::Clock::WallTime(std::chrono::duration_cast<platform::Clock::WallTime::duration>(
+        std::chrono::duration<double>(seconds))));
+}
 
 ADManager& ServiceTest::Ads() {
     Database::Instance();

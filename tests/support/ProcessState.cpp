@@ -1,10 +1,13 @@
 #include "support/ProcessState.h"
 
+#include <algorithm>
+
 #include "core/Database.h"
 #include "core/EventManager.h"
 #include "core/LaunchOptions.h"
 #include "driver/GameBoot.h"
 #include "platform/Audio.h"
+#include "platform/Clock.h"
 #include "platform/Engine.h"
 #include "platform/Files.h"
 #include "platform/Log.h"
@@ -49,11 +52,11 @@ void ResetProcessState(const std::string& dataFolder) {
     DatabaseSettings::editorMode = boot.editorMode;
     DatabaseSettings::abMode = boot.abMode;
     LaunchOptions::developerKeys = boot.developerKeys;
-    ADManagerSettings::appKey = boot.services.adAppKey;
-    AdjustSettings::tokens = boot.services.attributionTokens;
+    ADManagerSettings::appKey = ADManagerSettings::kDefaultAppKey;
+    std::copy(AdjustSettings::kDefaultTokens.begin(), AdjustSettings::kDefaultTokens.end(), AdjustSettings::tokens.begin());
 
+    Clock::Release();
     ADManager::lastTime = ADManager::WallClock::time_point::min();
-    ADManager::now = [] { return ADManager::WallClock::now(); };
 }
 
 }  // namespace testing_support

@@ -8,7 +8,8 @@ namespace testing_support {
 
 // Resets the engine (objects, routines, delayed calls, tweens, input, UI, time), the bus, the audio
 // listener and device, the installed services, the random source, the recent warnings, the boot
-// settings, and the ad facade's clock and last show time; points the data folder at `dataFolder`.
+// settings, the engine's wall clock and the ad facade's last show time; points the data folder at
+// `dataFolder`.
 void ResetProcessState(const std::string& dataFolder);
 
 }  // namespace testing_support
