@@ -27,17 +27,55 @@ TEST_F(TreadmillWear, LooksFollowTheSavedDurabilityAndTheFirstWearStepBringsThem
         float durability;
         int lookAtStart;  // -1: none
         int lookAfterFirstStep;
+        bool offer;
     };
-    // Level 0: worn below 420 (60 %), badly worn below 210 (30 %), offer below 70 (10 %).
-    const Case cases[] = {{700, 0, 0}, {421, 0, 0}, {300, -1, 1}, {211, -1, 1}, {200, 1, 2}, {71, 1, 2}, {60, 2, 0}};
+    // Level 0: new above 420 (60 %), worn at 210 (30 %) and below, badly worn at 70 (10 %) and below, each
+    // threshold as the game computes it (700 x 0.6f is a hair above 420 in float). The first step (walking,
+    // 1/30 s) wears 1/30: enough to cross a threshold 0.01 below.
+    const OfferData& o = data().offerData;
+    const float full = o.treadmillBaseStamina1;
+    const float t1 = full * o.treadmillAbrasionLevel1, t2 = full * o.treadmillAbrasionLevel2,
+                t3 = full * o.treadmillAbrasionLevel3;
+    ASSERT_FLOAT_EQ(t1, 420);
+    ASSERT_FLOAT_EQ(t2, 210);
+    ASSERT_FLOAT_EQ(t3, 70);
+    const Case cases[] = {
+        {full, 0, 0, false},      {t1 + 0.01f, 0, 1, false}, {t1, -1, 1, false},       {300, -1, 1, false},
+        {t2 + 0.01f, -1, 2, false}, {t2, 1, 2, false},       {t3 + 0.01f, 1, 0, true}, {t3, 2, 0, true},
+        {60, 2, 0, true},
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.durability);
         Start([&](Data& d) { d.offerData.treadmillStamina = c.durability; }, false);
         EXPECT_EQ(manager->ShownLook(), c.lookAtStart);
         Frames(1);
         EXPECT_EQ(manager->ShownLook(), c.lookAfterFirstStep);
-        EXPECT_EQ(spy.Count("treadmillShowed"), c.durability < 70 ? 1 : 0);
+        EXPECT_EQ(spy.Count("treadmillShowed"), c.offer ? 1 : 0);
     }
+}
+
+TEST_F(TreadmillWear, EachWearStepChangesTheLookExactlyAtItsThreshold) {
+    Start();
+    ASSERT_FLOAT_EQ(manager->treadmillAbrasionValue1, 420);
+    ASSERT_FLOAT_EQ(manager->treadmillAbrasionValue2, 210);
+    ASSERT_FLOAT_EQ(manager->treadmillAbrasionValue3, 70);
+    struct Step {
+        float durability;
+        int look;
+        int offers;
+    };
+    // A step of no wear leaves the durability where it is put, so each threshold is met exactly.
+    const Step steps[] = {{manager->treadmillAbrasionValue1 + 0.01f, 0, 0}, {manager->treadmillAbrasionValue1, 1, 0},
+                          {manager->treadmillAbrasionValue2 + 0.01f, 1, 0}, {manager->treadmillAbrasionValue2, 2, 0},
+                          {manager->treadmillAbrasionValue3 + 0.01f, 2, 0}, {manager->treadmillAbrasionValue3, 0, 1}};
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.durability);
+        manager->treadmillStamina = step.durability;
+        manager->TreadmillStaminaDecrease(0);
+        EXPECT_EQ(manager->ShownLook(), step.look);
+        EXPECT_EQ(spy.Count("treadmillShowed"), step.offers);
+    }
+    EXPECT_FLOAT_EQ(manager->treadmillStamina, 700) << "the offer renews the treadmill";
 }
 
 TEST_F(TreadmillWear, WearsFivePerSecondRunningAndOnePerSecondWalkingAndSavesEveryFrame) {
