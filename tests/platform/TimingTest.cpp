@@ -16,7 +16,11 @@ constexpr float kStep = 1.0f / 30;
 struct Timed : Component {
     std::vector<std::string> log;
     std::vector<float> pingTimes;
-    void Ping() { pingTimes.push_back(Time::time()); }
+    int* pingsOutside = nullptr;  // counts pings where a destroyed component cannot take the count with it
+    void Ping() {
+        pingTimes.push_back(Time::time());
+        if (pingsOutside) ++*pingsOutside;
+    }
     void Tick() { log.push_back("tick"); }
     void ScheduleOnce(float delay) { Invoke(&Timed::Ping, delay); }
     void ScheduleRepeating(float delay, float interval) { InvokeRepeating(&Timed::Tick, delay, interval); }
@@ -106,6 +110,7 @@ TEST_F(Timing, RoutineWaitsInOrderAndRunsNestedRoutinesToTheirEnd) {
     ASSERT_EQ(t->log.size(), 2u);
     EXPECT_EQ(t->log[1], "half@16");
     Frames(1);
+    ASSERT_EQ(t->log.size(), 4u);
     EXPECT_EQ(t->log[2], "next@17");
     EXPECT_EQ(t->log[3], "inner");
     Frames(3);
@@ -120,11 +125,12 @@ TEST_F(Timing, RoutinesStopWithTheirObjectButDelayedCallsOnlyWithItsDestruction)
     EXPECT_EQ(t->log, std::vector<std::string>{"begin"});
     EXPECT_EQ(t->pingTimes.size(), 1u) << "a delayed call still runs on an inactive object";
     t->gameObject().SetActive(true);
+    int pingsAfterDestroy = 0;
+    t->pingsOutside = &pingsAfterDestroy;
     t->ScheduleOnce(0.1f);
-    Ref<Timed> h = t->Handle<Timed>();
     GameObject::Destroy(&t->gameObject());
     Frames(10);
-    EXPECT_FALSE(h);
+    EXPECT_EQ(pingsAfterDestroy, 0);
 }
 
 TEST_F(Timing, StopAllCoroutinesEndsThemMidWait) {

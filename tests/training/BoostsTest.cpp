@@ -239,6 +239,7 @@ TEST_F(Boosts, NewTreadmillPopUpPausesTheTreadmillAndTheClaimRaisesTopLevelRunne
     EventManager::treadmillClaimed.Raise();
     EXPECT_FALSE(tap->popUpOpen);
     EXPECT_FLOAT_EQ(platform::AudioListener::volume(), tap->audioVolume);
+    ASSERT_FALSE(tap->characters.empty());
     for (platform::Transform* runner : tap->characters) EXPECT_FLOAT_EQ(runner->localPosition.y, -2.79f);
 }
 
@@ -250,6 +251,7 @@ TEST_F(Boosts, RunnersStandAt279BelowTheStandOnlyOnTheTopTreadmill) {
             d.offerData.treadmillStamina = 100;
         });
         const float expected = level == 3 ? -2.79f : -2.9f;
+        ASSERT_FALSE(tap->characters.empty());
         for (platform::Transform* runner : tap->characters) EXPECT_NEAR(runner->localPosition.y, expected, 1e-5);
     }
 }
