@@ -20,7 +20,7 @@
 //       .finished = [this] { StartCoroutine(DrinkEnergy()); }});   // clears buttonClicked when done
 // The results' claim (checks before it reports; the flag is shared with the plain-prize and next buttons):
 //   RewardedButton::Press(this, buttonClicked, {
-//       .accepted = [this] { ChampionshipStep(); StopBar(); VestrelManager::instance->RwClaimPressed(); Click(); },
+//       .accepted = [this] { StopBar(); VestrelManager::instance->RwClaimPressed(); Click(); },
 //       .finished = [this] { VestrelManager::instance->RwClaimSuccess(); Click(); PayOut(multiplier * prize); },
 //       .declined = [this] { MoveBarAgain(); }});
 #pragma once

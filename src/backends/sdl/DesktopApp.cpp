@@ -347,7 +347,10 @@ bool DesktopApp::PollEvents() {
                                           ? Files::Join(Files::PersistentDataPath(), "screenshots")
                                           : s.options.screenshotDir;
                     Files::CreateDirectories(dir);
-                    std::string path = Files::Join(dir, "stride-" + Clock::TimestampForFileName() + ".png");
+                    // Two shots in one second (or under a fixed clock) each keep their file.
+                    const std::string base = Files::Join(dir, "stride-" + Clock::TimestampForFileName());
+                    std::string path = base + ".png";
+                    for (int n = 2; Files::Exists(path); ++n) path = base + "-" + std::to_string(n) + ".png";
                     if (SaveScreenshot(path)) std::printf("stride: screenshot %s\n", path.c_str());
                 }
                 KeyCode key = MapKey(k);
