@@ -199,7 +199,10 @@ Data Database::StartNewGame() {
     Data initial = InitialData();
     std::string text;
     WriteJson(initial, text, /*pretty*/ true);
-    NoteSave(Files::WriteFileAtomically(SavePath(), text), false);
+    const platform::FileStatus status = Files::WriteFileAtomically(SavePath(), text);
+    NoteSave(status, false);
+    // The first scene change flushes it like any save.
+    if (status) unflushed_ = true;
     return initial;
 }
 

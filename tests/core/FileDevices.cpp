@@ -96,7 +96,10 @@ int RecordingDevice::Do(SimulatedDisk::Step step) {
     return 0;
 }
 
+FileKind RecordingDevice::Kind(const std::string& path) { return Outside(path) ? outside_->Kind(path) : disk_.Kind(path); }
+
 int RecordingDevice::Read(const std::string& path, std::size_t limit, std::string& out) {
+    if (Outside(path)) return outside_->Read(path, limit, out);
     std::optional<std::string> text = disk_.Text(path);
     if (!text) return ENOENT;
     if (text->size() > limit) return EFBIG;

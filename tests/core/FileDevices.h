@@ -71,15 +71,17 @@ private:
     int next_ = 1;
 };
 
-// The device the game sees: every change goes to the disk and to the log of steps.
+// The device the game sees: every change goes to the disk and to the log of steps. Paths outside `root`
+// are read from `outside` (the game's shipped assets), when given.
 class RecordingDevice : public platform::FileDevice {
 public:
-    explicit RecordingDevice(SimulatedDisk disk = {}) : disk_(std::move(disk)) {}
+    explicit RecordingDevice(SimulatedDisk disk = {}, std::string root = {}, platform::FileDevice* outside = nullptr)
+        : disk_(std::move(disk)), root_(std::move(root)), outside_(outside) {}
 
     std::vector<SimulatedDisk::Step> steps;
     SimulatedDisk& disk() { return disk_; }
 
-    platform::FileKind Kind(const std::string& path) override { return disk_.Kind(path); }
+    platform::FileKind Kind(const std::string& path) override;
     int Read(const std::string& path, std::size_t limit, std::string& out) override;
     int Write(const std::string& path, std::string_view text, bool flush) override;
     int Append(const std::string& path, std::string_view text) override;
@@ -90,7 +92,10 @@ public:
 
 private:
     int Do(SimulatedDisk::Step step);
+    bool Outside(const std::string& path) const { return outside_ && path.rfind(root_, 0) != 0; }
     SimulatedDisk disk_;
+    std::string root_;
+    platform::FileDevice* outside_;
 };
 
 }  // namespace testing_support
