@@ -3,7 +3,9 @@
 #include <cmath>
 #include <limits>
 
+#include "core/JsonFloat.h"
 #include "platform/sdk/RemoteConfig.h"
+#include "remote/TuningRanges.h"
 
 using nlohmann::json;
 
@@ -138,8 +140,20 @@ bool RemoteDocument::ToFloat(const json* value, const std::string& path, float& 
         Report(path, Shown(*value) + " does not fit a 32-bit float; kept the current value");
         return false;
     }
-    out = static_cast<float>(wide);
+    const float narrow = static_cast<float>(wide);
+    if (!Acceptable(path, narrow)) return false;
+    out = narrow;
     return true;
+}
+
+bool RemoteDocument::Acceptable(const std::string& path, float value) const {
+    const TuningRange* range = TuningRanges::Find(key_, path);
+    if (!range || TuningRanges::Accepts(*range, value)) return true;
+    std::string shown;
+    AppendFloat(shown, value);
+    Report(path, shown + " is outside the accepted range (" + TuningRanges::Describe(*range) + "): " + range->why +
+                     "; kept the current value");
+    return false;
 }
 
 bool RemoteDocument::ToInt(const json* value, const std::string& path, std::int32_t& out) const {

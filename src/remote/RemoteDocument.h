@@ -35,6 +35,8 @@ public:
 
     // Whether the top-level member exists at all (for the by-name mapping of a whole record).
     bool Has(std::string_view member) const;
+    // Whether the value at `path` (as the warnings print it) is within its range; reports it when not.
+    bool Acceptable(const std::string& path, float value) const;
 
     // Nesting depth of a JSON text, counted over brackets outside strings.
     static int NestingDepth(std::string_view text);

@@ -126,6 +126,10 @@ void RemoteManager::LoadRemoteInterstitialData() {
     // A member that is absent maps to 0 / false; one of the wrong kind keeps the record's current value.
     auto take = [&](const char* member, auto& remoteField, auto& recordField) {
         if (!doc.Has(member)) {
+            if constexpr (!std::is_same_v<std::decay_t<decltype(remoteField)>, bool>) {
+                // An interval of 0 would fire on every frame: the missing member is refused like a written 0.
+                if (!doc.Acceptable("\"" + std::string(member) + "\"", remoteField)) return;
+            }
             platform::Debug::LogWarning("Remote settings \"" + doc.key() + "\" \"" + member +
                                         "\": missing; set to 0 / false");
             recordField = remoteField;
