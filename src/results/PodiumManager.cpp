@@ -10,6 +10,7 @@
 #include "platform/Log.h"
 #include "platform/WidgetOps.h"
 #include "results/MoneyUIAnim.h"
+#include "results/ResultsProbes.h"
 #include "services/RewardedButton.h"
 #include "services/VestrelManager.h"
 
@@ -58,6 +59,8 @@ const char* PodiumManager::RaceTypeName() const {
     if (rwRace) return "RW";
     return "Normal";
 }
+
+void PodiumManager::Awake() { results::RegisterResultsProbes(); }
 
 void PodiumManager::OnEnable() {
     Database& db = Database::Instance();

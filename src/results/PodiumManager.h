@@ -73,6 +73,7 @@ public:
     bool IsFreeRace() const { return !paidRace && !rwRace; }
 
 protected:
+    void Awake() override;
     void OnEnable() override;
     void Start() override;
 

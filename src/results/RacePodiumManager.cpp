@@ -2,8 +2,11 @@
 
 #include "core/EventManager.h"
 #include "platform/Tween.h"
+#include "results/ResultsProbes.h"
 
 using namespace platform;
+
+void RacePodiumManager::Awake() { results::RegisterResultsProbes(); }
 
 void RacePodiumManager::OnEnable() { Subscribe(EventManager::EndRace, &RacePodiumManager::ReadyPodium); }
 

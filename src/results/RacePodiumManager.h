@@ -16,6 +16,7 @@ public:
     void UpdateFocus();
 
 protected:
+    void Awake() override;
     void OnEnable() override;
     void Start() override;
 };
