@@ -1,0 +1,171 @@
+// Inside the tween module: the state of one tween, the registry of the tweens being played, and the
+// tweener of a value read and written through functions. Game code uses Tween.h.
+#pragma once
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Tween.h"
+
+namespace platform {
+
+struct TweenCore {
+    virtual ~TweenCore() = default;
+    float duration = 0;
+    float delay = 0;
+    Ease ease = Ease::OutQuad;
+    int loops = 1;
+    LoopType loopType = LoopType::Restart;
+    bool relative = false;
+    bool unscaled = false;
+    std::string id;
+    const void* target = nullptr;
+    std::vector<Owner> links;     // the tween ends silently when any of them is gone
+    std::function<bool()> alive;  // a resource that is not a scene object (a material); empty: none
+    std::function<void()> onStart, onUpdate, onComplete, onKill;
+
+    float elapsed = 0;  // total, delay included
+    bool started = false;
+    bool paused = false;
+    bool ended = false;
+    bool fresh = true;          // created this frame: first advances next frame
+    bool inSequence = false;
+    bool completeFired = false;
+
+    bool TargetAlive() const {
+        if (alive && !alive()) return false;
+        for (const Owner& link : links)
+            if (!link.Alive()) return false;
+        return true;
+    }
+    float TotalLength() const { return loops < 0 ? INFINITY : delay + duration * static_cast<float>(std::max(loops, 1)); }
+
+    virtual void Capture() {}
+    virtual void Apply(float /*eased*/, int /*loopIndex*/) {}
+
+    // Puts the tween at `total` seconds since it began (delay included). Returns true when it is at its end.
+    virtual bool GotoTime(float total) {
+        if (total < delay) return false;
+        if (!started) {
+            started = true;
+            Capture();
+            if (onStart) onStart();
+        }
+        float local = total - delay;
+        bool done = false;
+        int loopIndex = 0;
+        float t = 1;
+        if (duration > 0) {
+            loopIndex = static_cast<int>(std::floor(local / duration));
+            if (loops >= 0 && loopIndex >= std::max(loops, 1)) {
+                loopIndex = std::max(loops, 1) - 1;
+                t = 1;
+                done = true;
+            } else {
+                t = (local - static_cast<float>(loopIndex) * duration) / duration;
+            }
+        } else {
+            done = loops >= 0;
+        }
+        float u = t;
+        if (loopType == LoopType::Yoyo && (loopIndex % 2) == 1) u = 1 - t;
+        Apply(Evaluate(ease, u), loopType == LoopType::Incremental ? loopIndex : 0);
+        if (onUpdate && TargetAlive()) onUpdate();
+        return done;
+    }
+
+    // Ends the tween; one whose owner is gone ends without any callback, since they act for that owner.
+    void Finish(bool runComplete) {
+        if (ended) return;
+        ended = true;
+        if (!TargetAlive()) return;
+        if (runComplete && onComplete && !completeFired) {
+            completeFired = true;
+            onComplete();
+        }
+        if (onKill) onKill();
+    }
+
+    void CompleteNow() {
+        if (ended) return;
+        if (!TargetAlive()) {
+            Finish(false);
+            return;
+        }
+        float end = loops < 0 ? delay + duration : TotalLength();
+        GotoTime(end);
+        Finish(true);
+    }
+};
+
+namespace tweening {
+
+// The tweens being played on their own (not those a sequence drives), in creation order.
+std::vector<std::shared_ptr<TweenCore>>& Active();
+TweenHandle Register(std::shared_ptr<TweenCore> core);
+
+template <class T>
+T Add(const T& a, const T& b) {
+    return a + b;
+}
+inline Color Add(const Color& a, const Color& b) { return {a.r + b.r, a.g + b.g, a.b + b.b, a.a + b.a}; }
+template <class T>
+T Sub(const T& a, const T& b) {
+    return a - b;
+}
+inline Color Sub(const Color& a, const Color& b) { return {a.r - b.r, a.g - b.g, a.b - b.b, a.a - b.a}; }
+template <class T>
+T Scale(const T& a, float s) {
+    return a * s;
+}
+inline Color Scale(const Color& a, float s) { return {a.r * s, a.g * s, a.b * s, a.a * s}; }
+
+template <class T>
+struct ValueTweener : TweenCore {
+    std::function<T()> get;
+    std::function<void(T)> set;
+    T start{}, end{}, endValue{};
+    void Capture() override {
+        start = get();
+        end = relative ? Add(start, endValue) : endValue;
+    }
+    void Apply(float e, int loopIndex) override {
+        T delta = Sub(end, start);
+        T base = Add(start, Scale(delta, static_cast<float>(loopIndex)));
+        set(Add(base, Scale(delta, e)));
+    }
+};
+
+template <class T>
+std::shared_ptr<ValueTweener<T>> NewValue(std::function<T()> get, std::function<void(T)> set, T end, float duration,
+                                          const void* target) {
+    auto core = std::make_shared<ValueTweener<T>>();
+    core->get = std::move(get);
+    core->set = std::move(set);
+    core->endValue = end;
+    core->duration = std::max(0.0f, duration);
+    core->target = target;
+    return core;
+}
+// A tween that acts on a scene object or component ends with it.
+template <class T>
+TweenHandle MakeValue(std::function<T()> get, std::function<void(T)> set, T end, float duration, const void* target,
+                      Owner owner) {
+    auto core = NewValue<T>(std::move(get), std::move(set), end, duration, target);
+    core->links.push_back(std::move(owner));
+    return Register(core);
+}
+template <class T>
+TweenHandle MakeValue(std::function<T()> get, std::function<void(T)> set, T end, float duration, const void* target,
+                      std::function<bool()> alive) {
+    auto core = NewValue<T>(std::move(get), std::move(set), end, duration, target);
+    core->alive = std::move(alive);
+    return Register(core);
+}
+
+}  // namespace tweening
+}  // namespace platform
