@@ -84,36 +84,30 @@ void BuildGallery(SceneContext&) {
     Prop("roundedBox", {-2.6f, 0.3f, 3.6f}, {1.2f, 0.6f, 0.6f}, Color::Hex(0xFFC83D))->material()->smoothness = 0.9f;
     Prop("roundedBox", {2.6f, 0.3f, 3.6f}, {1.2f, 0.6f, 0.6f}, Color::Hex(0x9AA4B2), "scuffs");
 
-    // Runners: idle, walk, run, tired, cheer, start crouch.
+    // The humanoid's clips: idle, walk, run, tired run, cheer, start crouch; every other one in a hairband.
     struct Pose {
-        const char* name;
-        const char* boolName;
-        const char* state;
+        const char* clip;
+        float variant;
         Color shirt;
     };
-    const Pose poses[] = {{"idle", nullptr, nullptr, Color::Hex(0xFF6F61)},
-                          {"walk", "Walk", nullptr, Color::Hex(0x1FB5A8)},
-                          {"run", "Run", nullptr, Color::Hex(0x8A5CF6)},
-                          {"tired", "TiredRun", nullptr, Color::Hex(0xFF6F61)},
-                          {"cheer", nullptr, "Victory", Color::Hex(0x1FB5A8)},
-                          {"crouch", nullptr, "1", Color::Hex(0x8A5CF6)}};
+    const Pose poses[] = {{"idle", 0, Color::Hex(0xFF6F61)},     {"walk", 0, Color::Hex(0x1FB5A8)},
+                          {"run", 0, Color::Hex(0x8A5CF6)},      {"tired", 0, Color::Hex(0xFF6F61)},
+                          {"cheer", 0, Color::Hex(0x1FB5A8)},    {"crouch", 1, Color::Hex(0x8A5CF6)}};
     for (int i = 0; i < 6; ++i) {
-        GameObject* o = GameObject::Create(std::string("runner") + std::to_string(i));
+        GameObject* o = GameObject::Create(std::string("humanoid") + std::to_string(i));
         o->transform.localPosition = {-2.75f + 1.1f * static_cast<float>(i), 0, 0.6f};
         o->transform.localEulerAngles = {0, i % 2 ? 200.0f : 160.0f, 0};
         o->transform.localScale = {0.8f, 0.8f, 0.8f};
         auto* r = o->AddComponent<MeshRenderer>();
-        r->mesh = "runner";
+        r->mesh = MeshRenderer::kHumanoid;
+        r->look.headwear = i % 2 ? HumanoidLook::Headwear::Hairband : HumanoidLook::Headwear::Cap;
         r->materials.clear();
         for (Color c : {poses[i].shirt, Color::Hex(0x2B2F36), Color::Hex(0xF2C29B), Color::White()}) {
-            auto m = std::make_shared<Material>("runner");
+            auto m = std::make_shared<Material>("humanoid");
             m->color = c;
             r->materials.push_back(m);
         }
-        auto* a = o->AddComponent<Animator>();
-        a->controller = "runner";
-        if (poses[i].boolName) a->SetBool(poses[i].boolName, true);
-        if (poses[i].state) a->Play(poses[i].state);
+        o->AddComponent<Animator>()->clips.Always(poses[i].clip, poses[i].variant);
     }
     // Particles and a floating label.
     GameObject* sparks = GameObject::Create("sparks");

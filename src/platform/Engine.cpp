@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/CameraBrain.h"
 #include "platform/Clock.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
@@ -275,6 +276,8 @@ void Engine::Step(float realDelta) {
     TweenRunner::Step(Time::deltaTime(), Time::unscaledDeltaTime());
     RunUpdates(true);
     EndOfFrame();
+    // After the end of frame: a scene loaded in this frame is seen through its own first camera.
+    CameraBrain::Instance().Step(Time::deltaTime());
     Input::EndFrame();
     insideFrame_ = false;
 }
@@ -583,6 +586,7 @@ void Engine::Reset() {
     contacts_.clear();
     objects_.clear();
     TweenRunner::Reset();
+    CameraBrain::Instance().Reset();
     Input::Reset();
     EventSystem::Reset();
     TimeControl::Reset();

@@ -20,6 +20,7 @@ float Animator::GetFloat(const std::string& n) const {
     auto it = floats_.find(n);
     return it == floats_.end() ? 0.0f : it->second;
 }
+bool Animator::HasFloat(const std::string& n) const { return floats_.count(n) > 0; }
 void Animator::SetInteger(const std::string& n, int v) { ints_[n] = v; }
 int Animator::GetInteger(const std::string& n) const {
     auto it = ints_.find(n);
@@ -117,10 +118,18 @@ Vector3 TargetGroup::Center() const {
 
 float TargetGroup::Radius() const {
     Vector3 c = Center();
+    float heaviest = 0;
+    for (const auto& m : members)
+        if (m.target) heaviest = std::max(heaviest, m.weight);
+    if (heaviest <= 0) return 0;
+    // A light member counts as if pulled towards the centre and shrunk, so weights tweened to 0 take it
+    // smoothly out of the frame.
     float r = 0;
     for (const auto& m : members) {
         if (!m.target || m.weight <= 0) continue;
-        r = std::max(r, Distance(c, m.target->transform.position()) + m.radius);
+        float w = std::min(m.weight / heaviest, 1.0f);
+        Vector3 at = Lerp(c, m.target->transform.position(), w);
+        r = std::max(r, Distance(c, at) + m.radius * w);
     }
     return r;
 }

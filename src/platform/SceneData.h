@@ -9,22 +9,25 @@
 #include <string>
 #include <vector>
 
+#include "platform/ClipTable.h"
 #include "platform/Object.h"
 
 namespace platform {
 
 // Animation controller: named bool/float/trigger parameters and a current state. There is no authored
 // state graph; a controller may declare trigger transitions and timed states so that "play until the end,
-// then call back" works headless exactly as in a window.
+// then call back" works headless exactly as in a window. What a renderer draws for it comes from `clips`.
 class Animator : public Component {
 public:
-    std::string controller;  // what the renderer animates: "runner", "treadmill", "panel", "ui", ...
-    float speed = 1;
+    std::string controller;  // the controller's name, for logs and tests; renderers do not read it
+    float speed = 1;         // scales state time and the clip's pace
+    ClipTable clips;         // what a renderer plays for the state and parameters (see ClipTable.h)
 
     void SetBool(const std::string& name, bool value);
     bool GetBool(const std::string& name) const;
     void SetFloat(const std::string& name, float value);
-    float GetFloat(const std::string& name) const;
+    float GetFloat(const std::string& name) const;  // 0 when never set
+    bool HasFloat(const std::string& name) const;
     void SetInteger(const std::string& name, int value);
     int GetInteger(const std::string& name) const;
     void SetTrigger(const std::string& name);
@@ -41,6 +44,8 @@ public:
     const std::map<std::string, float>& floats() const { return floats_; }
     const std::map<std::string, int>& integers() const { return ints_; }
     const std::map<std::string, bool>& triggers() const { return triggers_; }
+    // The clip the table picks for the current state and parameters.
+    ClipChoice CurrentClip() const { return clips.Resolve(*this); }
 
     // Authoring: a trigger moves to a state (consuming the trigger); a state with a length calls its end
     // callback once and then moves on to `next` (if given).
@@ -126,14 +131,27 @@ private:
     std::map<std::string, Color> colors_;
 };
 
-// Draws a mesh with materials. Meshes are primitives built in code; "runner" is the humanoid rig that the
-// renderer poses from the Animator on the same object.
+// How a "humanoid" mesh is dressed and built. Its colours are the renderer's materials by slot
+// (kShirt .. kShoes; a missing slot draws a neutral default), so tints and colour tweens work on them as
+// on any material; this says which shapes it wears.
+struct HumanoidLook {
+    enum Slot : int { kShirt = 0, kShorts = 1, kSkin = 2, kHeadwear = 3, kShoes = 4, kSlotCount = 5 };
+    enum class Headwear { Cap, Hairband, Bare };
+    Headwear headwear = Headwear::Cap;  // a cap; a hairband with hair and a bun; nothing
+    float build = 1;                    // girth of torso and limbs (1 standard; about 0.85 slim to 1.2 strong)
+    bool operator==(const HumanoidLook&) const = default;
+};
+
+// Draws a mesh with materials. Meshes are primitives built in code; "humanoid" is the jointed body that
+// the renderer poses from the clip of the Animator on the same object and dresses from `look`.
 class MeshRenderer : public Component {
 public:
-    std::string mesh = "box";  // "box", "roundedBox", "capsule", "cylinder", "sphere", "plane", "cone", "runner", "torus"
+    static constexpr const char* kHumanoid = "humanoid";
+    std::string mesh = "box";  // "box", "roundedBox", "capsule", "cylinder", "sphere", "plane", "cone", "torus", "humanoid"
     std::vector<std::shared_ptr<Material>> materials{std::make_shared<Material>()};
     bool castShadow = true;    // soft blob shadow on the floor below
     Vector3 meshScale{1, 1, 1};  // extra scale of the mesh only
+    HumanoidLook look;         // read for the "humanoid" mesh
     std::shared_ptr<Material> material() const { return materials.empty() ? nullptr : materials.front(); }
     void SetMaterial(std::shared_ptr<Material> m);
 };
@@ -145,38 +163,50 @@ public:
     float intensity = 1;
 };
 
+// The noise stage: a hand-held shake, a few incommensurate sines whose phases come from `seed`.
 struct CameraNoise {
-    float amplitudeGain = 0;
-    float frequencyGain = 0;
+    float amplitudeGain = 0;  // 0 still, 1 the standard shake; larger shakes harder
+    float frequencyGain = 0;  // rate of the shake; 0 freezes it
+    unsigned seed = 0;        // the same seed gives the same shake
+};
+
+// The group composer: how a camera with a target group aims at and frames it.
+struct GroupComposer {
+    Vector3 trackedObjectOffset;   // added to the aim point (world units)
+    float framingSize = 0.87f;     // share of the view height the group's bounding sphere fills, 0..1
+    float minimumDistance = 1;     // the camera comes no closer to the aim point (world units)
+    float maximumDistance = 5000;  // and goes no farther
 };
 
 class TargetGroup;
 
-// Virtual camera: the highest-priority active one is live; changes blend.
+// Virtual camera: the highest-priority active one is live; changes blend (see CameraBrain.h).
 class VirtualCamera : public Component {
 public:
     int priority = 10;
-    float fieldOfView = 60;         // vertical, degrees
-    Ref<GameObject> follow;         // keep `followOffset` from this object
-    Ref<GameObject> lookAt;         // aim at this object (or the target group's centre)
+    float fieldOfView = 60;         // vertical, degrees (clamped to 5..150)
+    Ref<GameObject> follow;         // the body keeps `followOffset` (world units) from this object
+    Ref<GameObject> lookAt;         // aim at this object (unless a target group is set)
     Vector3 followOffset{0, 2, -6};
-    TargetGroup* targetGroup = nullptr;  // frame the group (group composer)
-    float groupFramingDistance = 0;      // extra distance when framing a group (0: from the group radius)
+    Ref<TargetGroup> targetGroup;   // aim at and frame this group (group composer)
+    GroupComposer composer;         // the tracked-object offset also applies to a lookAt target
     bool hasNoise = false;
     CameraNoise noise;
     float blendTime = 1;            // seconds of the blend when this camera becomes live
 };
 
+// Objects framed together by a camera; a member's weight (0..) sets its pull on the centre and, relative
+// to the heaviest member, how far its bounding sphere counts (weight 0 leaves the frame).
 class TargetGroup : public Component {
 public:
     struct Member {
         Ref<GameObject> target;
         float weight = 1;
-        float radius = 1;
+        float radius = 1;  // world units
     };
     std::vector<Member> members;
-    Vector3 Center() const;   // weighted centre of the live members
-    float Radius() const;     // weighted bounding radius around the centre
+    Vector3 Center() const;   // weighted centre of the live members (the group's own position when none)
+    float Radius() const;     // radius around the centre that holds every member's weighted sphere
 };
 
 // Box trigger volume (or solid box); contacts are reported to the components of both objects.

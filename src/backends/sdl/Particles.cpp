@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "backends/sdl/CameraRig.h"
 #include "backends/sdl/SpriteAtlas.h"
 
 namespace desktop {
@@ -154,7 +153,7 @@ void ParticleRenderer::Simulate(float dt) {
     }
 }
 
-void ParticleRenderer::Draw(const Mat4& viewProj, const CameraPose& cam, SpriteAtlas& atlas) {
+void ParticleRenderer::Draw(const Mat4& viewProj, const platform::CameraPose& cam, SpriteAtlas& atlas) {
     for (auto& [t, v] : byTexture_) v.clear();
     Vector3 right = Normalized(Cross(cam.up, cam.forward));
     Vector3 up = Normalized(Cross(cam.forward, right));

@@ -14,19 +14,19 @@
 #include <vector>
 
 #include "backends/sdl/GlHelpers.h"
+#include "platform/CameraBrain.h"
 #include "platform/Object.h"
 #include "platform/SceneData.h"
 
 namespace desktop {
 
 class SpriteAtlas;
-struct CameraPose;
 
 class ParticleRenderer {
 public:
     bool Init();
     void Simulate(float dt);
-    void Draw(const Mat4& viewProj, const CameraPose& camera, SpriteAtlas& atlas);
+    void Draw(const Mat4& viewProj, const platform::CameraPose& camera, SpriteAtlas& atlas);
     int liveCount() const;
 
 private:

@@ -1,7 +1,6 @@
 #include "backends/sdl/SceneRenderer.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 
 #include "backends/sdl/FontAtlas.h"
@@ -18,7 +17,7 @@ using namespace shaders;
 
 namespace {
 constexpr float kFloorSize = 400;  // far enough that its edge is lost in the fog
-constexpr float kBeltMetresPerSpeed = 0.8f;  // belt surface speed per unit of the material's "_Speed"
+constexpr float kScrollPerSpeed = 0.8f;  // texture scroll, units per second, per unit of the material's "_Speed"
 
 float ColumnLength(const Mat4& m, int c) {
     return std::sqrt(m.m[c * 4] * m.m[c * 4] + m.m[c * 4 + 1] * m.m[c * 4 + 1] + m.m[c * 4 + 2] * m.m[c * 4 + 2]);
@@ -53,12 +52,6 @@ Color DefaultSlotColour(int slot) {
     }
 }
 
-bool WantsHairband(const MeshRenderer& r) {
-    if (r.materials.size() > 3 && r.materials[3] && r.materials[3]->HasFloat("_Hairband"))
-        return r.materials[3]->GetFloat("_Hairband") > 0.5f;
-    const std::string& n = r.gameObject().name;
-    return !n.empty() && std::isdigit(static_cast<unsigned char>(n.back())) && ((n.back() - '0') % 2 == 1);
-}
 }  // namespace
 
 SceneRenderer::SceneRenderer() = default;
@@ -126,7 +119,7 @@ void SceneRenderer::Collect(float dt) {
     rig_.Sweep();
     struct Caster {
         Box3 box;
-        bool runner;
+        bool humanoid;
         Vector3 feet;
         Vector3 facing;
     };
@@ -135,7 +128,7 @@ void SceneRenderer::Collect(float dt) {
 
     auto viewDepth = [this](const Mat4& model) {
         Vector3 p{model.m[12], model.m[13], model.m[14]};
-        return Dot(p - eye_, Normalized(cameras_.pose().forward));
+        return Dot(p - eye_, Normalized(CameraBrain::Instance().pose().forward));
     };
     // Returns whether the item is opaque (and so can cast and receive blob shadows).
     auto push = [&](Item item) {
@@ -146,16 +139,18 @@ void SceneRenderer::Collect(float dt) {
         return !transparent;
     };
 
-    // Treadmill controllers: "TMacachineSpeed" and "Blend" make the machine hum, a small quick bounce of
-    // everything below the controller that grows as the sprint blends in.
+    // Animators playing "hum": a small quick bounce of everything below them, its rate from the clip's
+    // pace and its height from the clip's weight.
     std::unordered_map<const Animator*, float> hum;
     for (Animator* a : FindObjectsOfType<Animator>()) {
-        if (a->controller != "treadmill" || !a->isActiveAndEnabled()) continue;
-        float& phase = treadmillPhase_[a];
-        phase = std::fmod(phase + dt * std::max(a->GetFloat("TMacachineSpeed"), 0.0f) * 15.0f, 6.2831853f);
-        hum[a] = 0.005f * Clamp01(a->GetFloat("Blend")) * std::sin(phase);
+        if (!a->isActiveAndEnabled() || a->clips.empty()) continue;
+        ClipChoice clip = a->CurrentClip();
+        if (clip.clip != "hum") continue;
+        float& phase = humPhase_[a];
+        phase = std::fmod(phase + dt * clip.pace * 15.0f, 6.2831853f);
+        hum[a] = 0.005f * clip.weight * std::sin(phase);
     }
-    if (treadmillPhase_.size() > hum.size() + 16) treadmillPhase_.clear();
+    if (humPhase_.size() > hum.size() + 16) humPhase_.clear();
     auto humOf = [&hum](const Transform& t) {
         if (hum.empty()) return 0.0f;
         for (const Transform* p = &t; p; p = p->parent())
@@ -171,9 +166,10 @@ void SceneRenderer::Collect(float dt) {
         r->transform().WorldMatrix(wm);
         Mat4 world = Mat4::FromArray(wm);
         if (float bounce = humOf(r->transform()); bounce != 0) world = Mat4::Translate({0, bounce, 0}) * world;
-        if (r->mesh == "runner") {
+        if (r->mesh == MeshRenderer::kHumanoid) {
             rigParts_.clear();
-            rig_.Pose(r->GetComponent<Animator>(), r, dt, WantsHairband(*r), rigParts_);
+            const Animator* animator = r->GetComponent<Animator>();
+            rig_.Pose(animator ? animator->CurrentClip() : ClipChoice{}, r, dt, r->look, rigParts_);
             Mat4 base = world * Mat4::Scale(r->meshScale);
             for (const RigPart& part : rigParts_) {
                 Mat4 model = base * part.local;
@@ -217,7 +213,7 @@ void SceneRenderer::Collect(float dt) {
         return top;
     };
     for (const Caster& c : casters) {
-        if (c.runner) {
+        if (c.humanoid) {
             float top = surfaceBelow(c.feet, c.feet.y, nullptr);
             float gap = std::max(0.0f, c.feet.y - top);
             bool alongX = std::fabs(c.facing.x) > std::fabs(c.facing.z);
@@ -384,7 +380,7 @@ void SceneRenderer::DrawShadows() {
 
 void SceneRenderer::DrawWorldText(const Mat4& viewProj) {
     std::vector<float> v;
-    const CameraPose& cam = cameras_.pose();
+    const CameraPose& cam = CameraBrain::Instance().pose();
     Vector3 right = Normalized(Cross(cam.up, cam.forward));
     Vector3 up = Normalized(Cross(cam.forward, right));
     for (TextMesh3D* t : FindObjectsOfType<TextMesh3D>()) {
@@ -475,10 +471,10 @@ bool SceneRenderer::Render(const Viewport& vp, float dt) {
     skyTop_ = e.skyTop;
     skyBottom_ = e.skyBottom;
 
-    // Scrolling belts: each material with "_Speed" carries its own offset.
+    // Scrolling textures: each material with "_Speed" carries its own offset.
     std::unordered_map<const Material*, float> nextScroll;
 
-    CameraPose cam = cameras_.Update(dt);
+    const CameraPose& cam = CameraBrain::Instance().pose();
     eye_ = cam.position;
     float aspect = static_cast<float>(vp.width) / static_cast<float>(std::max(vp.height, 1));
     view_ = Mat4::LookTo(cam.position, cam.forward, cam.up);
@@ -492,7 +488,7 @@ bool SceneRenderer::Render(const Viewport& vp, float dt) {
         for (const Item& item : *list)
             if (item.material && item.material->HasFloat("_Speed") && !nextScroll.count(item.material)) {
                 float offset = scroll_.count(item.material) ? scroll_[item.material] : 0.0f;
-                offset += item.material->GetFloat("_Speed") * kBeltMetresPerSpeed * dt;
+                offset += item.material->GetFloat("_Speed") * kScrollPerSpeed * dt;
                 nextScroll[item.material] = std::fmod(offset, 1000.0f);
             }
     scroll_.swap(nextScroll);

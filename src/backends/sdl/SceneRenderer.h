@@ -1,5 +1,5 @@
 // The 3D pass: sky gradient and floor from the Environment, every MeshRenderer (primitives and the
-// runner rig) lit by the directional light with soft wrap shading, blob shadows under shadow casters,
+// humanoid rig) lit by the directional light with soft wrap shading, blob shadows under shadow casters,
 // particles, world-space text, and the depth-of-field blur, all seen through the live virtual camera.
 #pragma once
 
@@ -8,12 +8,12 @@
 #include <unordered_map>
 #include <vector>
 
-#include "backends/sdl/CameraRig.h"
 #include "backends/sdl/GlHelpers.h"
 #include "backends/sdl/Meshes.h"
 #include "backends/sdl/Particles.h"
-#include "backends/sdl/RunnerRig.h"
+#include "backends/sdl/HumanoidRig.h"
 #include "backends/sdl/Textures.h"
+#include "platform/CameraBrain.h"
 
 namespace desktop {
 
@@ -30,14 +30,15 @@ public:
     SceneRenderer();
     ~SceneRenderer();
     bool Init(FontAtlas* font, SpriteAtlas* sprites);
-    // Advances what the renderer animates itself (rig poses, particles, belt scrolling, camera blends)
-    // by `dt` scaled game seconds, then draws into the current framebuffer's viewport. Returns false
-    // when the scene has nothing 3D: then nothing was drawn and the caller paints the sky (skyTop/Bottom).
+    // Advances what the renderer animates itself (rig poses, particles, belt scrolling) by `dt` scaled
+    // game seconds, then draws, seen through the camera brain's pose, into the current framebuffer's
+    // viewport. Returns false when the scene has nothing 3D: then nothing was drawn and the caller paints
+    // the sky (skyTop/Bottom).
     bool Render(const Viewport& viewport, float dt);
     Color skyTop() const { return skyTop_; }
     Color skyBottom() const { return skyBottom_; }
 
-    const CameraPose& camera() const { return cameras_.pose(); }
+    const platform::CameraPose& camera() const { return platform::CameraBrain::Instance().pose(); }
     // Quality: the 3D target's scale of the viewport (1 = full) and its multisampling (0 = none).
     void SetQuality(float renderScale, int samples) {
         renderScale_ = renderScale;
@@ -72,8 +73,7 @@ private:
     SpriteAtlas* sprites_ = nullptr;
     MeshLibrary meshes_;
     TextureLibrary textures_;
-    CameraRig cameras_;
-    RunnerRig rig_;
+    HumanoidRig rig_;
     ParticleRenderer particles_;
     std::unique_ptr<PostProcess> post_;
     ShaderProgram lit_, litTextured_, sky_, blob_, text_;
@@ -84,7 +84,7 @@ private:
     std::vector<Blob> blobs_;
     std::vector<RigPart> rigParts_;
     std::unordered_map<const platform::Material*, float> scroll_;  // belt offsets by material
-    std::unordered_map<const platform::Animator*, float> treadmillPhase_;  // hum of each treadmill controller
+    std::unordered_map<const platform::Animator*, float> humPhase_;  // of each animator playing "hum"
     Mat4 view_, proj_, viewProj_;
     Vector3 eye_;
     Vector3 lightDir_{0.3f, 0.8f, -0.5f};  // towards the light

@@ -5,6 +5,7 @@
 #include "content/lobby/MenuLayout.h"
 #include "content/lobby/MenuParts.h"
 #include "content/lobby/MenuPartsKit.h"
+#include "content/RunnerLooks.h"
 #include "content/Widgets.h"
 #include "core/Database.h"
 #include "core/EventManager.h"
@@ -23,7 +24,6 @@ using menu::Bind;
 // Slot 0 in front under the spotlight; a right swipe brings the runner from the left slot to the front.
 const Vector3 kSlots[3] = {{0, 0, -1.2f}, {-2.0f, 0, 0.9f}, {2.0f, 0, 0.9f}};
 constexpr float kMoveSeconds = 0.35f;
-const Color kShirts[3] = {Color::Hex(0xFF7A6B), Color::Hex(0x2EC4B6), Color::Hex(0x8A5CF6)};  // coral, teal, violet
 constexpr float kLockedShade = 0.35f;  // a runner not yet bought is drawn this much as bright
 
 // Scene look: a runner the player does not own stands darker. Re-read after every roster change.
@@ -61,11 +61,12 @@ GameObject* MakeRunner(int index, RosterLook::Entry& look, bool inUse) {
     animator->controller = "runner";
     animator->AddTransition("IsNotChoosed", "Idle");
     animator->SetBool("IsChoosed", inUse);
+    // The runner in use hops a little on the spot.
+    animator->clips.OnBool("IsChoosed", "idle").Mix("cheer", 0.45f);
     auto* renderer = model->AddComponent<MeshRenderer>();
-    renderer->mesh = "runner";
-    renderer->material()->name = "runner" + std::to_string(index);
-    renderer->material()->color = kShirts[index];
-    look = {renderer, kShirts[index], index};
+    const runners::Outfit& outfit = runners::kTeam[index];
+    runners::Dress(*renderer, outfit, "runner" + std::to_string(index));
+    look = {renderer, outfit.shirt, index};
     return runner;
 }
 

@@ -1,5 +1,6 @@
 // The skills scene "SkillMenuHC": the runner in use on a podium at the top, the skill shop below it and
 // the way back to training.
+#include "content/RunnerLooks.h"
 #include "content/SceneRegistry.h"
 #include "content/lobby/MenuLayout.h"
 #include "content/lobby/MenuParts.h"
@@ -13,7 +14,6 @@ using namespace platform;
 
 namespace {
 
-constexpr Color kShirts[3] = {Color::Hex(0xFF7A6B), Color::Hex(0x2EC4B6), Color::Hex(0x8A5CF6)};
 // Above the shop card in the scene camera's view (it looks along +z from (0, 3, -8)).
 constexpr Vector3 kPodium{0, 4.9f, 0.4f};
 
@@ -33,10 +33,7 @@ void BuildRunnerModels() {
         runner->transform.localEulerAngles = {0, 180, 0};  // facing the camera
         auto* animator = runner->AddComponent<Animator>();
         animator->controller = "runner";
-        auto* mesh = runner->AddComponent<MeshRenderer>();
-        mesh->mesh = "runner";
-        mesh->material()->name = "runner" + std::to_string(i);
-        mesh->material()->color = kShirts[i];
+        runners::Dress(*runner->AddComponent<MeshRenderer>(), runners::kTeam[i], "runner" + std::to_string(i));
         controller->characters.push_back(runner);
     }
 }

@@ -37,7 +37,8 @@ GameObject* MakeBody(Transform* runner, int index) {
     const values::BodyLook& look = values::kBodies[index];
     GameObject* body = GameObject::Create("Body" + std::to_string(index), runner);
     auto* mesh = body->AddComponent<MeshRenderer>();
-    mesh->mesh = "runner";
+    mesh->mesh = MeshRenderer::kHumanoid;
+    mesh->look.headwear = look.hairband ? HumanoidLook::Headwear::Hairband : HumanoidLook::Headwear::Cap;
     mesh->materials.clear();
     // The rig's material slots: shirt, shorts, skin, headwear, shoes.
     for (Color c : {look.shirt, values::kShorts, values::kSkin, look.headwear, values::kShoes}) {
@@ -45,8 +46,12 @@ GameObject* MakeBody(Transform* runner, int index) {
         m->color = c;
         mesh->materials.push_back(m);
     }
-    mesh->materials[3]->SetFloat("_Hairband", look.hairband ? 1.0f : 0.0f);
-    body->AddComponent<Animator>()->controller = "runner";
+    auto* animator = body->AddComponent<Animator>();
+    animator->controller = "runner";
+    // Poses: the finish's "Walk" trigger walks for good; a run, tired while "isTired"; paced by "SpeedMultiplier".
+    animator->AddTransition("Walk", "Walk");
+    animator->clips.OnState("Walk", "walk").OnBools({"Run", "isTired"}, "tired").OnBool("Run", "run");
+    animator->clips.paceParameter = "SpeedMultiplier";
     body->SetActive(false);  // the runner shows the body it is given at setup
     return body;
 }

@@ -14,6 +14,12 @@ platform::EventClip FootfallEvents(std::string name, std::vector<std::string> wh
     return out;
 }
 
+platform::ClipTable RunnerAnimation::Clips() {
+    platform::ClipTable table;
+    table.OnState("Run", "run").OnState("TiredRun", "tired").OnState("Walk", "walk");
+    return table;
+}
+
 void RunnerAnimation::Update() {
     auto* animator = GetComponent<platform::Animator>();
     if (!animator) return;

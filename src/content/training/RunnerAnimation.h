@@ -1,12 +1,14 @@
 // The run animation of a runner model, as the scene's animation controller would hold it: the state follows
 // the controller's bools (walking is the entry state, since the belt never stops), and each clip's footfalls
-// are animation events "StepSFX" carrying the value of the foot (platform::ClipEvents).
+// are animation events "StepSFX" carrying the value of the foot (platform::ClipEvents). Clips() is
+// the table that tells a renderer which pose each state plays.
 #pragma once
 
 #include <string>
 #include <vector>
 
 #include "platform/AnimationEvents.h"
+#include "platform/ClipTable.h"
 #include "platform/Object.h"
 
 namespace content {
@@ -23,6 +25,8 @@ platform::EventClip FootfallEvents(std::string name, std::vector<std::string> wh
 class RunnerAnimation : public platform::Component {
 public:
     const std::string& state() const { return state_; }
+    // The poses of the states this component plays: "Walk", "Run", "TiredRun".
+    static platform::ClipTable Clips();
 
 protected:
     void Update() override;

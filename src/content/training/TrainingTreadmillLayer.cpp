@@ -6,6 +6,7 @@
 // the new-treadmill card's place: the menu parents it into its pop-up and shows it) and the offer countdown
 // labels "autoRunTimerText" / "doubleIncTimerText" (built at the left-edge slots of the two offer buttons,
 // empty while no offer runs; the menu parents them into its buttons).
+#include "content/RunnerLooks.h"
 #include "content/SceneRegistry.h"
 #include "content/Widgets.h"
 #include "content/training/RunnerAnimation.h"
@@ -66,17 +67,10 @@ BuiltRunner BuildRunner(Transform* stand, int index) {
     GameObject* model = GameObject::Create("characters" + std::to_string(index), stand);
     model->transform.localPosition = {values::kRunnerOffsetX, treadmill::DeckTop(0) - values::kRunnerStandHeight, 0};
     model->transform.localEulerAngles = {0, 90, 0};  // facing the camera's right, down the belt
-    auto* body = model->AddComponent<MeshRenderer>();
-    body->mesh = "runner";
-    // The rig's material slots: shirt, shorts, skin, headwear (runner 1 wears a hairband), shoes.
-    body->materials.clear();
-    for (Color c : {values::kShirts[index], values::kShorts, values::kSkin, values::kHeadwear[index], values::kShoes}) {
-        auto m = std::make_shared<Material>("runner" + std::to_string(index));
-        m->color = c;
-        body->materials.push_back(m);
-    }
+    runners::Dress(*model->AddComponent<MeshRenderer>(), runners::kTeam[index], "runner" + std::to_string(index));
     auto* animator = model->AddComponent<Animator>();
     animator->controller = "runner";
+    animator->clips = RunnerAnimation::Clips();
     model->AddComponent<TrainingCharacter>()->myIndex = index;
     model->AddComponent<CharacterMeshController>()->characterIndex = index;
     model->AddComponent<RunnerAnimation>();

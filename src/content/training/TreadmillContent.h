@@ -1,6 +1,6 @@
 // The 3D content of the treadmill layer, shared between its files: the gym, the four treadmill models with
 // their wear looks and belts, and the runner models. Primitives are unit-sized and centred on their
-// object; the "runner" rig stands on its origin.
+// object; the humanoid rig stands on its origin.
 #pragma once
 
 #include <memory>

@@ -83,6 +83,10 @@ TreadmillModel BuildTreadmill(int level, std::shared_ptr<platform::Material> bel
     Transform* m = &built.model->transform;
     built.animator = built.model->AddComponent<platform::Animator>();
     built.animator->controller = "treadmill";
+    // The machine hums with the treadmill base's speed and grows louder as the sprint blends in.
+    built.animator->clips.Always("hum");
+    built.animator->clips.paceParameter = "TMacachineSpeed";
+    built.animator->clips.weightParameter = "Blend";
 
     auto body = [&](const std::string& name, const std::string& mesh, Vector3 p, Vector3 s, Color c, Vector3 e = {}) {
         MeshRenderer* r = MakePrimitive(m, name, mesh, p, s, c, e);

@@ -42,13 +42,8 @@ constexpr Color kScuff = Color(0.16f, 0.15f, 0.14f, 0.75f);  // worn look: dark 
 constexpr Color kTape = Color::Hex(0xC9CDD3);                // badly worn look: tape patches
 constexpr Color kCrack = Color(0.05f, 0.05f, 0.06f, 1);
 
-// Runners: shirt colours, and the stand under which their local height is kept. The top treadmill's runner
-// height (-2.79 below the stand) puts the feet on its higher deck; the others stand on the lower one.
-constexpr Color kShirts[3] = {Color::Hex(0xFF6F61), Color::Hex(0x1FB5A8), Color::Hex(0x8A5CF6)};  // coral, teal, violet
-constexpr Color kShorts = Color::Hex(0x2B2F36);
-constexpr Color kSkin = Color::Hex(0xF2C29B);
-constexpr Color kHeadwear[3] = {Color::White(), Color::Hex(0xFFD23F), Color::White()};  // cap, hairband, cap
-constexpr Color kShoes = Color::White();
+// Runners (dressed as runners::kTeam): the stand under which their local height is kept. The top treadmill's
+// runner height (-2.79 below the stand) puts the feet on its higher deck; the others stand on the lower one.
 constexpr float kRunnerStandHeight = kTopDeckTop + 2.79f;
 constexpr float kRunnerOffsetX = -0.12f;  // on the belt's middle
 // Footfalls of the run animation (StepSFX values: -1 soft, 1 soft + light vibration, other full + medium).

@@ -1,8 +1,8 @@
-#include "backends/sdl/RunnerRig.h"
+#include "backends/sdl/HumanoidRig.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
+#include <cstdio>
 
 #include "platform/SceneData.h"
 
@@ -14,6 +14,8 @@ constexpr float kTwoPi = 6.28318530718f;
 
 enum Gait { kIdle, kWalk, kRun, kTired, kCrouch, kCheer, kSad, kGaits };
 const float kCycleHz[kGaits] = {0, 0.91f, 1.67f, 1.11f, 0, 0, 0};
+// The clip names the content's tables use.
+const char* const kClips[kGaits] = {"idle", "walk", "run", "tired", "crouch", "cheer", "sad"};
 
 // Joint angles in degrees (swing > 0 moves a limb forward), offsets in units.
 struct Angles {
@@ -37,7 +39,7 @@ Angles Zero() {
     return a;
 }
 
-Angles GaitPose(int gait, float phase, float t, const std::string& state) {
+Angles ClipAngles(int gait, float phase, float t, float variant) {
     Angles a;
     float s = std::sin(phase), c = std::cos(phase);
     auto knee = [](float ph, float base, float lift) { return base + lift * (0.5f + 0.5f * std::cos(ph - 0.4f)); };
@@ -95,8 +97,8 @@ Angles GaitPose(int gait, float phase, float t, const std::string& state) {
             a.twist = 3 * s;
             break;
         case kCrouch: {
-            // A sprinter's set position; the three start states vary the stance a little.
-            float v = state.empty() ? 0 : static_cast<float>(state[0] - '0');
+            // A sprinter's set position; the variants (0..2) vary the stance a little.
+            float v = std::clamp(variant, 0.0f, 2.0f);
             a.lean = 38 + 6 * v;
             a.head = -20;
             a.drop = 0.16f + 0.03f * v;
@@ -132,14 +134,12 @@ Angles GaitPose(int gait, float phase, float t, const std::string& state) {
     return a;
 }
 
-bool Contains(const std::string& s, const char* word) { return s.find(word) != std::string::npos; }
-
 void Push(std::vector<RigPart>& out, const char* mesh, const Mat4& joint, Vector3 centre, Vector3 size, int slot) {
     out.push_back({mesh, joint * Mat4::Translate(centre) * Mat4::Scale(size), slot});
 }
 }  // namespace
 
-void RunnerRig::Sweep() {
+void HumanoidRig::Sweep() {
     ++frame_;
     if (frame_ % 300 != 0) return;
     for (auto it = states_.begin(); it != states_.end();) {
@@ -148,49 +148,28 @@ void RunnerRig::Sweep() {
     }
 }
 
-void RunnerRig::Pose(const platform::Animator* an, const void* key, float dt, bool hairband, std::vector<RigPart>& out) {
+void HumanoidRig::Pose(const platform::ClipChoice& choice, const void* key, float dt,
+                       const platform::HumanoidLook& look, std::vector<RigPart>& out) {
     State& st = states_[key];
     st.seen = frame_;
     st.time += dt;
-    std::string state = an ? an->currentState() : std::string("Idle");
-    std::string lower;
-    for (char ch : state) lower.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(ch))));
-
-    int target = kIdle;
-    float pace = 1;
-    bool chosen = false;
-    if (an) {
-        bool run = an->GetBool("Run"), tiredFlag = an->GetBool("TiredRun"), walk = an->GetBool("Walk");
-        int walkTriggers = an->triggerCount("Walk");
-        if (st.walkTriggers >= 0 && walkTriggers > st.walkTriggers) st.forcedWalk = true;
-        st.walkTriggers = walkTriggers;
-        bool startState = lower == "0" || lower == "1" || lower == "2";
-        if (Contains(lower, "win") || Contains(lower, "victor") || Contains(lower, "celebrat") ||
-            Contains(lower, "cheer") || Contains(lower, "podium") || Contains(lower, "dance") || Contains(lower, "happy"))
-            target = kCheer;
-        else if (Contains(lower, "lose") || Contains(lower, "sad") || Contains(lower, "defeat"))
-            target = kSad;
-        else if (st.forcedWalk)
-            target = kWalk;
-        else if (run && an->GetBool("isTired"))
-            target = kTired;
-        else if (run || lower == "run")
-            target = kRun;
-        else if (tiredFlag || Contains(lower, "tired"))
-            target = kTired;
-        else if (startState || an->GetBool("ToStart"))
-            target = kCrouch;
-        else if (walk || lower == "walk")
-            target = kWalk;
-        chosen = an->GetBool("IsChoosed");
-        float mult = an->GetFloat("SpeedMultiplier");
-        pace = an->speed * (mult > 0.05f ? mult : 1.0f);
-    }
+    auto gaitOf = [this](const std::string& clip) {
+        for (int g = 0; g < kGaits; ++g)
+            if (clip == kClips[g]) return g;
+        if (!clip.empty() && clip != "none" && !reported_[clip]) {
+            reported_[clip] = true;
+            std::fprintf(stderr, "stride: the humanoid has no clip \"%s\"; it stands idle\n", clip.c_str());
+        }
+        return static_cast<int>(kIdle);
+    };
+    const int target = gaitOf(choice.clip);
+    const int mixed = choice.mix.empty() ? -1 : gaitOf(choice.mix);
+    const float mixWeight = mixed >= 0 ? std::clamp(choice.mixWeight, 0.0f, 1.0f) : 0.0f;
+    const float pace = choice.pace;
     // Ease towards the wanted pose.
     float k = 1 - std::exp(-dt * 7);
     for (int g = 0; g < kGaits; ++g) {
-        float want = g == target ? 1.0f : 0.0f;
-        if (chosen && target == kIdle) want = g == kIdle ? 0.55f : g == kCheer ? 0.45f : 0.0f;
+        float want = (g == target ? 1.0f - mixWeight : 0.0f) + (g == mixed ? mixWeight : 0.0f);
         st.weights[g] += (want - st.weights[g]) * k;
     }
     float hz = 0, total = 0;
@@ -204,51 +183,59 @@ void RunnerRig::Pose(const platform::Animator* an, const void* key, float dt, bo
 
     Angles a = Zero();
     for (int g = 0; g < kGaits; ++g)
-        if (st.weights[g] > 0.001f) a.Add(GaitPose(g, st.phase, st.time, lower), st.weights[g] / std::max(total, 1e-4f));
+        if (st.weights[g] > 0.001f) a.Add(ClipAngles(g, st.phase, st.time, choice.variant), st.weights[g] / std::max(total, 1e-4f));
 
     // --- build the parts ---------------------------------------------------------------------------
+    using L = platform::HumanoidLook;
     const Vector3 X{1, 0, 0}, Y{0, 1, 0}, Z{0, 0, 1};
     auto rx = [&](float deg) { return Mat4::Rotate(X, deg * kDeg); };
+    // The build widens the body across (x, z) and sets the joints apart to match; heights stay.
+    const float b = std::clamp(look.build, 0.6f, 1.6f);
+    auto wide = [b](Vector3 size) { return Vector3{size.x * b, size.y, size.z * b}; };
     const float hipY = 0.93f - a.drop;
     Mat4 root = Mat4::Translate({0, hipY + a.bob, 0}) * Mat4::Rotate(Y, a.twist * 0.5f * kDeg);
     // Pelvis and legs.
-    Push(out, "roundedBox", root, {0, 0.02f, 0}, {0.34f, 0.18f, 0.21f}, 1);
+    Push(out, "roundedBox", root, {0, 0.02f, 0}, wide({0.34f, 0.18f, 0.21f}), L::kShorts);
     const float thighLen = 0.44f, shinLen = 0.44f;
     for (int side = 0; side < 2; ++side) {
-        float x = side == 0 ? -0.1f : 0.1f;
+        float x = (side == 0 ? -0.1f : 0.1f) * b;
         Mat4 hip = root * Mat4::Translate({x, -0.04f, 0}) * rx(-a.thigh[side]);
-        Push(out, "capsule", hip, {0, -thighLen * 0.5f, 0}, {0.15f, thighLen + 0.06f, 0.15f}, 2);
-        Push(out, "capsule", hip, {0, -0.11f, 0}, {0.17f, 0.26f, 0.17f}, 1);  // shorts leg
+        Push(out, "capsule", hip, {0, -thighLen * 0.5f, 0}, wide({0.15f, thighLen + 0.06f, 0.15f}), L::kSkin);
+        Push(out, "capsule", hip, {0, -0.11f, 0}, wide({0.17f, 0.26f, 0.17f}), L::kShorts);  // shorts leg
         Mat4 knee = hip * Mat4::Translate({0, -thighLen, 0}) * rx(a.knee[side]);
-        Push(out, "capsule", knee, {0, -shinLen * 0.5f, 0}, {0.115f, shinLen + 0.05f, 0.115f}, 2);
+        Push(out, "capsule", knee, {0, -shinLen * 0.5f, 0}, wide({0.115f, shinLen + 0.05f, 0.115f}), L::kSkin);
         Mat4 ankle = knee * Mat4::Translate({0, -shinLen, 0}) * rx(-a.ankle[side] - a.knee[side] * 0.35f + a.thigh[side] * 0.25f);
-        Push(out, "roundedBox", ankle, {0, -0.01f, 0.05f}, {0.12f, 0.08f, 0.26f}, 4);  // sole at the rig's origin
+        Push(out, "roundedBox", ankle, {0, -0.01f, 0.05f}, {0.12f, 0.08f, 0.26f}, L::kShoes);  // sole at the rig's origin
     }
     // Torso, head and arms.
     Mat4 spine = root * Mat4::Translate({0, 0.08f, 0}) * rx(a.lean) * Mat4::Rotate(Y, a.twist * kDeg);
-    Push(out, "roundedBox", spine, {0, 0.27f, 0}, {0.38f, 0.5f, 0.22f}, 0);
+    Push(out, "roundedBox", spine, {0, 0.27f, 0}, wide({0.38f, 0.5f, 0.22f}), L::kShirt);
     Mat4 neck = spine * Mat4::Translate({0, 0.53f, 0}) * rx(a.head * 0.4f);
-    Push(out, "cylinder", neck, {0, 0.03f, 0}, {0.09f, 0.1f, 0.09f}, 2);
+    Push(out, "cylinder", neck, {0, 0.03f, 0}, wide({0.09f, 0.1f, 0.09f}), L::kSkin);
     Mat4 head = neck * Mat4::Translate({0, 0.16f, 0.01f}) * rx(a.head * 0.6f);
-    Push(out, "sphere", head, {0, 0, 0}, {0.25f, 0.27f, 0.25f}, 2);
-    if (hairband) {
-        Push(out, "torus", head * rx(-12), {0, 0.05f, 0}, {0.29f, 0.12f, 0.29f}, 3);
-        Push(out, "sphere", head, {0, 0.03f, -0.06f}, {0.24f, 0.22f, 0.22f}, 1);  // hair
-        Push(out, "sphere", head, {0, 0.02f, -0.17f}, {0.09f, 0.09f, 0.09f}, 1);  // bun
-    } else {
-        Push(out, "sphere", head, {0, 0.05f, -0.005f}, {0.265f, 0.2f, 0.265f}, 3);     // crown of the cap
-        Push(out, "roundedBox", head, {0, 0.045f, 0.15f}, {0.2f, 0.025f, 0.14f}, 3);   // peak
+    Push(out, "sphere", head, {0, 0, 0}, {0.25f, 0.27f, 0.25f}, L::kSkin);
+    switch (look.headwear) {
+        case L::Headwear::Hairband:
+            Push(out, "torus", head * rx(-12), {0, 0.05f, 0}, {0.29f, 0.12f, 0.29f}, L::kHeadwear);
+            Push(out, "sphere", head, {0, 0.03f, -0.06f}, {0.24f, 0.22f, 0.22f}, L::kShorts);  // hair
+            Push(out, "sphere", head, {0, 0.02f, -0.17f}, {0.09f, 0.09f, 0.09f}, L::kShorts);  // bun
+            break;
+        case L::Headwear::Cap:
+            Push(out, "sphere", head, {0, 0.05f, -0.005f}, {0.265f, 0.2f, 0.265f}, L::kHeadwear);    // crown of the cap
+            Push(out, "roundedBox", head, {0, 0.045f, 0.15f}, {0.2f, 0.025f, 0.14f}, L::kHeadwear);  // peak
+            break;
+        case L::Headwear::Bare: break;
     }
     const float upperLen = 0.29f, foreLen = 0.27f;
     for (int side = 0; side < 2; ++side) {
         float sx = side == 0 ? -1.0f : 1.0f;
-        Mat4 shoulder = spine * Mat4::Translate({sx * 0.235f, 0.47f, 0}) *
+        Mat4 shoulder = spine * Mat4::Translate({sx * 0.235f * b, 0.47f, 0}) *
                         Mat4::Rotate(Z, -sx * a.shoulderOut[side] * kDeg) * rx(-a.shoulder[side]);
-        Push(out, "capsule", shoulder, {0, -upperLen * 0.5f, 0}, {0.095f, upperLen + 0.05f, 0.095f}, 2);
-        Push(out, "capsule", shoulder, {0, -0.05f, 0}, {0.125f, 0.16f, 0.125f}, 0);  // sleeve
+        Push(out, "capsule", shoulder, {0, -upperLen * 0.5f, 0}, wide({0.095f, upperLen + 0.05f, 0.095f}), L::kSkin);
+        Push(out, "capsule", shoulder, {0, -0.05f, 0}, wide({0.125f, 0.16f, 0.125f}), L::kShirt);  // sleeve
         Mat4 elbow = shoulder * Mat4::Translate({0, -upperLen, 0}) * rx(-a.elbow[side]);
-        Push(out, "capsule", elbow, {0, -foreLen * 0.5f, 0}, {0.085f, foreLen + 0.04f, 0.085f}, 2);
-        Push(out, "sphere", elbow, {0, -foreLen - 0.02f, 0}, {0.095f, 0.1f, 0.095f}, 2);
+        Push(out, "capsule", elbow, {0, -foreLen * 0.5f, 0}, wide({0.085f, foreLen + 0.04f, 0.085f}), L::kSkin);
+        Push(out, "sphere", elbow, {0, -foreLen - 0.02f, 0}, {0.095f, 0.1f, 0.095f}, L::kSkin);
     }
 }
 

@@ -1,0 +1,169 @@
+#include "platform/CameraBrain.h"
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+
+#include "platform/SceneData.h"
+
+namespace platform {
+
+namespace {
+constexpr float kPi = 3.14159265358979f;
+constexpr float kRadToDeg = 180.0f / kPi;
+
+Vector3 Slerpish(Vector3 a, Vector3 b, float t) { return Normalized(Lerp(a, b, t)); }
+
+// Phase offsets of the shake's sines, spread over a full turn by the seed.
+float SeedPhase(unsigned seed, unsigned channel) {
+    if (seed == 0) return 0;  // the standard shake
+    std::uint32_t h = seed * 0x9E3779B1u + channel * 0x85EBCA77u;
+    h ^= h >> 15;
+    h *= 0x2C1B3C6Du;
+    h ^= h >> 12;
+    return static_cast<float>(h % 10000u) / 10000.0f * 2 * kPi;
+}
+}  // namespace
+
+Vector3 CameraPose::EulerAngles() const {
+    Vector3 f = Normalized(forward);
+    float pitch = std::asin(std::clamp(-f.y, -1.0f, 1.0f));
+    float yaw = std::atan2(f.x, f.z);
+    // The up and right of the same yaw and pitch without roll; the roll is the turn of `up` between them.
+    Vector3 right0{std::cos(yaw), 0, -std::sin(yaw)};
+    Vector3 up0 = Cross(f, right0);
+    float roll = std::atan2(-Dot(up, right0), Dot(up, up0));
+    auto tidy = [](float deg) { return std::fabs(deg) < 5e-4f ? 0.0f : deg; };
+    return {tidy(pitch * kRadToDeg), tidy(yaw * kRadToDeg), tidy(roll * kRadToDeg)};
+}
+
+CameraBrain& CameraBrain::Instance() {
+    static CameraBrain brain;
+    return brain;
+}
+
+void CameraBrain::Reset() { *this = CameraBrain{}; }
+
+float CameraBrain::blendProgress() const {
+    if (blendTime_ <= 0) return 1;
+    return std::clamp(blendElapsed_ / blendTime_, 0.0f, 1.0f);
+}
+
+CameraPose CameraBrain::ComposedPose(VirtualCamera& cam) {
+    CameraPose p;
+    Transform& t = cam.transform();
+    float m[16];
+    t.WorldMatrix(m);
+    p.position = t.position();
+    p.forward = Normalized({m[8], m[9], m[10]});
+    p.up = Normalized({m[4], m[5], m[6]});
+    p.fieldOfView = std::clamp(cam.fieldOfView, 5.0f, 150.0f);
+    if (GameObject* f = cam.follow.Get()) p.position = f->transform.position() + cam.followOffset;
+
+    const GroupComposer& composer = cam.composer;
+    TargetGroup* group = cam.targetGroup.Get();
+    Vector3 aim;
+    bool hasAim = false;
+    if (group && !group->members.empty()) {
+        aim = group->Center() + composer.trackedObjectOffset;
+        hasAim = true;
+        // Dolly along the line from the aim point to the body so that the group fills the framing share.
+        float radius = std::max(group->Radius(), 0.01f);
+        float half = p.fieldOfView * 0.5f * kPi / 180.0f;
+        float share = std::clamp(composer.framingSize, 0.05f, 1.0f);
+        float distance = radius / std::tan(half) / share;
+        distance = std::clamp(distance, std::max(composer.minimumDistance, 0.0f),
+                              std::max(composer.maximumDistance, composer.minimumDistance));
+        Vector3 back = Normalized(p.position - aim);
+        if (back.Length() < 0.5f) back = Normalized(Vector3{0, 0.3f, -0.95f});
+        p.position = aim + back * distance;
+    } else if (GameObject* target = cam.lookAt.Get()) {
+        aim = target->transform.position() + composer.trackedObjectOffset;
+        hasAim = true;
+    }
+    if (hasAim) {
+        Vector3 f = Normalized(aim - p.position);
+        if (f.Length() > 0.5f) {
+            p.forward = f;
+            p.up = {0, 1, 0};
+        }
+    }
+    return p;
+}
+
+void CameraBrain::Step(float dt) {
+    ++tick_;
+    VirtualCamera* best = nullptr;
+    std::set<const VirtualCamera*> present;
+    for (VirtualCamera* c : FindObjectsOfType<VirtualCamera>()) {
+        if (!c->isActiveAndEnabled()) continue;
+        present.insert(c);
+        if (!activatedAt_.count(c)) activatedAt_[c] = tick_;
+        if (!best || c->priority > best->priority ||
+            (c->priority == best->priority && activatedAt_[c] > activatedAt_[best]))
+            best = c;
+    }
+    // A camera that went away and comes back counts as activated anew.
+    for (auto it = activatedAt_.begin(); it != activatedAt_.end();)
+        it = present.count(it->first) ? std::next(it) : activatedAt_.erase(it);
+
+    if (!best) {
+        live_ = nullptr;
+        from_ = nullptr;
+        haveLive_ = false;
+        blendTime_ = blendElapsed_ = 0;
+        pose_ = CameraPose{};
+        pose_.forward = Normalized(Vector3{0, 1, 0} - pose_.position);
+        return;
+    }
+    if (live_.Get() != best) {
+        // A change between two live cameras blends; the first camera of a scene cuts in.
+        bool blend = haveLive_ && live_ && best->blendTime > 0;
+        blendFrom_ = pose_;
+        from_ = blend ? live_ : Ref<VirtualCamera>();
+        blendTime_ = blend ? best->blendTime : 0;
+        blendElapsed_ = 0;
+        live_ = best->Handle<VirtualCamera>();
+        haveLive_ = true;
+    }
+    CameraPose target = ComposedPose(*best);
+    if (blendElapsed_ < blendTime_) {
+        blendElapsed_ += dt;
+        VirtualCamera* outgoing = from_.Get();
+        // An outgoing camera that is still active keeps moving during the blend.
+        CameraPose from = outgoing && outgoing->isActiveAndEnabled() ? ComposedPose(*outgoing) : blendFrom_;
+        float t = std::clamp(blendElapsed_ / blendTime_, 0.0f, 1.0f);
+        t = t * t * (3 - 2 * t);
+        target.position = Lerp(from.position, target.position, t);
+        target.forward = Slerpish(from.forward, target.forward, t);
+        target.up = Slerpish(from.up, target.up, t);
+        target.fieldOfView = Lerp(from.fieldOfView, target.fieldOfView, t);
+        if (blendElapsed_ >= blendTime_) from_ = nullptr;
+    }
+    pose_ = target;
+    ApplyNoise(*best, dt);
+}
+
+void CameraBrain::ApplyNoise(VirtualCamera& cam, float dt) {
+    if (!cam.hasNoise) return;
+    noiseTime_ += static_cast<double>(dt) * std::max(cam.noise.frequencyGain, 0.0f);
+    float a = cam.noise.amplitudeGain;
+    if (a <= 0.001f) return;
+    // Hand-held shake: a few incommensurate sines, scaled by the gains.
+    float n = static_cast<float>(std::fmod(noiseTime_, 1000.0)) * 2 * kPi;
+    unsigned s = cam.noise.seed;
+    float yaw = (0.55f * std::sin(n * 2.1f + SeedPhase(s, 0)) + 0.3f * std::sin(n * 5.3f + 1.3f + SeedPhase(s, 1))) *
+                0.012f * a;
+    float pitch = (0.55f * std::sin(n * 2.7f + 0.7f + SeedPhase(s, 2)) +
+                   0.3f * std::sin(n * 4.6f + 2.1f + SeedPhase(s, 3))) *
+                  0.012f * a;
+    Vector3 right = Normalized(Cross(pose_.up, pose_.forward));
+    Vector3 up = Cross(pose_.forward, right);
+    pose_.forward = Normalized(pose_.forward + right * yaw + up * pitch);
+    pose_.position = pose_.position + up * (0.012f * a * std::sin(n * 3.3f + 0.4f + SeedPhase(s, 4))) +
+                     right * (0.01f * a * std::sin(n * 2.4f + 2.2f + SeedPhase(s, 5)));
+    float roll = 0.006f * a * std::sin(n * 1.7f + 0.9f + SeedPhase(s, 6));
+    pose_.up = Normalized(up + right * roll);
+}
+
+}  // namespace platform
