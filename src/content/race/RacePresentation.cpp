@@ -224,7 +224,7 @@ void BuildCameras(const std::vector<RaceCharacterMovement*>& runners) {
     raceCam->priority = values::kRacePriority;
     raceCam->fieldOfView = values::kRaceFov;
     raceCam->blendTime = values::kRaceBlend;
-    raceCam->targetGroup = group;
+    raceCam->targetGroup = group->Handle<TargetGroup>();
     raceCam->hasNoise = true;
     if (!runners.empty()) {
         raceCam->follow = runners.front()->gameObject().Handle();
