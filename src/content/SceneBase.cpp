@@ -29,6 +29,7 @@ namespace {
 constexpr float kPanelFade = 0.35f;        // seconds the transition panel takes to open or close
 constexpr int kTransitionSortingOrder = 100;  // above every screen
 constexpr int kBannerSortingOrder = 90;
+constexpr int kSaveHintSortingOrder = 95;
 constexpr float kBannerHeight = 100;       // design units kept for the banner at the bottom
 constexpr Color kPanelColor = palette::kTrack;
 
@@ -84,6 +85,51 @@ void EnsureBannerFrame() {
     frame->raycastTarget = false;
     frame->gameObject().SetActive(false);
     ads._frame = frame->gameObject().Handle();
+}
+
+// Tells the player once, for a few seconds, that progress is not being kept (a full disk, a read-only
+// folder), and again only after saving worked and then failed anew.
+class SaveProblemHint : public Component {
+public:
+    static constexpr float kShown = 8;  // seconds
+    GameObject* card = nullptr;
+    Text* label = nullptr;
+
+protected:
+    void LateUpdate() override {
+        const std::string& problem = Database::Instance().SaveProblem();
+        if (problem.empty()) {
+            told_.clear();
+        } else if (told_.empty()) {
+            told_ = problem;
+            label->text = "Progress can't be saved: " + problem;
+            left_ = kShown;
+        }
+        left_ -= Time::unscaledDeltaTime();
+        card->SetActive(left_ > 0 && !problem.empty());
+    }
+
+private:
+    std::string told_;
+    float left_ = 0;
+};
+
+// Above the screens' HUD, below the transition panel, clear of the banner band at the bottom.
+void EnsureSaveProblemHint() {
+    static Ref<GameObject> canvas;
+    if (canvas) return;
+    GameObject* root = MakeCanvas("SaveProblemCanvas", kSaveHintSortingOrder);
+    GameObject::DontDestroyOnLoad(root);
+    Image* card = MakePanel(&root->transform, "SaveProblemHint", {0, -150}, {680, 56}, palette::kTrack, 18);
+    card->gameObject().transform.rect.anchorMin = card->gameObject().transform.rect.anchorMax = {0.5f, 1};
+    card->raycastTarget = false;
+    Text* label = MakeText(&card->gameObject().transform, "SaveProblemHintText", {0, 0}, {650, 48}, "", 26,
+                           palette::kTextLight);
+    auto* hint = root->AddComponent<SaveProblemHint>();
+    hint->card = &card->gameObject();
+    hint->label = label;
+    card->gameObject().SetActive(false);
+    canvas = root->Handle();
 }
 
 // The sound list of a scene: every sound its screens request, by kind of scene.
@@ -153,6 +199,7 @@ void BuildSceneBase(SceneContext&, const SceneFlags& flags) {
     cam->AddComponent<CameraAdController>();
     MakeCanvas("Canvas", 0);
     EnsureBannerFrame();
+    EnsureSaveProblemHint();
 
     GameObject* flow = GameObject::Create("SceneFlow");
     auto* game = flow->AddComponent<GameManager>();

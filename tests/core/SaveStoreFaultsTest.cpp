@@ -19,6 +19,7 @@
 #include "platform/Engine.h"
 #include "platform/Files.h"
 #include "platform/Log.h"
+#include "platform/UI.h"
 #include "support/Harness.h"
 
 namespace fs = std::filesystem;
@@ -316,4 +317,32 @@ TEST_F(SaveStoreFaults, CheckpointsComeAtPauseQuitSceneChangeAndEveryTenSeconds)
     EXPECT_EQ(device.flushedWrites, 10);
     EXPECT_EQ(checkpointCounter(), 501);
     EXPECT_EQ(device.writes - device.flushedWrites, saves);
+}
+
+// The player hears of it once per failing stretch, in words, without the hint covering the game for good.
+TEST(SaveProblemHint, ShownOnceWhileSavingFailsAndAgainAfterARecovery) {
+    testing_support::GameHarness game;
+    game.Boot();
+    FaultyDevice device;
+    auto hint = [&] { return game.Find("SaveProblemHint"); };
+    ASSERT_NE(hint(), nullptr);
+    EXPECT_FALSE(hint()->activeInHierarchy());
+
+    device.failWith = ENOSPC;
+    game.Hold(1);  // the treadmill saves on every frame
+    ASSERT_TRUE(hint()->activeInHierarchy());
+    EXPECT_EQ(game.Widget<platform::Text>("SaveProblemHintText")->text, "Progress can't be saved: disk full");
+    game.Hold(8);
+    EXPECT_FALSE(hint()->activeInHierarchy()) << "told once, not for as long as it lasts";
+    game.LoadScene("LobbyHyper");
+    game.Advance(1);
+    EXPECT_FALSE(hint()->activeInHierarchy());
+
+    device.failWith = 0;
+    game.LoadScene("TrainingHC");
+    game.Hold(1);
+    device.failWith = EROFS;
+    game.Hold(1);
+    ASSERT_TRUE(hint()->activeInHierarchy());
+    EXPECT_EQ(game.Widget<platform::Text>("SaveProblemHintText")->text, "Progress can't be saved: folder read-only");
 }
