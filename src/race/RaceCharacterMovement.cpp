@@ -130,7 +130,9 @@ void RaceCharacterMovement::Update() {
         if (transform().localPosition.z >= kFinishZ && !once) DetectFinish(false);
     }
     if (isFirstStart) {
-        const float step = (!isPlayer && playerUseSkill) ? Speed * dt : Speed * speedMultiplier * dt;
+        // A finished opponent coasts to a stop: the player's speed skill no longer lifts it to full speed.
+        const bool plainSpeed = !isPlayer && playerUseSkill && !isEndRace;
+        const float step = plainSpeed ? Speed * dt : Speed * speedMultiplier * dt;
         transform().localPosition.z += step;
     }
     if (isStartRace && !isEndRace && bodyAnim) {
@@ -256,6 +258,9 @@ void RaceCharacterMovement::OneUseSkillTwo(bool value) {
         EventManager::invokeHaptic.Raise(vibrationTypes::SoftImpact);
         return;
     }
+    // A finished opponent has coasted (or is coasting) to 0: the block must not push it backwards or, when
+    // it ends, set it running again.
+    if (isEndRace) return;
     const float d = baseSpeedMultiplier - Database::Instance().GetTempData().blockOthersSkillEffect;
     speedMultiplier += value ? -d : d;
 }

@@ -25,7 +25,7 @@ std::string Flag(bool v) { return v ? "true" : "false"; }
 // Forward speed in units per second as the runner moves this frame.
 double SpeedOf(const RaceCharacterMovement& r) {
     if (!r.isFirstStart) return 0;
-    return (!r.isPlayer && r.playerUseSkill) ? r.Speed : r.Speed * r.speedMultiplier;
+    return (!r.isPlayer && r.playerUseSkill && !r.isEndRace) ? r.Speed : r.Speed * r.speedMultiplier;
 }
 
 std::optional<std::string> RunnerValue(const RaceCharacterMovement& r, const std::string& field) {

@@ -374,6 +374,27 @@ TEST_F(RaceRunner, EveryRunnerCoastsToAStopAfterTheLine) {
     }
 }
 
+TEST_F(RaceRunner, AFinishedOpponentStaysStoppedThroughThePlayersSkills) {
+    Open();
+    UntilStart();
+    RaceCharacterMovement* o = opponents().front();
+    EventManager::SkillACtivenessTwo.Raise(true);  // blocked when it crosses the line
+    o->transform().localPosition.z = RaceCharacterMovement::kFinishZ;
+    game.Advance(3.6f);
+    ASSERT_TRUE(o->isEndRace);
+    EXPECT_NEAR(o->speedMultiplier, 0, 1e-5f);
+    EventManager::SkillACtivenessTwo.Raise(false);
+    EventManager::SkillACtivenessTwo.Raise(true);
+    EventManager::SkillACtiveness.Raise(true);
+    const float z = o->transform().localPosition.z;
+    game.Advance(1);
+    EXPECT_NEAR(o->transform().localPosition.z, z, 1e-4f) << "neither skill moves a runner that has stopped";
+    EventManager::SkillACtivenessTwo.Raise(false);
+    EventManager::SkillACtiveness.Raise(false);
+    game.Advance(1);
+    EXPECT_NEAR(o->transform().localPosition.z, z, 1e-4f);
+}
+
 TEST_F(RaceRunner, TheLeaderAndLastPlaceCuesStopInTheFinalStretch) {
     Open();
     UntilStart();

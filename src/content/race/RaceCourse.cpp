@@ -82,6 +82,7 @@ RaceCharacterMovement* BuildRunner(Transform* parent, int slot) {
 
     GameObject* tag = GameObject::Create("nameText", &o->transform);
     tag->transform.localPosition = values::kNameTagAt;
+    if (slot % 2 == 1) tag->transform.localPosition.y += values::kNameTagRaise;
     auto* label = tag->AddComponent<TextMesh3D>();
     label->fontSize = values::kNameTagSize;
     runner->nameText = label;

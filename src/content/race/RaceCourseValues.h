@@ -40,8 +40,10 @@ constexpr float kRandomMultiplier = 1.0f;
 constexpr Vector3 kIndicatorAt{0, 2.35f, 0};
 constexpr Vector3 kIndicatorScale{0.35f, 0.3f, 0.35f};
 constexpr Color kIndicatorColour = palette::kPrimary;
-constexpr Vector3 kNameTagAt{0, 2.25f, 0};
-constexpr float kNameTagSize = 0.22f;
+// Tags in neighbouring lanes stand at two heights so that long names do not run into each other.
+constexpr Vector3 kNameTagAt{0, 2.2f, 0};
+constexpr float kNameTagRaise = 0.28f;  // extra height of the odd slots' tags
+constexpr float kNameTagSize = 0.16f;
 
 // Stamina bar bands.
 constexpr Color kBandGreen = palette::kStaminaGreen;
