@@ -111,6 +111,29 @@ TEST_F(ResultsScene, EachPlaceAndRaceTypeMovesItsCountersAndReportsItsOutcome) {
     }
 }
 
+TEST_F(ResultsScene, TheRunnerInUseStandsOnThePodiumWithTheCupOfItsPlace) {
+    const struct {
+        int place;
+        const char* cup;  // "" for none
+    } cases[] = {{1, "cup1"}, {2, "cup2"}, {3, "cup3"}, {4, ""}, {5, ""}};
+    data().teamData.selectedCharacterIndex = 2;
+    Runner().isUnlocked = true;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.place);
+        Open(kFree, c.place);
+        game.Frames(1);
+        platform::GameObject* shown = game.Find("Characters2");
+        ASSERT_NE(shown, nullptr);
+        EXPECT_TRUE(shown->activeInHierarchy());
+        for (const char* other : {"Characters0", "Characters1"}) EXPECT_FALSE(Active(other)) << other;
+        for (const char* cup : {"cup1", "cup2", "cup3"}) {
+            platform::Transform* t = shown->transform.Find(cup);
+            ASSERT_NE(t, nullptr) << cup;
+            EXPECT_EQ(t->gameObject().activeSelf(), std::string(cup) == c.cup) << cup;
+        }
+    }
+}
+
 TEST_F(ResultsScene, RewardedUpgradeMarksAreClearedWhenTheResultsOpen) {
     data().rewardedData.playerIncSpeedWatchRewarded = true;
     data().rewardedData.playerIncStaminaWatchRewarded = true;

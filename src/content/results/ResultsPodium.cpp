@@ -1,10 +1,11 @@
 // The podium of the results scenes: three steps (the winner's in the middle), the runner in use on its
-// place, the cups, two trumpets that join in a moment later, confetti, and the camera.
+// place holding the cup it won, two trumpets that join in a moment later, confetti, and the camera.
 #include <string>
 
 #include "content/results/ResultsClips.h"
 #include "content/results/ResultsContent.h"
 #include "content/training/TreadmillContent.h"
+#include "race/RaceRandomizeBody.h"
 #include "results/PodiumAnimators.h"
 
 namespace content::results {
@@ -14,6 +15,8 @@ using treadmill::MakePrimitive;
 using namespace values;
 
 namespace {
+
+GameObject* BuildCup(Transform* parent, int index, Vector3 at, float scale);
 
 GameObject* BuildRunner(Transform* parent, int index, Vector3 at, bool lost) {
     GameObject* model = GameObject::Create("Characters" + std::to_string(index), parent);
@@ -33,19 +36,27 @@ GameObject* BuildRunner(Transform* parent, int index, Vector3 at, bool lost) {
     // chosen a second in.
     animator->Play(lost ? "Sad" : "Podium");
     model->AddComponent<PodiumCharacterAnimatorController>()->Animator = animator;
+    // The cup of the place, raised over the head; the body shows the one the place has won.
+    auto* dress = model->AddComponent<RaceRandomizeBody>();
+    dress->isWinSace = true;
+    dress->goldCup = BuildCup(&model->transform, 0, kCupInHands, kCupInHandsScale);
+    dress->silverCup = BuildCup(&model->transform, 1, kCupInHands, kCupInHandsScale);
+    dress->bronzeCup = BuildCup(&model->transform, 2, kCupInHands, kCupInHandsScale);
     model->SetActive(false);
     return model;
 }
 
-void BuildCup(Transform* parent, int index, Vector3 at) {
+GameObject* BuildCup(Transform* parent, int index, Vector3 at, float scale) {
     GameObject* cup = GameObject::Create("cup" + std::to_string(index + 1), parent);
     cup->transform.localPosition = at;
+    cup->transform.localScale = {scale, scale, scale};
     const Color c = kCupColour[index];
     MakePrimitive(&cup->transform, "cupBase", "cylinder", {0, 0.03f, 0}, {0.22f, 0.06f, 0.22f}, c);
     MakePrimitive(&cup->transform, "cupStem", "cylinder", {0, 0.12f, 0}, {0.06f, 0.14f, 0.06f}, c);
     MakePrimitive(&cup->transform, "cupBowl", "sphere", {0, 0.3f, 0}, {0.26f, 0.26f, 0.26f}, c)->material()->smoothness = 0.85f;
     for (float side : {-1.0f, 1.0f})
         MakePrimitive(&cup->transform, "cupHandle", "torus", {side * 0.15f, 0.31f, 0}, {0.1f, 0.1f, 0.1f}, c, {0, 0, 90});
+    return cup;
 }
 
 void BuildTrumpet(const std::string& name, Vector3 at, float facing) {
@@ -111,7 +122,6 @@ BuiltPodium BuildPodium(int place) {
         label->text = std::to_string(i + 1);
         label->color = kStepNumber;
         label->fontSize = 0.32f;
-        BuildCup(p, i, {at.x + 0.38f, h, at.z - 0.3f});
     }
 
     const bool onPodium = place >= 1 && place <= 3;

@@ -54,6 +54,8 @@ constexpr Vector3 kStepSize{1.2f, 1, 1.1f};  // y is scaled by the height
 constexpr Color kStepColour[3] = {Color::Hex(0xFFD23F), Color::Hex(0xD9DEE6), Color::Hex(0xE39B5B)};
 constexpr Color kStepNumber = Color::White();
 constexpr Vector3 kLoserSpot{-2.3f, 0, -0.9f};  // places 4 and 5 watch from the floor beside the podium
+constexpr Vector3 kCupInHands{0, 1.96f, -0.05f};  // over the raised hands of the cheering pose
+constexpr float kCupInHandsScale = 1.3f;
 constexpr Color kCupColour[3] = {Color::Hex(0xFFC83D), Color::Hex(0xC9D3E0), Color::Hex(0xCD7F32)};
 
 // Runners: shirt, shorts, skin, headwear, shoes (material slots of the "runner" rig).
@@ -108,9 +110,9 @@ constexpr float kClaimFont = 42;
 constexpr Vector2 kGetAt{0, -124}, kGetSize{260, 48};
 constexpr float kGetFont = 30;
 
-constexpr Vector2 kNeedMoreAt{0, -246}, kNeedMoreSize{560, 72};
+constexpr Vector2 kNeedMoreAt{0, -236}, kNeedMoreSize{560, 72};
 constexpr float kNeedMoreFont = 32;
-constexpr Vector2 kLoseAt{0, -372}, kLoseSize{440, 120};
+constexpr Vector2 kLoseAt{0, -356}, kLoseSize{440, 112};
 constexpr float kLoseFont = 40;
 
 constexpr int kCoinCount = 10;

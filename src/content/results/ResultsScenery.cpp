@@ -86,15 +86,16 @@ std::vector<Prop> BeachProps() {
 
 std::vector<Prop> SeasideProps() {
     std::vector<Prop> p;
-    p.push_back({"sea", "box", {0, -0.05f, 8}, {40, 0.02f, 9}, Color::Hex(0x2B8FC9)});
+    p.push_back({"sea", "box", {0, 0.02f, 9}, {40, 0.02f, 10}, Color::Hex(0x2B8FC9)});
+    p.push_back({"quayEdge", "box", {0, 0.05f, 3.95f}, {40, 0.1f, 0.2f}, Color::Hex(0x8A6A45)});
     Row(p, {"railPost", "cylinder", {0, 0.45f, 3.4f}, {0.08f, 0.9f, 0.08f}, Color::White()}, 17, -8, 1, Color::White());
     p.push_back({"rail", "box", {0, 0.9f, 3.4f}, {16.4f, 0.07f, 0.07f}, Color::White()});
     for (int i = 0; i < 6; ++i) {
         const float y = 0.6f + 0.8f * static_cast<float>(i);
-        p.push_back({"lighthouse", "cylinder", {4.6f, y, 6}, {1.1f - 0.06f * static_cast<float>(i), 0.8f, 1.1f - 0.06f * static_cast<float>(i)},
+        p.push_back({"lighthouse", "cylinder", {5.4f, y, 10.5f}, {1.1f - 0.06f * static_cast<float>(i), 0.8f, 1.1f - 0.06f * static_cast<float>(i)},
                      i % 2 ? Color::White() : Color::Hex(0xFF3B30)});
     }
-    p.push_back({"lighthouseLamp", "sphere", {4.6f, 5.3f, 6}, {0.7f, 0.7f, 0.7f}, Color::Hex(0xFFF27A)});
+    p.push_back({"lighthouseLamp", "sphere", {5.4f, 5.3f, 10.5f}, {0.7f, 0.7f, 0.7f}, Color::Hex(0xFFF27A)});
     p.push_back({"boat", "roundedBox", {-4.5f, 0.1f, 8}, {2, 0.4f, 0.7f}, Color::Hex(0xFFB020)});
     p.push_back({"sail", "cone", {-4.5f, 1.1f, 8}, {0.8f, 1.6f, 0.1f}, Color::White()});
     return p;
