@@ -1,6 +1,7 @@
 // The state a test can leave behind in the process, and the reset that every test starts from.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <functional>
 #include <memory>
 #include <string>
@@ -41,6 +42,17 @@ struct LoudDevice : AudioDevice {
 struct CountingHaptics : HapticsDevice {
     void Play(HapticPreset) override {}
 };
+// A disk that refuses everything.
+struct DeadDisk : FileDevice {
+    FileKind Kind(const std::string&) override { return FileKind{}; }
+    int Read(const std::string&, std::size_t, std::string&) override { return EIO; }
+    int Write(const std::string&, std::string_view, bool) override { return EIO; }
+    int Append(const std::string&, std::string_view) override { return EIO; }
+    int Rename(const std::string&, const std::string&) override { return EIO; }
+    int Remove(const std::string&) override { return EIO; }
+    int FlushFolder(const std::string&) override { return EIO; }
+    int CreateDirectories(const std::string&) override { return EIO; }
+} deadDisk;
 struct Listener {
     void On() {}
 };
@@ -85,6 +97,8 @@ TEST(ProcessState, ResetPutsBackEveryPieceATestCanChange) {
          [] { return Haptics::Device() == nullptr; }},
         {"random source", [] { Random::InitState(99); },
          [firstOfSeedOne] { return Random::Value() == firstOfSeedOne; }},
+        {"file device", [] { Files::SetDevice(&deadDisk); }, [] { return &Files::Device() != &deadDisk; }},
+        {"read limit", [] { Files::SetReadLimit(10); }, [] { return Files::ReadLimit() == Files::kDefaultReadLimit; }},
         {"recent warnings", [] { Debug::LogWarning("left over"); }, [] { return Debug::RecentWarnings().empty(); }},
         {"save store settings", [] { DatabaseSettings::editorMode = DatabaseSettings::abMode = true; },
          [] { return !DatabaseSettings::editorMode && !DatabaseSettings::abMode; }},

@@ -46,6 +46,8 @@ void ResetProcessState(const std::string& dataFolder) {
     Random::InitState(kSeed);
     Debug::ClearRecentWarnings();
     Files::SetPersistentDataPath(dataFolder);
+    Files::SetDevice(nullptr);  // the real file system
+    Files::SetReadLimit(Files::kDefaultReadLimit);
 
     // What a boot with the default options would set.
     const driver::BootOptions boot;

@@ -7,9 +7,10 @@
 namespace testing_support {
 
 // Resets the engine (objects, routines, delayed calls, tweens, input, UI, time), the bus, the audio
-// listener and device, the installed services, the random source, the recent warnings, the boot
-// settings, the engine's wall clock and the ad facade's last show time; points the data folder at
-// `dataFolder`.
+// listener and device, the installed services, the random source, the recent warnings, the file device
+// and read limit, the boot settings, the engine's wall clock and the ad facade's last show time; points
+// the data folder at `dataFolder`. A device a test installs for a game therefore goes in after its
+// GameHarness is made.
 void ResetProcessState(const std::string& dataFolder);
 
 }  // namespace testing_support
