@@ -1,10 +1,14 @@
 #include "platform/CameraBrain.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <optional>
 #include <set>
+#include <string>
 
 #include "platform/SceneData.h"
+#include "platform/ScriptProbes.h"
 
 namespace platform {
 
@@ -23,6 +27,47 @@ float SeedPhase(unsigned seed, unsigned channel) {
     h ^= h >> 12;
     return static_cast<float>(h % 10000u) / 10000.0f * 2 * kPi;
 }
+std::string Number(float v) {
+    char buffer[32];
+    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, v + 0.0f);  // + 0: no "-0"
+    return ec == std::errc() ? std::string(buffer, end) : std::string("nan");
+}
+
+std::optional<std::string> VectorValue(Vector3 v, const std::string& rest) {
+    if (rest.empty()) return Number(v.x) + "," + Number(v.y) + "," + Number(v.z);
+    if (rest == ".x") return Number(v.x);
+    if (rest == ".y") return Number(v.y);
+    if (rest == ".z") return Number(v.z);
+    return std::nullopt;
+}
+
+// The live pose for scripts: camera.position[.x|.y|.z], camera.rotation[...] (Euler degrees),
+// camera.forward[...], camera.fov, camera.live (the live camera's object), camera.blend (0..1) and
+// camera.blending; "camera" alone sums them up.
+std::optional<std::string> ReadCamera(const std::string& path) {
+    const CameraBrain& brain = CameraBrain::Instance();
+    const CameraPose& pose = brain.pose();
+    const VirtualCamera* live = brain.live();
+    const std::string liveName = live ? live->gameObject().name : std::string("none");
+    if (path == "camera")
+        return "position " + *VectorValue(pose.position, "") + " rotation " + *VectorValue(pose.EulerAngles(), "") +
+               " fov " + Number(pose.fieldOfView) + " live " + liveName;
+    auto under = [&](const std::string& word, std::string& rest) {
+        const std::string head = "camera." + word;
+        if (path.compare(0, head.size(), head) != 0) return false;
+        rest = path.substr(head.size());
+        return rest.empty() || rest[0] == '.';
+    };
+    std::string rest;
+    if (under("position", rest)) return VectorValue(pose.position, rest);
+    if (under("rotation", rest)) return VectorValue(pose.EulerAngles(), rest);
+    if (under("forward", rest)) return VectorValue(pose.forward, rest);
+    if (path == "camera.fov") return Number(pose.fieldOfView);
+    if (path == "camera.live") return liveName;
+    if (path == "camera.blend") return Number(brain.blendProgress());
+    if (path == "camera.blending") return std::string(brain.blending() ? "true" : "false");
+    return std::nullopt;
+}
 }  // namespace
 
 Vector3 CameraPose::EulerAngles() const {
@@ -38,11 +83,18 @@ Vector3 CameraPose::EulerAngles() const {
 }
 
 CameraBrain& CameraBrain::Instance() {
-    static CameraBrain brain;
+    static CameraBrain& brain = [] () -> CameraBrain& {
+        static CameraBrain b;
+        ScriptProbes::Register("camera", ReadCamera);
+        return b;
+    }();
     return brain;
 }
 
-void CameraBrain::Reset() { *this = CameraBrain{}; }
+void CameraBrain::Reset() {
+    *this = CameraBrain{};
+    ScriptProbes::Register("camera", ReadCamera);  // again: a test may have cleared the probes
+}
 
 float CameraBrain::blendProgress() const {
     if (blendTime_ <= 0) return 1;

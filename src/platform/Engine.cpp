@@ -44,6 +44,9 @@ struct Engine::Invocation {
 
 Engine& Engine::Instance() {
     static Engine engine;
+    // The camera brain answers scripts from their first line on, before any frame.
+    static const bool brainReady = (CameraBrain::Instance(), true);
+    (void)brainReady;
     return engine;
 }
 
