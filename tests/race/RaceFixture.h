@@ -56,10 +56,12 @@ protected:
         game.LoadScene(scene);
         openedAt = platform::Time::time();
         game.Frames(1);
-        manager = platform::FindObjectOfType<RaceManager>();
-        ui = platform::FindObjectOfType<Race_UIManager>();
-        ASSERT_NE(manager, nullptr);
-        ASSERT_NE(ui, nullptr);
+        auto* m = platform::FindObjectOfType<RaceManager>();
+        auto* u = platform::FindObjectOfType<Race_UIManager>();
+        ASSERT_NE(m, nullptr);
+        ASSERT_NE(u, nullptr);
+        manager = m->Handle<RaceManager>();
+        ui = u->Handle<Race_UIManager>();
     }
     // Until the runners are set up (the joining panel has closed).
     void UntilSetup() { AdvanceTo(kJoining + 0.05f); }
@@ -100,8 +102,9 @@ protected:
 
     testing_support::GameHarness game;
     std::vector<std::shared_ptr<void>> keep;
-    RaceManager* manager = nullptr;
-    Race_UIManager* ui = nullptr;
+    // Handles: they read as empty once the race scene has gone (a scene change frees its objects).
+    platform::Ref<RaceManager> manager;
+    platform::Ref<Race_UIManager> ui;
     float openedAt = 0;
 };
 

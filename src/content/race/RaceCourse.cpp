@@ -48,9 +48,11 @@ GameObject* MakeBody(Transform* runner, int index) {
     }
     auto* animator = body->AddComponent<Animator>();
     animator->controller = "runner";
-    // Poses: the finish's "Walk" trigger walks for good; a run, tired while "isTired"; paced by "SpeedMultiplier".
+    // Poses: set at the line until "Run"; a run, tired while "isTired", paced by "SpeedMultiplier" (a sprint
+    // and the speed skill quicken it); the finish's "Walk" trigger walks for good.
     animator->AddTransition("Walk", "Walk");
     animator->clips.OnState("Walk", "walk").OnBools({"Run", "isTired"}, "tired").OnBool("Run", "run");
+    animator->clips.fallback = "crouch";
     animator->clips.paceParameter = "SpeedMultiplier";
     body->SetActive(false);  // the runner shows the body it is given at setup
     return body;

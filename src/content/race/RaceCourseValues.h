@@ -62,7 +62,7 @@ constexpr float kProgressWidth = 420;
 constexpr float kProgressHeight = 14;
 constexpr float kProgressGap = 30;
 constexpr int kProgressRows = 5;
-// Fill colours of the progress sliders: the player's (0) in the primary colour, the opponents in theirs.
+// Fill colours of the progress sliders until the race starts, when each takes its runner's shirt colour.
 constexpr Color kProgressColours[kProgressRows] = {palette::kPrimary, Color::Hex(0x3D7BF6), Color::Hex(0x1FB5A8),
                                                   Color::Hex(0x8A5CF6), Color::Hex(0xFF6F61)};
 constexpr Vector2 kBackAt{-24, -210};
@@ -86,6 +86,7 @@ constexpr Vector2 kFlagSize{96, 64};
 constexpr float kSpinnerTurn = 360;  // degrees per second
 
 // Countdown panel.
+constexpr Vector2 kCountdownCardAt{0, 330};  // above the runners at the line
 constexpr Vector2 kCountdownCardSize{520, 360};
 constexpr float kCountdownSeconds = 5;  // from the joining panel's close to the start
 constexpr Color kBackdrop = Color(0, 0, 0, 0.55f);

@@ -11,7 +11,9 @@
 #include "content/race/RaceLayout.h"
 #include "platform/SceneData.h"
 #include "platform/Time.h"
+#include "core/EventManager.h"
 #include "race/OpponentNames.h"
+#include "race/RaceCharacterMovement.h"
 #include "race/Race_UIManager.h"
 
 namespace content::racecourse {
@@ -46,6 +48,21 @@ protected:
 
 private:
     float shownAt_ = 0;
+};
+
+// Once the runners have their bodies, each progress slider takes the shirt colour of its runner.
+class ProgressTint : public Component {
+protected:
+    void OnEnable() override { Subscribe(EventManager::StartRace, &ProgressTint::Tint); }
+
+private:
+    void Tint() {
+        for (RaceCharacterMovement* runner : FindObjectsOfType<RaceCharacterMovement>()) {
+            if (!runner->slider || !runner->slider->fillImage || !runner->body) continue;
+            auto* mesh = runner->body->GetComponent<MeshRenderer>();
+            if (mesh && mesh->material()) runner->slider->fillImage->color = mesh->material()->color;
+        }
+    }
 };
 
 GameObject* Group(Transform* parent, const std::string& name) {
@@ -172,7 +189,7 @@ void BuildJoiningPanel(Transform* canvas, Race_UIManager* ui) {
 void BuildWaitPanel(Transform* canvas, Race_UIManager* ui) {
     GameObject* panel = Group(canvas, "waitPanel");
     Backdrop(&panel->transform, "waitBackdrop");
-    Image* card = MakePanel(&panel->transform, "waitCard", {0, 120}, values::kCountdownCardSize);
+    Image* card = MakePanel(&panel->transform, "waitCard", values::kCountdownCardAt, values::kCountdownCardSize);
     card->raycastTarget = false;
     Label(&card->transform(), "waitTitle", {0, 110}, {480, 64}, kCentre, "GET READY", 48, palette::kTextDark);
     Text* number = Label(&card->transform(), "countdownText", {0, -30}, {300, 180}, kCentre, "5", 160,
@@ -188,6 +205,7 @@ Race_UIManager* BuildRaceScreen() {
     GameObject* canvasObject = MakeCanvas("RaceCanvas", 5);
     Transform* canvas = &canvasObject->transform;
     auto* ui = canvasObject->AddComponent<Race_UIManager>();
+    canvasObject->AddComponent<ProgressTint>();
 
     Image* warning = Decor(canvas, "warningImg", {0, 0}, {720, 1280}, kCentre, palette::kWarning.WithAlpha(0), "vignette");
     Stretch(&warning->gameObject());
