@@ -1,8 +1,11 @@
 #include "results/LeaderboardManager.h"
 
+#include <sstream>
+
 #include "core/Database.h"
 #include "core/EventManager.h"
 #include "platform/Engine.h"
+#include "platform/Files.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/Tween.h"
@@ -49,14 +52,65 @@ void LeaderboardCell::Show(const Sprite& flagSprite, int rank, const std::string
     SetText(score, std::to_string(points));
 }
 
-LeaderboardData& LeaderboardData::Asset() {
-    static LeaderboardData asset;
+namespace {
+struct AssetState {
+    LeaderboardData asset;
+    bool read = false;
+};
+AssetState& State() {
+    static AssetState state;
     static const bool hooked = [] {
-        Engine::AddResetHook([] { asset = LeaderboardData{}; });
+        Engine::AddResetHook([] { State() = AssetState{}; });
         return true;
     }();
     (void)hooked;
-    return asset;
+    return state;
+}
+std::string NeighboursPath() { return Files::Join(Files::PersistentDataPath(), LeaderboardData::kFileName); }
+}  // namespace
+
+LeaderboardData& LeaderboardData::Asset() {
+    AssetState& state = State();
+    if (!state.read) {
+        state.read = true;
+        if (auto text = Files::ReadAllText(NeighboursPath()); text && !state.asset.ReadNeighbours(*text))
+            Debug::LogWarning("Leaderboard: the kept neighbours are unreadable; the shipped rows stand");
+    }
+    return state.asset;
+}
+
+// One row a line: rank, flag index, score, then the name (which may hold spaces).
+bool LeaderboardData::SaveNeighbours() const {
+    std::string text;
+    const std::string* names[3] = {&cell1_name, &cell2_name, &cell3_name};
+    const int orders[3] = {cell1_order, cell2_order, cell3_order};
+    const int flagIndexes[3] = {cell1_flag, cell2_flag, cell3_flag};
+    const int scores[3] = {cell1_score, cell2_score, cell3_score};
+    for (int i = 0; i < 3; ++i)
+        text += std::to_string(orders[i]) + " " + std::to_string(flagIndexes[i]) + " " + std::to_string(scores[i]) + " " +
+                *names[i] + "\n";
+    const FileStatus status = Files::WriteFileAtomically(NeighboursPath(), text);
+    if (!status) Debug::LogWarning("Leaderboard: the neighbours could not be kept (" + status.Reason() + ")");
+    return status.ok();
+}
+
+bool LeaderboardData::ReadNeighbours(const std::string& text) {
+    std::istringstream in(text);
+    LeaderboardData read = *this;
+    std::string* names[3] = {&read.cell1_name, &read.cell2_name, &read.cell3_name};
+    int* orders[3] = {&read.cell1_order, &read.cell2_order, &read.cell3_order};
+    int* flagIndexes[3] = {&read.cell1_flag, &read.cell2_flag, &read.cell3_flag};
+    int* scores[3] = {&read.cell1_score, &read.cell2_score, &read.cell3_score};
+    for (int i = 0; i < 3; ++i) {
+        std::string line;
+        if (!std::getline(in, line)) return false;
+        std::istringstream row(line);
+        if (!(row >> *orders[i] >> *flagIndexes[i] >> *scores[i])) return false;
+        std::getline(row >> std::ws, *names[i]);
+        if (names[i]->empty() || *flagIndexes[i] < 0) return false;
+    }
+    *this = read;
+    return true;
 }
 
 LeaderboardManager::LeaderboardManager() {
@@ -176,4 +230,5 @@ Routine LeaderboardManager::Animate(bool isWin) {
     Database& db = Database::Instance();
     db.SetTempData(*tempData);
     db.SaveData();
+    d.SaveNeighbours();
 }

@@ -24,9 +24,9 @@ public:
     void Show(const platform::Sprite& flagSprite, int rank, const std::string& playerName, int points);
 };
 
-// The data asset shipped with the game: the player's name and the three neighbour rows. One per process:
-// the neighbours drawn after a race stay for the rest of the run but are not saved, so a new launch shows
-// the shipped rows again.
+// The data asset shipped with the game: the player's name and the three neighbour rows. One per process.
+// The neighbours drawn after a race are kept in "Leaderboard.txt" beside the save (not in the save file),
+// so that after a restart the rows above the player still sit just above the saved rank.
 struct LeaderboardData {
     std::string cell1_name = "Olivia", cell2_name = "Mateo", cell3_name = "Hana";
     int cell1_order = 8009, cell2_order = 8010, cell3_order = 8011;
@@ -35,8 +35,15 @@ struct LeaderboardData {
     std::string player_name = "You";
     int player_order = 8012, player_score = 0;  // not used: the player's rank and score live in TempData
 
-    // The process-wide asset (back to the shipped values when the engine resets).
+    static constexpr const char* kFileName = "Leaderboard.txt";
+
+    // The process-wide asset: on first use, the neighbours kept in the data folder, else the shipped rows
+    // (the engine's reset puts the shipped rows back and reads the folder again on the next use).
     static LeaderboardData& Asset();
+    // Keeps the neighbours in the data folder; false (with a warning) when the file cannot be written.
+    bool SaveNeighbours() const;
+    // The neighbours of `text` (as SaveNeighbours writes them) over this asset; false leaves it unchanged.
+    bool ReadNeighbours(const std::string& text);
 };
 
 class LeaderboardManager : public platform::Component {

@@ -138,3 +138,71 @@ TEST_F(Leaderboard, AWinAtRank19KeepsTheRankAndDrawsNeighboursJustAboveIt) {
 }
 
 }  // namespace
+
+namespace {
+
+struct Neighbours {
+    std::string names[3];
+    std::string orders[3];
+    std::string scores[3];
+};
+
+Neighbours ShownNeighbours(testing_support::GameHarness& game) {
+    Neighbours n;
+    for (int i = 0; i < 3; ++i) {
+        const std::string row = "cell_" + std::to_string(i + 1);
+        n.names[i] = game.Widget<platform::Text>(row + "Name")->text;
+        n.orders[i] = game.Widget<platform::Text>(row + "Order")->text;
+        n.scores[i] = game.Widget<platform::Text>(row + "Score")->text;
+    }
+    return n;
+}
+
+// Opens a results scene after the boot and lets the leaderboard show (its start-up fills the rows).
+void OpenBoard(testing_support::GameHarness& game, int place, float seconds) {
+    game.Boot();
+    game.Run("ad unavailable interstitial");
+    game.data().teamData.characters[0].lastRaceFinishOrder = place;
+    game.LoadScene(kFree);
+    game.Advance(seconds);
+}
+
+TEST(LeaderboardRestart, TheNeighboursDrawnAfterARaceAreStillAboveThePlayerAfterARestart) {
+    testing_support::TempFolder folder;
+    driver::BootOptions options;
+    options.dataDir = folder.path();
+    Neighbours drawn;
+    std::string rank;
+    {
+        testing_support::GameHarness game(options);
+        OpenBoard(game, 1, 4.5f);
+        drawn = ShownNeighbours(game);
+        rank = game.Widget<platform::Text>("cell_PlayerOrder")->text;
+        ASSERT_EQ(drawn.orders[2], std::to_string(std::stoi(rank) - 1));
+    }
+    testing_support::GameHarness game(options);
+    OpenBoard(game, 4, 1.1f);  // the initial view, before this run moves anything
+    const Neighbours shown = ShownNeighbours(game);
+    EXPECT_EQ(game.Widget<platform::Text>("cell_PlayerOrder")->text, rank);
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(shown.names[i], drawn.names[i]);
+        EXPECT_EQ(shown.orders[i], drawn.orders[i]);
+        EXPECT_EQ(shown.scores[i], drawn.scores[i]);
+    }
+}
+
+TEST(LeaderboardRestart, UnreadableKeptNeighboursGiveTheShippedRowsAndAWarning) {
+    testing_support::TempFolder folder;
+    driver::BootOptions options;
+    options.dataDir = folder.path();
+    ASSERT_TRUE(platform::Files::WriteAllText(folder.File(LeaderboardData::kFileName), "8001 x 12 Ana\n"));
+    testing_support::GameHarness game(options);
+    OpenBoard(game, 4, 1.1f);
+    const LeaderboardData shipped;
+    EXPECT_EQ(ShownNeighbours(game).names[0], shipped.cell1_name);
+    EXPECT_EQ(ShownNeighbours(game).orders[2], std::to_string(shipped.cell3_order));
+    EXPECT_EQ(game.events().CountContaining("warning", "kept neighbours are unreadable"), 1);
+}
+
+}  // namespace

@@ -4,6 +4,8 @@
 
 #include "ResultsScene.h"
 #include "core/EventManager.h"
+#include "platform/ClipTable.h"
+#include "platform/SceneData.h"
 #include "results/PodiumManager.h"
 
 using namespace results_test;
@@ -131,6 +133,10 @@ TEST_F(ResultsScene, TheRunnerInUseStandsOnThePodiumWithTheCupOfItsPlace) {
             ASSERT_NE(t, nullptr) << cup;
             EXPECT_EQ(t->gameObject().activeSelf(), std::string(cup) == c.cup) << cup;
         }
+        game.Advance(1.1f);
+        const platform::ClipChoice pose = shown->GetComponent<platform::Animator>()->clips.Resolve(
+            *shown->GetComponent<platform::Animator>());
+        EXPECT_EQ(pose.clip, *c.cup ? "cheer" : "sad");
     }
 }
 

@@ -2,6 +2,7 @@
 // place holding the cup it won, two trumpets that join in a moment later, confetti, and the camera.
 #include <string>
 
+#include "content/RunnerLooks.h"
 #include "content/results/ResultsClips.h"
 #include "content/results/ResultsContent.h"
 #include "content/training/TreadmillContent.h"
@@ -18,23 +19,16 @@ namespace {
 
 GameObject* BuildCup(Transform* parent, int index, Vector3 at, float scale);
 
-GameObject* BuildRunner(Transform* parent, int index, Vector3 at, bool lost) {
+GameObject* BuildRunner(Transform* parent, int index, Vector3 at) {
     GameObject* model = GameObject::Create("Characters" + std::to_string(index), parent);
     model->transform.localPosition = at;
     model->transform.localEulerAngles = {0, 180, 0};  // facing the camera
-    auto* body = model->AddComponent<MeshRenderer>();
-    body->mesh = "runner";
-    body->materials.clear();
-    for (Color c : {kShirts[index], kShorts, kSkin, kHeadwear[index], kShoes}) {
-        auto m = std::make_shared<Material>("runner" + std::to_string(index));
-        m->color = c;
-        body->materials.push_back(m);
-    }
+    runners::Dress(*model->AddComponent<MeshRenderer>(), runners::kTeam[index], "runner" + std::to_string(index));
     auto* animator = model->AddComponent<Animator>();
     animator->controller = "runner";
-    // Winners celebrate; places 4 and 5 hang their heads. The podium controller marks the runner as
-    // chosen a second in.
-    animator->Play(lost ? "Sad" : "Podium");
+    // Places 4 and 5 hang their heads (the body sets "NonWin"); a winner lifts the cup at once and cheers
+    // in full once the podium has chosen it, a second in.
+    animator->clips.OnBool("NonWin", "sad").OnBool("IsChoosed", "cheer").Always("idle").Mix("cheer", 0.6f);
     model->AddComponent<PodiumCharacterAnimatorController>()->Animator = animator;
     // The cup of the place, raised over the head; the body shows the one the place has won.
     auto* dress = model->AddComponent<RaceRandomizeBody>();
@@ -127,7 +121,7 @@ BuiltPodium BuildPodium(int place) {
     const bool onPodium = place >= 1 && place <= 3;
     const Vector3 spot = onPodium ? Vector3{kStepAt[place - 1].x, kStepHeight[place - 1], kStepAt[place - 1].z}
                                   : kLoserSpot;
-    for (int i = 0; i < 3; ++i) built.characters.push_back(BuildRunner(p, i, spot, !onPodium));
+    for (int i = 0; i < 3; ++i) built.characters.push_back(BuildRunner(p, i, spot));
 
     BuildTrumpet("trumpetLeft", kTrumpetLeft, -18);
     BuildTrumpet("trumpetRight", kTrumpetRight, 18);

@@ -58,13 +58,6 @@ constexpr Vector3 kCupInHands{0, 1.96f, -0.05f};  // over the raised hands of th
 constexpr float kCupInHandsScale = 1.3f;
 constexpr Color kCupColour[3] = {Color::Hex(0xFFC83D), Color::Hex(0xC9D3E0), Color::Hex(0xCD7F32)};
 
-// Runners: shirt, shorts, skin, headwear, shoes (material slots of the "runner" rig).
-constexpr Color kShirts[3] = {Color::Hex(0xFF6F61), Color::Hex(0x1FB5A8), Color::Hex(0x8A5CF6)};
-constexpr Color kShorts = Color::Hex(0x2B2F36);
-constexpr Color kSkin = Color::Hex(0xF2C29B);
-constexpr Color kHeadwear[3] = {Color::White(), Color::Hex(0xFFD23F), Color::White()};
-constexpr Color kShoes = Color::White();
-
 // Effects: confetti and sparks over the podium, played from the start; hidden after places 4 and 5.
 constexpr Vector3 kConfettiLeft{-1.8f, 3.2f, 0.2f}, kConfettiRight{1.8f, 3.2f, 0.2f}, kSparksAt{0, 1.2f, -0.2f};
 constexpr Color kConfettiColours[2] = {Color::Hex(0xFF3B30), Color::Hex(0x3DBE6B)};
