@@ -30,6 +30,7 @@ void Warn(std::string_view text) { Debug::LogWarning(std::string(Database::kFile
 
 // For the event log: every save that reached the file, so a script can see when and how often the game saves.
 void ReportSaved(std::size_t bytes, bool checkpoint) {
+    if (!Debug::HasSinks()) return;  // the treadmill saves on every frame
     Debug::Emit({"save", {}, {{"bytes", std::to_string(bytes)}, {"checkpoint", checkpoint ? "true" : "false"}}});
 }
 

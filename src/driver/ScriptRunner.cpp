@@ -26,16 +26,11 @@ constexpr float kTolerance = 1e-4f;
 
 bool ParseNumber(std::string_view text, double& out) {
     std::string error;
-    auto v = driver::ParseNumber(text, kAnyFinite, error);
+    auto v = platform::ParseScriptNumber(text, platform::kAnyFinite, error);
     if (v) out = *v;
     return v.has_value();
 }
 
-std::string FormatNumber(double v) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.10g", v);
-    return buf;
-}
 
 bool Compare(double actual, const std::string& op, double expected, double tolerance) {
     if (op == "==") return std::fabs(actual - expected) <= tolerance;
@@ -104,36 +99,6 @@ std::string FormatColour(const platform::Color& c) {
     return buf;
 }
 }  // namespace
-
-std::optional<double> ParseNumber(std::string_view text, const NumberRange& range, std::string& error) {
-    std::string_view digits = text;
-    // from_chars takes no '+', but a script author may well write one.
-    if (!digits.empty() && digits[0] == '+') digits.remove_prefix(1);
-    // from_chars would read "nan" and "inf"; a script's numbers are plain decimals.
-    bool plain = !digits.empty();
-    for (char ch : digits)
-        if (!((ch >= '0' && ch <= '9') || ch == '.' || ch == 'e' || ch == 'E' || ch == '-' || ch == '+')) plain = false;
-    double v = 0;
-    auto [p, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), v);
-    if (!plain || p != digits.data() + digits.size() || ec == std::errc::invalid_argument) {
-        error = "'" + std::string(text) + "' is not a number";
-        return std::nullopt;
-    }
-    if (ec == std::errc::result_out_of_range || !std::isfinite(v)) {
-        error = "'" + std::string(text) + "' is out of range";
-        return std::nullopt;
-    }
-    if (v < range.min || v > range.max) {
-        error = "'" + std::string(text) + "' is out of range (" + FormatNumber(range.min) + " to " +
-                FormatNumber(range.max) + ")";
-        return std::nullopt;
-    }
-    if (range.whole && v != std::floor(v)) {
-        error = "'" + std::string(text) + "' is not a whole number";
-        return std::nullopt;
-    }
-    return v;
-}
 
 std::vector<std::string> SplitWords(std::string_view line) {
     std::vector<std::string> words;
@@ -323,26 +288,74 @@ ScriptRunner::LineResult ScriptRunner::ExpectEvent(const std::vector<std::string
     return {K::ExpectationFailed, "not raised since the previous line: " + missing};
 }
 
-ScriptRunner::LineResult ScriptRunner::PrintAnimator(const std::string& name) {
-    using K = LineResult::Kind;
+namespace {
+platform::Animator* FindAnimator(const std::string& name, std::string& error) {
     GameObject* o = GameSession::FindWidget(name);
-    if (!o) return {K::Error, "no object named '" + name + "'"};
+    if (!o) {
+        error = "no object named '" + name + "'";
+        return nullptr;
+    }
     auto* a = o->GetComponent<platform::Animator>();
     if (!a) a = o->GetComponentInChildren<platform::Animator>(true);
-    if (!a) return {K::Error, "'" + name + "' has no animator"};
-    std::string s = "anim " + name + ": controller " + a->controller + ", state " + a->currentState() + " (";
-    AppendFloat(s, a->stateTime());
-    s += " s), speed ";
-    AppendFloat(s, a->speed);
-    for (const auto& [p, v] : a->bools()) s += ", " + p + " = " + (v ? "true" : "false");
-    for (const auto& [p, v] : a->floats()) {
-        s += ", " + p + " = ";
-        AppendFloat(s, v);
+    if (!a) error = "'" + name + "' has no animator";
+    return a;
+}
+
+std::string FloatText(float v) {
+    std::string s;
+    AppendFloat(s, v);
+    return s;
+}
+
+// "anim.OBJECT.state", "anim.OBJECT.PARAM", "anim.OBJECT.TRIGGER.fired": an animator's values for print and
+// expect. Nothing when the path is not an animator's; `error` says why when it is but names nothing.
+std::optional<std::string> ReadAnimatorPath(const std::string& path, std::string& error) {
+    if (path.rfind("anim.", 0) != 0) return std::nullopt;
+    std::string rest = path.substr(5);
+    auto dot = rest.find('.');
+    if (dot == std::string::npos) {
+        error = "say anim.OBJECT.state, anim.OBJECT.PARAMETER or anim.OBJECT.TRIGGER.fired";
+        return std::nullopt;
     }
+    platform::Animator* a = FindAnimator(rest.substr(0, dot), error);
+    if (!a) return std::nullopt;
+    std::string field = rest.substr(dot + 1);
+    if (field == "state") return a->currentState();
+    if (field == "stateTime") return FloatText(a->stateTime());
+    if (field == "speed") return FloatText(a->speed);
+    if (field == "controller") return a->controller;
+    bool fired = field.size() > 6 && field.compare(field.size() - 6, 6, ".fired") == 0;
+    if (fired) field.resize(field.size() - 6);
+    if (auto it = a->triggers().find(field); it != a->triggers().end())
+        return fired ? std::to_string(a->triggerCount(field)) : std::string(it->second ? "set" : "clear");
+    if (!fired) {
+        if (auto it = a->bools().find(field); it != a->bools().end()) return std::string(it->second ? "true" : "false");
+        if (auto it = a->floats().find(field); it != a->floats().end()) return FloatText(it->second);
+        if (auto it = a->integers().find(field); it != a->integers().end()) return std::to_string(it->second);
+    }
+    error = "the animator of '" + rest.substr(0, dot) + "' has no " + (fired ? "trigger '" : "parameter '") + field + "'";
+    return std::nullopt;
+}
+}  // namespace
+
+ScriptRunner::LineResult ScriptRunner::PrintAnimator(const std::string& name) {
+    using K = LineResult::Kind;
+    std::string error;
+    platform::Animator* a = FindAnimator(name, error);
+    if (!a) return {K::Error, error};
+    std::string s = "anim " + name + ": controller " + a->controller + ", state " + a->currentState() + " (" +
+                    FloatText(a->stateTime()) + " s), speed " + FloatText(a->speed);
+    for (const auto& [p, v] : a->bools()) s += ", " + p + " = " + (v ? "true" : "false");
+    for (const auto& [p, v] : a->floats()) s += ", " + p + " = " + FloatText(v);
     for (const auto& [p, v] : a->integers()) s += ", " + p + " = " + std::to_string(v);
     for (const auto& [p, v] : a->triggers())
         s += ", " + p + " = trigger " + (v ? "set" : "clear") + " (fired " + std::to_string(a->triggerCount(p)) + ")";
     return {K::Ok, s};
+}
+
+std::optional<std::string> ScriptRunner::ShownValue(const std::string& path, std::string& error) {
+    if (path.rfind("anim.", 0) == 0) return ReadAnimatorPath(path, error);
+    return platform::ScriptProbes::Read(path);
 }
 
 int ScriptRunner::Run(std::istream& script, const std::string& sourceName) {
@@ -401,8 +414,8 @@ ScriptRunner::LineResult ScriptRunner::RunLine(std::string_view rawLine) {
     auto usage = [&](const char* u) { return LineResult{K::Error, std::string("usage: ") + u}; };
     // A number word within `range`, else the reason followed by the command's usage.
     std::string numberError;
-    auto number = [&](const std::string& s, const NumberRange& range, double& d) {
-        auto v = ParseNumber(s, range, numberError);
+    auto number = [&](const std::string& s, const platform::NumberRange& range, double& d) {
+        auto v = platform::ParseScriptNumber(s, range, numberError);
         if (v) d = *v;
         return v.has_value();
     };
@@ -413,12 +426,12 @@ ScriptRunner::LineResult ScriptRunner::RunLine(std::string_view rawLine) {
     double a = 0, b = 0;
 
     if (cmd == "wait") {
-        if (!need(1) || !number(w[1], kSeconds, a)) return badNumber("wait SECONDS");
+        if (!need(1) || !number(w[1], platform::kScriptSeconds, a)) return badNumber("wait SECONDS");
         session_.Advance(static_cast<float>(a));
         return {};
     }
     if (cmd == "frames") {
-        if (!need(1) || !number(w[1], kFrameCount, a)) return badNumber("frames N");
+        if (!need(1) || !number(w[1], platform::kScriptFrameCount, a)) return badNumber("frames N");
         session_.Frames(static_cast<int>(a));
         return {};
     }
@@ -430,12 +443,12 @@ ScriptRunner::LineResult ScriptRunner::RunLine(std::string_view rawLine) {
         return {};
     }
     if (cmd == "hold") {
-        if (!need(1) || !number(w[1], kSeconds, a)) return badNumber("hold SECONDS");
+        if (!need(1) || !number(w[1], platform::kScriptSeconds, a)) return badNumber("hold SECONDS");
         session_.Hold(static_cast<float>(a));
         return {};
     }
     if (cmd == "pointer") {
-        if (!need(2) || !number(w[1], kCoordinate, a) || !number(w[2], kCoordinate, b)) return badNumber("pointer X Y");
+        if (!need(2) || !number(w[1], platform::kScriptCoordinate, a) || !number(w[2], platform::kScriptCoordinate, b)) return badNumber("pointer X Y");
         session_.PointerAt(static_cast<float>(a), static_cast<float>(b));
         return {};
     }
@@ -453,7 +466,7 @@ ScriptRunner::LineResult ScriptRunner::RunLine(std::string_view rawLine) {
         return {};
     }
     if (cmd == "swipe") {
-        if (!need(1) || !number(w[1], kCoordinate, a)) return badNumber("swipe DX");
+        if (!need(1) || !number(w[1], platform::kScriptCoordinate, a)) return badNumber("swipe DX");
         session_.Swipe(static_cast<float>(a));
         return {};
     }
@@ -462,7 +475,7 @@ ScriptRunner::LineResult ScriptRunner::RunLine(std::string_view rawLine) {
         return {K::Ok, "scene " + platform::SceneManager::ActiveSceneName()};
     }
     if (cmd == "wait-scene") {
-        if (w.size() < 2 || w.size() > 3 || (w.size() == 3 && !number(w[2], kSeconds, a)))
+        if (w.size() < 2 || w.size() > 3 || (w.size() == 3 && !number(w[2], platform::kScriptSeconds, a)))
             return badNumber("wait-scene NAME [SECONDS]");
         float limit = w.size() == 3 ? static_cast<float>(a) : 30.0f;
         if (!session_.WaitForScene(w[1], limit))
@@ -484,9 +497,10 @@ ScriptRunner::LineResult ScriptRunner::RunLine(std::string_view rawLine) {
     }
     if (cmd == "print") {
         if (w.size() == 3 && w[1] == "anim") return PrintAnimator(w[2]);
-        if (!need(1)) return usage("print PATH | print anim OBJECT");
-        if (auto probed = platform::ScriptProbes::Read(w[1])) return {K::Ok, w[1] + " = " + *probed};
+        if (!need(1) || w[1] == "anim") return usage("print PATH | print anim OBJECT");
         std::string err;
+        if (auto shown = ShownValue(w[1], err)) return {K::Ok, w[1] + " = " + *shown};
+        if (!err.empty()) return {K::Error, err};
         auto field = FindField(Database::Instance().data, w[1], err);
         if (!field) return {K::Error, UnknownPath(w[1], err)};
         return {K::Ok, w[1] + " = " + FormatField(*field)};
@@ -569,7 +583,10 @@ ScriptRunner::LineResult ScriptRunner::Expect(const std::vector<std::string>& w)
         if (ok) return {};
         return {K::ExpectationFailed, "scene " + op + " " + expected + ", actual " + actual};
     }
-    if (auto probed = platform::ScriptProbes::Read(w[1])) {
+    std::string err;
+    auto probed = ShownValue(w[1], err);
+    if (!err.empty()) return {K::Error, err};
+    if (probed) {
         double actual = 0, e = 0;
         bool ok;
         if (ParseNumber(*probed, actual) && ParseNumber(expected, e)) {
@@ -582,7 +599,6 @@ ScriptRunner::LineResult ScriptRunner::Expect(const std::vector<std::string>& w)
         if (ok) return {};
         return {K::ExpectationFailed, w[1] + " " + op + " " + expected + ", actual " + *probed};
     }
-    std::string err;
     auto field = FindField(Database::Instance().data, w[1], err);
     if (!field) return {K::Error, UnknownPath(w[1], err)};
     std::string actualText = FormatField(*field);

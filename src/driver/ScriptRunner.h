@@ -91,32 +91,14 @@ private:
     LineResult PrintUi(const std::vector<std::string>& words);
     LineResult ExpectEvent(const std::vector<std::string>& words);
     LineResult PrintAnimator(const std::string& objectName);
+    // A value the driver or a subsystem shows (anim.OBJECT.PARAM, camera.position.y), else nothing; `error`
+    // is set when the path is the driver's own but names nothing.
+    static std::optional<std::string> ShownValue(const std::string& path, std::string& error);
     static std::vector<std::uint64_t> RaiseCounts();  // every bus slot's raise count, in AllSlots order
     GameSession& session_;
     std::ostream& out_;
     std::vector<std::uint64_t> lineStart_;  // raise counts when the last line other than expect-event began
 };
-
-// Where a number of the script may lie. Time is bounded by a day of game time, frame counts by ten
-// million, pointer positions by a hundred thousand design units either side of the origin, so a typo
-// such as `wait 1e9` is refused instead of spinning for years or being skipped.
-struct NumberRange {
-    double min;
-    double max;
-    bool whole = false;  // refuse fractions
-};
-inline constexpr double kMaxSeconds = 86400;
-inline constexpr double kMaxFrames = 1e7;
-inline constexpr double kMaxCoordinate = 1e5;
-inline constexpr NumberRange kSeconds{0, kMaxSeconds};
-inline constexpr NumberRange kFrameCount{0, kMaxFrames, true};
-inline constexpr NumberRange kCoordinate{-kMaxCoordinate, kMaxCoordinate};
-inline constexpr NumberRange kAnyFinite{-1.7976931348623157e308, 1.7976931348623157e308};
-
-// The driver's one number reader: a decimal with optional sign, fraction and exponent, finite and within
-// `range`; anything else (empty, trailing characters, hex, nan, inf, out of range) is nothing, with
-// `error` saying why.
-std::optional<double> ParseNumber(std::string_view text, const NumberRange& range, std::string& error);
 
 // Splits a script line into words; double quotes group words ("Money Is Not Enough!").
 std::vector<std::string> SplitWords(std::string_view line);

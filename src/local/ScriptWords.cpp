@@ -20,7 +20,8 @@ namespace local {
 
 namespace {
 
-// Every event-log record since the services were installed, for "expect-log".
+// Every event-log record since the services were installed, for "expect-log"; at most this many.
+constexpr std::size_t kLogMemoryLimit = 200000;
 struct LogMemory {
     std::vector<LogRecord> records;
     int sink = 0;
@@ -62,7 +63,7 @@ void RegisterScriptWords(std::shared_ptr<SimulatedAdNetwork> network, std::share
     memory.records.clear();
     if (!memory.sink) {
         memory.sink = platform::Debug::AddSink([](const LogRecord& record) {
-            if (Memory().records.size() < 200000) Memory().records.push_back(record);
+            if (Memory().records.size() < kLogMemoryLimit) Memory().records.push_back(record);
         });
     }
 
@@ -95,11 +96,11 @@ void RegisterScriptWords(std::shared_ptr<SimulatedAdNetwork> network, std::share
                 live->PressClose();
             } else if (word == "fill" || word == "length") {
                 if (args.size() < 3) return ScriptCommandResult::Error("ad " + word + ": give a number");
-                char* end = nullptr;
-                const float value = std::strtof(args[2].c_str(), &end);
-                if (end == args[2].c_str() || *end || !(value >= 0) || (word == "fill" && value > 1))
-                    return ScriptCommandResult::Error("ad " + word + ": " + args[2] + " is not a valid value");
-                (word == "fill" ? live->settings().fillRate : live->settings().adLength) = value;
+                std::string error;
+                const auto value = platform::ParseScriptNumber(
+                    args[2], word == "fill" ? platform::NumberRange{0, 1} : platform::kScriptSeconds, error);
+                if (!value) return ScriptCommandResult::Error("ad " + word + ": " + error);
+                (word == "fill" ? live->settings().fillRate : live->settings().adLength) = static_cast<float>(*value);
             } else if (word == "expect") {
                 const std::string what = args.size() > 2 ? args[2] : "";
                 const platform::AdScreenState state = live->ScreenState();
@@ -147,14 +148,18 @@ void RegisterScriptWords(std::shared_ptr<SimulatedAdNetwork> network, std::share
         "expect-log", "expect-log KIND TEXT OP N  (records of KIND containing TEXT since boot; TEXT - for any)",
         [](const Args& args) -> ScriptCommandResult {
             if (args.size() != 5) return ScriptCommandResult::Error("expect-log KIND TEXT OP N");
-            char* end = nullptr;
-            const long wanted = std::strtol(args[4].c_str(), &end, 10);
-            if (end == args[4].c_str() || *end) return ScriptCommandResult::Error("expect-log: N must be a whole number");
+            std::string error;
+            const auto wanted = platform::ParseScriptNumber(args[4], {0, kLogMemoryLimit, true}, error);
+            if (!wanted) return ScriptCommandResult::Error("expect-log: N: " + error);
+            // Past the limit the count would be short: refuse rather than answer wrongly.
+            if (Memory().records.size() >= kLogMemoryLimit)
+                return ScriptCommandResult::Error("expect-log: more than " + std::to_string(kLogMemoryLimit) +
+                                                  " records since the boot; too many to count");
             int count = 0;
             for (const LogRecord& record : Memory().records)
                 count += record.kind == args[1] && (args[2] == "-" || Contains(record, args[2]));
             bool known;
-            const bool holds = Compare(count, args[3], static_cast<int>(wanted), known);
+            const bool holds = Compare(count, args[3], static_cast<int>(*wanted), known);
             if (!known) return ScriptCommandResult::Error("expect-log: unknown comparison " + args[3]);
             if (!holds)
                 return ScriptCommandResult::Failed("expect-log " + args[1] + " " + args[2] + ": " + std::to_string(count) +

@@ -44,6 +44,7 @@ int Debug::AddSink(Sink sink) {
     return id;
 }
 void Debug::RemoveSink(int id) { S().sinks.erase(id); }
+bool Debug::HasSinks() { return !S().sinks.empty(); }
 void Debug::SetQuiet(bool quiet) { S().quiet = quiet; }
 void Debug::SetVerbose(bool verbose) { S().verbose = verbose; }
 const std::vector<std::string>& Debug::RecentWarnings() { return S().recent; }

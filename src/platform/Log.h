@@ -25,6 +25,7 @@ public:
 
     using Sink = std::function<void(const LogRecord&)>;
     static int AddSink(Sink sink);  // returns an id for RemoveSink
+    static bool HasSinks();         // lets a frequent emitter skip building a record nobody reads
     static void RemoveSink(int id);
     static void SetQuiet(bool quiet);   // true: warnings are not echoed to stderr
     static void SetVerbose(bool verbose);

@@ -4,7 +4,9 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform {
@@ -16,6 +18,27 @@ struct ScriptCommandResult {
     static ScriptCommandResult Failed(std::string m) { return {Kind::ExpectationFailed, std::move(m)}; }
     static ScriptCommandResult Error(std::string m) { return {Kind::Error, std::move(m)}; }
 };
+
+// Where a number of a script may lie. Time is bounded by a day of game time, frame counts by ten million,
+// pointer positions by a hundred thousand design units either side of the origin, so a typo such as
+// `wait 1e9` is refused instead of spinning for years or being skipped.
+struct NumberRange {
+    double min;
+    double max;
+    bool whole = false;  // refuse fractions
+};
+inline constexpr double kMaxScriptSeconds = 86400;
+inline constexpr double kMaxScriptFrames = 1e7;
+inline constexpr double kMaxScriptCoordinate = 1e5;
+inline constexpr NumberRange kScriptSeconds{0, kMaxScriptSeconds};
+inline constexpr NumberRange kScriptFrameCount{0, kMaxScriptFrames, true};
+inline constexpr NumberRange kScriptCoordinate{-kMaxScriptCoordinate, kMaxScriptCoordinate};
+inline constexpr NumberRange kAnyFinite{-1.7976931348623157e308, 1.7976931348623157e308};
+
+// The one number reader of every script word: a decimal with optional sign, fraction and exponent, finite
+// and within `range`; anything else (empty, trailing characters, hex, nan, inf, out of range) is nothing,
+// with `error` saying why.
+std::optional<double> ParseScriptNumber(std::string_view text, const NumberRange& range, std::string& error);
 
 // args[0] is the command word itself.
 using ScriptCommand = std::function<ScriptCommandResult(const std::vector<std::string>& args)>;

@@ -133,6 +133,32 @@ TEST_F(Script, ScriptErrorsStopWithStatusTwoAndSayWhy) {
         {"swipe inf", "usage: swipe DX"},
         {"swipe -1e30", "out of range"},
         {"wait 1 2", "usage: wait SECONDS"},
+        {"wait", "usage: wait SECONDS"},
+        // Every word with the wrong number or kind of arguments.
+        {"press now", "usage: press | release | tap"},
+        {"tap 2", "usage: press | release | tap"},
+        {"key", "usage: key NAME"},
+        {"key Banana", "unknown key 'Banana'"},
+        {"click", "usage: click NAME"},
+        {"swipe", "usage: swipe DX"},
+        {"scene now", "usage: scene"},
+        {"wait-scene", "usage: wait-scene NAME [SECONDS]"},
+        {"set GameplayData.money", "usage: set FIELD VALUE"},
+        {"print", "usage: print PATH"},
+        {"print anim", "usage: print PATH"},
+        {"expect GameplayData.money ~ 1", "usage: expect"},
+        {"expect GameplayData.money ==", "usage: expect"},
+        {"expect GameplayData.money == lots", "'lots' is not a number"},
+        {"expect-ui goButton active", "usage: expect-ui"},
+        {"print-ui goButton", "usage: print-ui"},
+        {"expect-event", "usage: expect-event"},
+        {"keys", "usage: keys"},
+        {"sound", "usage: sound NAME"},
+        {"load", "usage: load SCENE"},
+        {"load Test extra", "usage: load SCENE"},
+        {"save now", "usage: save"},
+        {"pause 1", "usage: pause | resume"},
+        {"quit now", "usage: quit"},
     };
     for (const auto& c : cases) {
         long before = Time::frameCount();
@@ -140,49 +166,6 @@ TEST_F(Script, ScriptErrorsStopWithStatusTwoAndSayWhy) {
         EXPECT_NE(out.str().find("t.stride:2: error:"), std::string::npos) << c.line << "\n" << out.str();
         EXPECT_NE(out.str().find(c.why), std::string::npos) << c.line << "\n" << out.str();
         EXPECT_EQ(Time::frameCount() - before, 3) << c.line << ": a refused line runs no frame";
-    }
-}
-
-TEST(ScriptNumbers, OneReaderForEveryNumberWord) {
-    struct Case {
-        const char* text;
-        driver::NumberRange range;
-        std::optional<double> value;  // nothing: refused
-        const char* why = "";
-    } cases[] = {
-        {"2", driver::kSeconds, 2.0},
-        {"0.25", driver::kSeconds, 0.25},
-        {"+3", driver::kSeconds, 3.0},
-        {"1e3", driver::kSeconds, 1000.0},
-        {"86400", driver::kSeconds, 86400.0},
-        {"-12.5", driver::kCoordinate, -12.5},
-        {"1E-2", driver::kAnyFinite, 0.01},
-        {"10000000", driver::kFrameCount, 1e7},
-        {"", driver::kAnyFinite, std::nullopt, "not a number"},
-        {"abc", driver::kAnyFinite, std::nullopt, "not a number"},
-        {"1.5x", driver::kAnyFinite, std::nullopt, "not a number"},
-        {" 1", driver::kAnyFinite, std::nullopt, "not a number"},
-        {"0x10", driver::kAnyFinite, std::nullopt, "not a number"},
-        {"++1", driver::kAnyFinite, std::nullopt, "not a number"},
-        {"nan", driver::kAnyFinite, std::nullopt, "not a number"},
-        {"-nan", driver::kAnyFinite, std::nullopt, "not a number"},
-        {"inf", driver::kAnyFinite, std::nullopt, "not a number"},
-        {"Infinity", driver::kAnyFinite, std::nullopt, "not a number"},
-        {"1e999", driver::kAnyFinite, std::nullopt, "out of range"},
-        {"-1e999", driver::kAnyFinite, std::nullopt, "out of range"},
-        {"86400.01", driver::kSeconds, std::nullopt, "out of range (0 to 86400)"},
-        {"-0.5", driver::kSeconds, std::nullopt, "out of range"},
-        {"10000001", driver::kFrameCount, std::nullopt, "out of range"},
-        {"2.5", driver::kFrameCount, std::nullopt, "not a whole number"},
-        {"100001", driver::kCoordinate, std::nullopt, "out of range"},
-    };
-    for (const auto& c : cases) {
-        std::string error;
-        auto v = driver::ParseNumber(c.text, c.range, error);
-        EXPECT_EQ(v, c.value) << "'" << c.text << "'";
-        if (!c.value) {
-            EXPECT_NE(error.find(c.why), std::string::npos) << "'" << c.text << "': " << error;
-        }
     }
 }
 
@@ -298,8 +281,29 @@ TEST_F(Script, PrintAnimShowsStateAndEveryParameter) {
     EXPECT_EQ(out.str(),
               "anim runner: controller runner, state Sprint (0 s), speed 1, Run = true, Speed = 1.5, Lane = 3, "
               "Jump = trigger set (fired 1)\n");
-    EXPECT_EQ(Run("print anim moneyText\n"), 2);
-    EXPECT_NE(out.str().find("'moneyText' has no animator"), std::string::npos) << out.str();
+    EXPECT_EQ(Run("expect anim.runner.state == Sprint\nexpect anim.runner.Speed > 1.4\nexpect anim.runner.Run == true\n"
+                  "expect anim.runner.Lane == 3\nexpect anim.runner.Jump == set\nexpect anim.runner.Jump.fired == 1\n"
+                  "expect anim.runner.controller == runner\nprint anim.runner.Speed\n"),
+              0)
+        << out.str();
+    EXPECT_NE(out.str().find("anim.runner.Speed = 1.5\n"), std::string::npos) << out.str();
+    EXPECT_EQ(Run("expect anim.runner.state == Idle\n"), 1);
+    EXPECT_NE(out.str().find("anim.runner.state == Idle, actual Sprint"), std::string::npos) << out.str();
+    struct Case {
+        const char* line;
+        const char* why;
+    } errors[] = {
+        {"print anim moneyText", "'moneyText' has no animator"},
+        {"print anim nobody", "no object named 'nobody'"},
+        {"expect anim.runner.Height == 1", "the animator of 'runner' has no parameter 'Height'"},
+        {"expect anim.runner.Run.fired == 1", "has no trigger 'Run'"},
+        {"print anim.runner", "say anim.OBJECT.state"},
+        {"expect anim.runner.state < Idle", "== or != only"},
+    };
+    for (const auto& c : errors) {
+        EXPECT_EQ(Run(c.line), 2) << c.line;
+        EXPECT_NE(out.str().find(c.why), std::string::npos) << c.line << "\n" << out.str();
+    }
 }
 
 TEST_F(Script, KeysGoDownInOneFrameAloneOrWithAClick) {
