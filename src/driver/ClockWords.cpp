@@ -13,7 +13,7 @@ namespace driver {
 
 namespace {
 // Ten years: enough for any gate or stamp the game has; a typo such as `clock advance 1e30` is refused.
-constexpr NumberRange kClockStep{0, 10 * 366 * 86400.0};
+constexpr platform::NumberRange kClockStep{0, 10 * 366 * 86400.0};
 }  // namespace
 
 void RegisterClockWords() {
@@ -31,7 +31,7 @@ void RegisterClockWords() {
             }
             if (w[1] == "advance") {
                 std::string error;
-                std::optional<double> seconds = ParseNumber(w[2], kClockStep, error);
+                std::optional<double> seconds = platform::ParseScriptNumber(w[2], kClockStep, error);
                 if (!seconds) return ScriptCommandResult::Error("clock advance: " + error);
                 if (!Clock::IsFixed())
                     return ScriptCommandResult::Error("clock advance: the clock runs on its own; fix it first (clock set, --clock)");
