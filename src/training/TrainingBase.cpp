@@ -42,6 +42,8 @@ void TrainingBase::Start() {
     const int selected = Database::Instance().GetTeamData().selectedCharacterIndex;
     if (selected >= 0 && static_cast<std::size_t>(selected) < characters.size() && characters[static_cast<std::size_t>(selected)]) {
         characters[static_cast<std::size_t>(selected)]->SetActive(true);
+        if (static_cast<std::size_t>(selected) < bodyMeshComponents.size() && bodyMeshComponents[static_cast<std::size_t>(selected)])
+            bodyMeshComponents[static_cast<std::size_t>(selected)]->SetEnabled(true);
     } else {
         platform::Debug::LogWarning("TrainingBase: no runner model for runner " + std::to_string(selected));
     }

@@ -27,6 +27,7 @@ public:
     platform::GameObject* backWind = nullptr;
     platform::GameObject* frontWind = nullptr;
     std::vector<platform::Animator*> treadmilAnimators;  // index = treadmill level
+    std::vector<platform::Component*> bodyMeshComponents;  // each model's body tint (off), index = runner index
 
     // --- runtime state ----------------------------------------------------------------------------------
     platform::Animator* animator = nullptr;  // the current treadmill model's controller

@@ -15,6 +15,7 @@
 #include "platform/AnimationEvents.h"
 #include "platform/SceneData.h"
 #include "platform/UI.h"
+#include "race/BodyMeshFinder.h"
 #include "training/CharacterMeshController.h"
 #include "training/TapManager.h"
 #include "training/TrainingBase.h"
@@ -146,6 +147,13 @@ void BuildTrainingTreadmill(SceneContext&, const SceneFlags&) {
     for (int i = 0; i < 3; ++i) {
         BuiltRunner runner = BuildRunner(&stand->transform, i);
         trainingBase->characters.push_back(runner.model);
+        // The body tint of the runner in use, switched on by the treadmill base.
+        auto* tint = runner.model->AddComponent<BodyMeshFinder>();
+        tint->isTrainingScane = true;
+        tint->trainingTapMechanic = tap;
+        tint->bodyMeshs.push_back(runner.model->GetComponent<MeshRenderer>());
+        tint->SetEnabled(false);
+        trainingBase->bodyMeshComponents.push_back(tint);
         tap->characters.push_back(&runner.model->transform);
     }
 
