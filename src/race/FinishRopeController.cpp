@@ -1,5 +1,12 @@
 #include "race/FinishRopeController.h"
 
+#include "race/RaceEffectsProbes.h"
+
+void FinishRopeController::Awake() {
+    race::RegisterEffectsProbes();
+    race::ShowTape(this);
+}
+
 void FinishRopeController::OnTriggerEnter(platform::Collider& other) {
     if (isActive) return;
     platform::GameObject& runner = other.gameObject();

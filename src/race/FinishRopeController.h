@@ -15,5 +15,6 @@ public:
     bool isActive = false;  // a lane has been decided; later runners change nothing
 
 protected:
+    void Awake() override;
     void OnTriggerEnter(platform::Collider& other) override;
 };

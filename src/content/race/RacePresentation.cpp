@@ -13,6 +13,7 @@
 #include "platform/Time.h"
 #include "race/BodyMeshFinder.h"
 #include "race/FinishRopeController.h"
+#include "race/RaceCameraController.h"
 #include "race/RaceCharacterMovement.h"
 #include "race/RaceFXHC.h"
 #include "race/RaceNearMiss.h"
@@ -110,6 +111,10 @@ void BuildBodyPresentation(RaceCharacterMovement& runner, int index, GameObject&
     Transform* b = &body.transform;
     auto* fx = body.AddComponent<RaceFXHC>();
     fx->_aanimator = body.GetComponent<Animator>();
+    // The three start poses this component plays, after the course's own entries (a run wins over them).
+    if (fx->_aanimator) {
+        fx->_aanimator->clips.OnState("0", "crouch", 0).OnState("1", "crouch", 1).OnState("2", "crouch", 2);
+    }
     fx->RaceCharacterMovement = &runner;
     GameObject* left = GameObject::Create("leftShatter", b);
     left->transform.localPosition = values::kLeftFoot;
@@ -204,10 +209,24 @@ void BuildFinishTape() {
     }
 }
 
+// Keeps the group's own object on the group's centre, as an engine's target group does, so that a camera
+// following the group keeps its offset from the runners it frames.
+class GroupCentre : public Component {
+public:
+    TargetGroup* group = nullptr;
+
+protected:
+    void LateUpdate() override {
+        if (group) transform().SetPosition(group->Center());
+    }
+};
+
 void BuildCameras(const std::vector<RaceCharacterMovement*>& runners) {
     GameObject* groupObject = GameObject::Create("RaceTargetGroup");
+    groupObject->transform.localPosition = {layout::kTrackCentreX, 0, layout::kStartZ};
     auto* group = groupObject->AddComponent<TargetGroup>();
     for (RaceCharacterMovement* r : runners) group->members.push_back({r->gameObject().Handle(), 1, values::kMemberRadius});
+    groupObject->AddComponent<GroupCentre>()->group = group;
 
     GameObject* aim = GameObject::Create("RaceStartAim");
     aim->transform.localPosition = values::kIntroAim;
@@ -219,17 +238,26 @@ void BuildCameras(const std::vector<RaceCharacterMovement*>& runners) {
     introCam->lookAt = aim->Handle();
 
     GameObject* race = GameObject::Create("RaceCamera");
-    race->transform.localPosition = values::kRaceCamAt;
     auto* raceCam = race->AddComponent<VirtualCamera>();
     raceCam->priority = values::kRacePriority;
     raceCam->fieldOfView = values::kRaceFov;
     raceCam->blendTime = values::kRaceBlend;
     raceCam->targetGroup = group->Handle<TargetGroup>();
+    raceCam->follow = groupObject->Handle();
+    raceCam->followOffset = values::kRaceFollowOffset;
+    raceCam->composer.trackedObjectOffset = values::kRaceTrackedOffset;
+    raceCam->composer.minimumDistance = RaceCameraController::kBaseDistance;
     raceCam->hasNoise = true;
-    if (!runners.empty()) {
-        raceCam->follow = runners.front()->gameObject().Handle();
-        raceCam->followOffset = values::kRaceFollowOffset;
-    }
+
+    auto* controller = GameObject::Create("RaceCameraController")->AddComponent<RaceCameraController>();
+    controller->TargetGroup = group;
+    controller->raceCamera = raceCam;
+    controller->InitCamera = introCam;
+    controller->DistanceValue = values::kDistanceValue;
+    controller->CamDistanceMultiplier = values::kCamDistanceMultiplier;
+    controller->TweenDelay = values::kTweenDelay;
+    controller->NoiseValues.assign(std::begin(values::kNoiseValues), std::end(values::kNoiseValues));
+    controller->isNearMiss = values::kIsNearMiss;
 }
 
 }  // namespace

@@ -11,14 +11,15 @@ using platform::Color;
 using platform::Vector3;
 
 // Cameras. Before the start the intro shot (priority above the race camera) looks back at the runners from
-// the track ahead; the race hands over to the race camera, which follows the pack from behind.
+// the track ahead; the race hands over to the race camera, which follows the framed group from behind and
+// above (the follow offset sets its bearing, the group composer its distance).
 constexpr int kIntroPriority = 20, kRacePriority = 10;
 constexpr Vector3 kIntroAt{3.4f, 1.9f, 8.5f};
 constexpr Vector3 kIntroAim{2.5f, 0.9f, 0};
 constexpr float kIntroFov = 55;
-constexpr Vector3 kRaceCamAt{2.5f, 4.0f, -7.5f};
 constexpr Vector3 kRaceFollowOffset{0, 3.4f, -6.8f};
 constexpr float kRaceFov = 60, kRaceBlend = 1.2f;
+constexpr Vector3 kRaceTrackedOffset{0, 1.0f, 1};  // aim at chest height, a metre ahead of the pack
 constexpr float kMemberRadius = 0.9f;
 // The race camera's scene values.
 constexpr float kDistanceValue = 8;            // runners this far along the track from the player's leave the frame

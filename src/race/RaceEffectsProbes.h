@@ -1,0 +1,12 @@
+// Values the race effects show to scripts: "race.tape" (the broken tape segment: left, middle, right or
+// none), "race.timeScale" and "race.volume" (the global time scale and the listener's volume, which the
+// photo finish turns down), "race.camera.position[.x|.y|.z]", "race.camera.forward[...]", "race.camera.fov"
+// and "race.camera.live" (the live pose the camera brain made this frame, and the live camera's name).
+#pragma once
+
+class FinishRopeController;
+
+namespace race {
+void RegisterEffectsProbes();
+void ShowTape(const FinishRopeController* tape);  // the tape the "race.tape" probe reads (null: none)
+}  // namespace race
