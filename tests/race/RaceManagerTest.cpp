@@ -145,6 +145,8 @@ TEST_F(RaceDriver, HandsOutRolesBodiesSlidersAndNames) {
             EXPECT_EQ(o->gameObject().tag, "AI");
             EXPECT_EQ(o->slider, ui->sliders[static_cast<std::size_t>(s)]) << "slot " << o->indexChar;
             EXPECT_EQ(o->nameText->text, ui->nameList[static_cast<std::size_t>(s - 1)]);
+            ASSERT_NE(o->flagImage, nullptr);
+            EXPECT_EQ(o->flagImage->sprite, ui->flagList[static_cast<std::size_t>(s - 1)]);
             bodies.insert(o->bodyID);
             int shown = 0;
             for (GameObject* b : o->bodys) shown += b->activeSelf() ? 1 : 0;

@@ -143,6 +143,12 @@ TEST_F(RaceScreen, ThePanelsFollowTheRace) {
     EXPECT_TRUE(Active("staminaSlider"));
     EXPECT_TRUE(Active("energyDrink")) << "no code hides the energy drink";
     EXPECT_FLOAT_EQ(ui->staminaSlider->maxValue, player()->baseStamina);
+    for (RaceCharacterMovement* o : opponents()) {
+        SCOPED_TRACE(o->indexChar);
+        EXPECT_TRUE(o->flagImage->gameObject().activeInHierarchy()) << "each opponent's flag beside its slider";
+        EXPECT_NEAR(WorldRect(o->flagImage->transform()).Center().y, WorldRect(o->slider->transform()).Center().y, 1);
+    }
+    EXPECT_FALSE(player()->flagImage->gameObject().activeSelf());
     player()->staminaValue = 30;
     player()->transform().localPosition.z = 303;
     game.Frames(1);

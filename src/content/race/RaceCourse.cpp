@@ -127,7 +127,9 @@ void BuildRaceCourse(SceneContext&, const SceneFlags& flags) {
     championship->SetActive(false);
     manager->championshipEnv = championship;
 
-    racecourse::BuildRaceScreen();
+    const racecourse::RaceScreenParts screen = racecourse::BuildRaceScreen();
+    for (RaceCharacterMovement* runner : manager->characters)
+        runner->flagImage = screen.runnerFlags.at(static_cast<std::size_t>(runner->indexChar));
 }
 
 }  // namespace content

@@ -1,11 +1,20 @@
 // Pieces of the race course layer shared between its files.
 #pragma once
 
+#include <vector>
+
+#include "platform/UI.h"
+
 class Race_UIManager;
 
 namespace content::racecourse {
 
+struct RaceScreenParts {
+    Race_UIManager* ui = nullptr;
+    std::vector<platform::Image*> runnerFlags;  // one per runner slot: the opponent's flag beside its slider
+};
+
 // The race screen on its own canvas "RaceCanvas", with every widget wired into its Race_UIManager.
-Race_UIManager* BuildRaceScreen();
+RaceScreenParts BuildRaceScreen();
 
 }  // namespace content::racecourse

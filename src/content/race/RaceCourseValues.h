@@ -65,6 +65,7 @@ constexpr int kProgressRows = 5;
 // Fill colours of the progress sliders until the race starts, when each takes its runner's shirt colour.
 constexpr Color kProgressColours[kProgressRows] = {palette::kPrimary, Color::Hex(0x3D7BF6), Color::Hex(0x1FB5A8),
                                                   Color::Hex(0x8A5CF6), Color::Hex(0xFF6F61)};
+constexpr Vector2 kProgressFlagSize{42, 28};
 constexpr Vector2 kBackAt{-24, -210};
 constexpr Vector2 kBackSize{96, 96};
 constexpr Vector2 kStaminaAt{0, kBannerClear + 70};

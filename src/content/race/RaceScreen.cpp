@@ -1,6 +1,7 @@
 // The race screen: HUD (warning, place, progress, skills, energy drink, way back, stamina bar and hints),
 // then the podium panel, the countdown panel and the joining panel, each over a dark backdrop. The order of
 // the children is the stacking order.
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -50,17 +51,30 @@ private:
     float shownAt_ = 0;
 };
 
-// Once the runners have their bodies, each progress slider takes the shirt colour of its runner.
+// Once the runners have their bodies, each progress slider takes the shirt colour of its runner, and each
+// opponent's flag moves to the left of its slider.
 class ProgressTint : public Component {
+public:
+    Race_UIManager* screen = nullptr;
+
 protected:
     void OnEnable() override { Subscribe(EventManager::StartRace, &ProgressTint::Tint); }
 
 private:
     void Tint() {
         for (RaceCharacterMovement* runner : FindObjectsOfType<RaceCharacterMovement>()) {
-            if (!runner->slider || !runner->slider->fillImage || !runner->body) continue;
-            auto* mesh = runner->body->GetComponent<MeshRenderer>();
-            if (mesh && mesh->material()) runner->slider->fillImage->color = mesh->material()->color;
+            if (!runner->slider) continue;
+            if (runner->slider->fillImage && runner->body) {
+                auto* mesh = runner->body->GetComponent<MeshRenderer>();
+                if (mesh && mesh->material()) runner->slider->fillImage->color = mesh->material()->color;
+            }
+            if (!runner->flagImage || runner->isPlayer || !screen) continue;
+            const auto& sliders = screen->sliders;
+            const auto row = std::find(sliders.begin(), sliders.end(), runner->slider) - sliders.begin();
+            GameObject& flag = runner->flagImage->gameObject();
+            Place(&flag, {values::kProgressAt.x - values::kProgressWidth - 40, values::kProgressAt.y - row * values::kProgressGap},
+                  values::kProgressFlagSize, {1, 1});
+            flag.SetActive(!runner->flagImage->sprite.empty());
         }
     }
 };
@@ -93,7 +107,7 @@ void Backdrop(Transform* panel, const std::string& name) {
     Stretch(&shade->gameObject());
 }
 
-void BuildPlaceAndProgress(Transform* hud, Race_UIManager* ui) {
+void BuildPlaceAndProgress(Transform* hud, Race_UIManager* ui, RaceScreenParts& parts) {
     Label(hud, "placeCaption", {values::kPlaceAt.x + 80, values::kPlaceAt.y - 18}, {160, 30}, kTopLeft, "PLACE", 24);
     ui->locationText = Label(hud, "locationText", {values::kPlaceAt.x + 80, values::kPlaceAt.y - 100}, {160, 130},
                              kTopLeft, "1", values::kPlaceFont, palette::kMoney);
@@ -107,6 +121,13 @@ void BuildPlaceAndProgress(Transform* hud, Race_UIManager* ui) {
         s->gameObject().GetComponent<Image>()->raycastTarget = false;
         s->SetValueWithoutNotify(racelayout::kStartZ);
         ui->sliders.push_back(s);
+    }
+    // One flag per runner slot, shown beside its slider once the race starts.
+    for (int k = 0; k < values::kProgressRows; ++k) {
+        Image* flag = Decor(hud, "runnerFlag" + std::to_string(k), {0, 0}, values::kProgressFlagSize, kTopRight,
+                            Color::White(), "", 4);
+        flag->gameObject().SetActive(false);
+        parts.runnerFlags.push_back(flag);
     }
     Label(hud, "progressYouText", {values::kProgressAt.x - values::kProgressWidth - 40, values::kProgressAt.y},
           {70, 30}, kTopRight, "YOU", 22, palette::kPrimary);
@@ -201,18 +222,19 @@ void BuildWaitPanel(Transform* canvas, Race_UIManager* ui) {
 
 }  // namespace
 
-Race_UIManager* BuildRaceScreen() {
+RaceScreenParts BuildRaceScreen() {
+    RaceScreenParts parts;
     GameObject* canvasObject = MakeCanvas("RaceCanvas", 5);
     Transform* canvas = &canvasObject->transform;
     auto* ui = canvasObject->AddComponent<Race_UIManager>();
-    canvasObject->AddComponent<ProgressTint>();
+    canvasObject->AddComponent<ProgressTint>()->screen = ui;
 
     Image* warning = Decor(canvas, "warningImg", {0, 0}, {720, 1280}, kCentre, palette::kWarning.WithAlpha(0), "vignette");
     Stretch(&warning->gameObject());
     ui->warningImg = warning;
 
     GameObject* hud = Group(canvas, "racePanel");
-    BuildPlaceAndProgress(&hud->transform, ui);
+    BuildPlaceAndProgress(&hud->transform, ui, parts);
     BuildSkills(&hud->transform, ui);
     Button* back = MakeButton(&hud->transform, "backButton", values::kBackAt, values::kBackSize, "", ButtonStyle::Plain);
     Place(&back->gameObject(), values::kBackAt, values::kBackSize, kTopRight);
@@ -252,7 +274,8 @@ Race_UIManager* BuildRaceScreen() {
 
     BuildWaitPanel(canvas, ui);
     BuildJoiningPanel(canvas, ui);
-    return ui;
+    parts.ui = ui;
+    return parts;
 }
 
 }  // namespace content::racecourse
