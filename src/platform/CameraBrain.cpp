@@ -18,6 +18,12 @@ constexpr float kRadToDeg = 180.0f / kPi;
 
 Vector3 Slerpish(Vector3 a, Vector3 b, float t) { return Normalized(Lerp(a, b, t)); }
 
+// Where a follow or look-at target is: a target group stands for its weighted centre.
+Vector3 PlaceOf(const GameObject& target) {
+    if (auto* group = target.GetComponent<TargetGroup>(); group && !group->members.empty()) return group->Center();
+    return target.transform.position();
+}
+
 // Phase offsets of the shake's sines, spread over a full turn by the seed.
 float SeedPhase(unsigned seed, unsigned channel) {
     if (seed == 0) return 0;  // the standard shake
@@ -110,7 +116,7 @@ CameraPose CameraBrain::ComposedPose(VirtualCamera& cam) {
     p.forward = Normalized({m[8], m[9], m[10]});
     p.up = Normalized({m[4], m[5], m[6]});
     p.fieldOfView = std::clamp(cam.fieldOfView, 5.0f, 150.0f);
-    if (GameObject* f = cam.follow.Get()) p.position = f->transform.position() + cam.followOffset;
+    if (GameObject* f = cam.follow.Get()) p.position = PlaceOf(*f) + cam.followOffset;
 
     const GroupComposer& composer = cam.composer;
     TargetGroup* group = cam.targetGroup.Get();
@@ -120,17 +126,18 @@ CameraPose CameraBrain::ComposedPose(VirtualCamera& cam) {
         aim = group->Center() + composer.trackedObjectOffset;
         hasAim = true;
         // Dolly along the line from the aim point to the body so that the group fills the framing share.
+        // The narrower of the two view angles decides (in portrait, the horizontal one).
         float radius = std::max(group->Radius(), 0.01f);
-        float half = p.fieldOfView * 0.5f * kPi / 180.0f;
+        float tanHalf = std::tan(p.fieldOfView * 0.5f * kPi / 180.0f) * std::min(kViewAspect, 1.0f);
         float share = std::clamp(composer.framingSize, 0.05f, 1.0f);
-        float distance = radius / std::tan(half) / share;
+        float distance = radius / tanHalf / share;
         distance = std::clamp(distance, std::max(composer.minimumDistance, 0.0f),
                               std::max(composer.maximumDistance, composer.minimumDistance));
         Vector3 back = Normalized(p.position - aim);
         if (back.Length() < 0.5f) back = Normalized(Vector3{0, 0.3f, -0.95f});
         p.position = aim + back * distance;
     } else if (GameObject* target = cam.lookAt.Get()) {
-        aim = target->transform.position() + composer.trackedObjectOffset;
+        aim = PlaceOf(*target) + composer.trackedObjectOffset;
         hasAim = true;
     }
     if (hasAim) {

@@ -3,7 +3,9 @@
 // aims it (body: its own transform or follow + followOffset; aim: lookAt or the target group's centre
 // plus the composer's tracked-object offset; the group composer dollies to frame the group within the
 // minimum and maximum distance) and shakes it by its noise gains. The engine steps it at the end of every
-// frame, headless and windowed alike; a renderer only reads pose().
+// frame, headless and windowed alike; a renderer only reads pose(). A follow or look-at target that
+// carries a TargetGroup stands for the group's weighted centre. Group framing assumes the game's portrait
+// view (kViewAspect, the letterboxed design size), so that headless and windowed runs frame alike.
 //
 // Everything a game tweens is a plain field read every frame: VirtualCamera::fieldOfView, priority,
 // composer.trackedObjectOffset, composer.minimumDistance, noise gains and TargetGroup member weights.
@@ -19,6 +21,8 @@
 namespace platform {
 
 class VirtualCamera;
+
+inline constexpr float kViewAspect = 720.0f / 1280.0f;  // width / height of the view the composer frames for
 
 // Where the view is and where it looks; what a renderer builds its view and projection from.
 struct CameraPose {

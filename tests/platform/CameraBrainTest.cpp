@@ -151,8 +151,9 @@ TEST_F(Cameras, TheGroupComposerFramesTheGroupWithinTheMinimumDistance) {
     cam->composer.framingSize = 1;
     cam->composer.minimumDistance = 0;
     Frames(1);
-    // Radius 2.5 filling the whole view height at 60 degrees: 2.5 / tan(30 degrees) away, on the same bearing.
-    const float framed = 2.5f / std::tan(30.0f * 3.14159265f / 180.0f);
+    // Radius 2.5 filling the whole width of the portrait view at 60 degrees vertical, on the same bearing.
+    const float tanHalfWidth = std::tan(30.0f * 3.14159265f / 180.0f) * kViewAspect;
+    const float framed = 2.5f / tanHalfWidth;
     ExpectNear(Pose().position, {0, 0, 10 - framed}, 1e-3f);
     ExpectNear(Pose().forward, {0, 0, 1});
 
@@ -169,9 +170,16 @@ TEST_F(Cameras, TheGroupComposerFramesTheGroupWithinTheMinimumDistance) {
         distances.push_back(Distance(Pose().position, group->Center()));
     }
     for (std::size_t i = 1; i < distances.size(); ++i) EXPECT_LT(distances[i], distances[i - 1]);
-    EXPECT_NEAR(distances.back(), 0.5f / std::tan(30.0f * 3.14159265f / 180.0f), 1e-3f);
+    EXPECT_NEAR(distances.back(), 0.5f / tanHalfWidth, 1e-3f);
     ExpectNear(group->Center(), {-2, 0, 10});
     ExpectNear(Pose().forward, Normalized(Vector3{-2, 0, 10} - Pose().position));
+
+    // Following the group's own object takes the bearing from its weighted centre: from the side, framed.
+    group->members[1].weight = 1;
+    cam->follow = group->gameObject().Handle();
+    cam->followOffset = {20, 0, 0};
+    Frames(1);
+    ExpectNear(Pose().position, {framed, 0, 10}, 1e-3f);
 
     // The group is a weak handle: destroyed, the camera keeps its own pose.
     GameObject::Destroy(&group->gameObject());
