@@ -140,6 +140,32 @@ TEST_F(ResultsScene, TheRunnerInUseStandsOnThePodiumWithTheCupOfItsPlace) {
     }
 }
 
+TEST_F(ResultsScene, LeavingWorksOnlyBeforeAnyChoiceWhileGoingToTheLobbyAlwaysDoes) {
+    struct Spy {
+        int hits = 0;
+        void Hit() { ++hits; }
+    } spy;
+    OpenToPanel(kFree, 1);
+    auto* podium = platform::FindObjectOfType<PodiumManager>();
+    game.Click("claimButton");  // a video is pending: the choice is made
+    EventManager::backToMainMenu.Add(&spy, &Spy::Hit);
+    podium->NextButtonClick();
+    EXPECT_EQ(spy.hits, 0);
+    AdAnswers("skip");  // given back
+    podium->NextButtonClick();
+    EXPECT_EQ(spy.hits, 1);
+    EXPECT_TRUE(podium->buttonClicked);
+    podium->NextButtonClick();
+    EXPECT_EQ(spy.hits, 1);
+    EventManager::backToMainMenu.Remove(platform::HandlerKey::Of(&spy, &Spy::Hit));
+
+    // Going to the lobby is not one of the exclusive choices.
+    EventManager::backToMainMenu.Add(&spy, &Spy::Hit);
+    podium->ClickedOnGoLobby();
+    EXPECT_EQ(spy.hits, 2);
+    EventManager::backToMainMenu.Remove(platform::HandlerKey::Of(&spy, &Spy::Hit));
+}
+
 TEST_F(ResultsScene, RewardedUpgradeMarksAreClearedWhenTheResultsOpen) {
     data().rewardedData.playerIncSpeedWatchRewarded = true;
     data().rewardedData.playerIncStaminaWatchRewarded = true;
