@@ -212,6 +212,36 @@ TEST_F(RaceDriver, TheFinalStretchFiresOnceWhenAnyRunnerPasses280) {
     EXPECT_EQ(stretch.count(), 5);
 }
 
+TEST_F(RaceDriver, EachRaceSceneReportsItsKindOfRaceAtTheStart) {
+    const struct {
+        const char* scene;
+        const char* raceType;
+    } cases[] = {{"Race_HC", "Normal"},         {"Race_BeachRock", "Normal"}, {"Race_HC_seaside", "Normal"},
+                 {"Race_HC Forest", "Paid"},    {"Race_Desert", "RW"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.scene);
+        game.events().Clear();
+        Open(c.scene);
+        AdvanceTo(kJoining + kCountdown - 0.1f);
+        EXPECT_EQ(game.events().CountContaining("analytics", "race_started"), 0);
+        AdvanceTo(kJoining + kCountdown + 0.1f);
+        EXPECT_EQ(game.events().CountContaining("analytics", "race_started"), 1);
+        EXPECT_EQ(game.events().CountContaining("analytics", std::string("\"") + c.raceType + "\""), 1);
+        for (int i = 0; i < 5; ++i) EXPECT_NE(slot(i), nullptr) << "five runners in slots 0 to 4";
+        EXPECT_NE(GameObject::Find("EndRaceTrigger"), nullptr);
+        EXPECT_NE(GameObject::Find("NearMissVolume"), nullptr);
+    }
+}
+
+TEST_F(RaceDriver, TheChampionshipFinalShowsItsDecoration) {
+    for (int stage : {4, 5}) {
+        SCOPED_TRACE(stage);
+        data().offerData.championshipStateIndex = stage;
+        Open();
+        EXPECT_EQ(manager->championshipEnv->activeSelf(), stage == 5);
+    }
+}
+
 TEST_F(RaceDriver, ReadyPodiumLowersTheOpponents) {
     Open();
     UntilStart();
