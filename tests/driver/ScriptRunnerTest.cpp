@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <optional>
 #include <sstream>
 
@@ -212,6 +213,13 @@ TEST_F(Script, ProbesAnswerPrintAndExpectAsNumbersOrText) {
     }
     ScriptProbes::Clear();
     EXPECT_EQ(Run("print camera.position.y"), 2) << "cleared probes answer nothing";
+}
+
+TEST_F(Script, AScriptThatCannotBeReadIsAnErrorNotAnEmptyScript) {
+    std::ifstream folderAsFile(folder.path());  // opens on Linux; reading it fails
+    driver::ScriptRunner runner(session, out);
+    EXPECT_EQ(runner.Run(folderAsFile, "dir.stride"), 2);
+    EXPECT_NE(out.str().find("dir.stride:1: error: the script could not be read"), std::string::npos) << out.str();
 }
 
 TEST_F(Script, ClickPressesAndReleasesOnTheWidgetAndRespectsInteractable) {
