@@ -54,10 +54,15 @@ void RaceCameraController::OrderTargetList() {
     }
     if (groupComposer) groupComposer->minimumDistance = sumWeight * CamDistanceMultiplier + kBaseDistance;
     const std::size_t index = isSkillOnUsage ? 3 : sumWeight < 2 ? 0 : sumWeight < 4 ? 1 : 2;
-    if (index < NoiseValues.size()) SetCamNoise(NoiseValues[index]);
+    // The shake tween restarts when the level changes: restarted every frame, a tween (which first moves on
+    // the frame after it is made) would never move the shake at all.
+    if (index < NoiseValues.size() && (!noiseTween_.IsActive() || NoiseValues[index] != noiseLevel_)) {
+        if (NoiseValues[index] != value) SetCamNoise(NoiseValues[index]);
+    }
 }
 
 void RaceCameraController::SetCamNoise(float n) {
+    noiseLevel_ = n;
     noiseTween_.Kill();
     noiseTween_ = platform::Tween::To([this] { return value; },
                                       [this](float v) {

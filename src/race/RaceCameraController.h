@@ -55,4 +55,5 @@ protected:
 private:
     void Cue(float fieldOfView, float offsetZ);
     platform::TweenHandle noiseTween_;
+    float noiseLevel_ = 0;  // the level the running (or last) shake tween goes to
 };
