@@ -66,6 +66,22 @@ TEST_F(Presentation, AZeroDurationPullJumpsToTheTargetsOnTheFirstUpdate) {
     EXPECT_FLOAT_EQ(dof->focalLength, 85);
 }
 
+TEST_F(Presentation, EveryRaceSceneAnswersTheEndOfTheRaceWithThePull) {
+    for (const char* race : {"Race_HC", "Race_BeachRock", "Race_HC_seaside", "Race_HC Forest", "Race_Desert"}) {
+        SCOPED_TRACE(race);
+        game.LoadScene(race);
+        game.Frames(2);
+        auto* pull = FindObjectOfType<RacePodiumManager>();
+        ASSERT_NE(pull, nullptr);
+        ASSERT_NE(pull->m_depthOfField, nullptr);
+        const float sharp = pull->m_depthOfField->BlurStrength();
+        EventManager::EndRace.Raise();
+        game.Advance(pull->finishDuration + 0.1f);
+        EXPECT_FLOAT_EQ(pull->m_depthOfField->focusDistance, pull->focusFinish);
+        EXPECT_GT(pull->m_depthOfField->BlurStrength(), sharp);
+    }
+}
+
 TEST_F(Presentation, TenCoinsLaunchAFrameApartEachWithItsOwnDelayAndVanishOnArrival) {
     GameObject* canvas = GameObject::Find("Canvas");
     GameObject* root = GameObject::CreateUI("flight", &canvas->transform);

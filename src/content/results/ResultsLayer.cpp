@@ -33,15 +33,16 @@ void BuildResults(SceneContext& ctx, const SceneFlags&) {
 void BuildRacePodium(SceneContext&, const SceneFlags&) {
     GameObject* volume = GameObject::Create("PostProcessVolume");
     auto* dof = volume->AddComponent<DepthOfField>();
-    // The race runs sharp; the pull at the finish blurs the stands behind the podium view.
+    // The race runs sharp; at the finish a soft pull draws the eye to the runners (the window blurs the
+    // whole frame by the settings' strength, so the targets stay gentle).
     dof->focusDistance = 10;
-    dof->aperture = 16;
+    dof->aperture = 22;
     dof->focalLength = 50;
     auto* pull = GameObject::Create("RacePodiumManager")->AddComponent<RacePodiumManager>();
     pull->m_Volume = volume;
-    pull->focusFinish = 4;
-    pull->apertureFinish = 2.8f;
-    pull->lenghtFinish = 70;
+    pull->focusFinish = 6;
+    pull->apertureFinish = 4;
+    pull->lenghtFinish = 60;
     pull->finishDuration = 1.2f;
 }
 

@@ -25,10 +25,6 @@ namespace {
 
 constexpr Color kPill{0.12f, 0.14f, 0.19f, 0.78f};
 
-void Bind(Button* button, PodiumManager& podium, void (PodiumManager::*operation)()) {
-    button->AddListener(&podium, operation);
-}
-
 Text* Label(Transform* parent, const std::string& name, Vector2 at, Vector2 size, const std::string& text, float font,
             Color colour = palette::kTextLight, TextAnchor align = TextAnchor::MiddleCenter) {
     return MakeText(parent, name, at, size, text, font, colour, align);
@@ -176,7 +172,7 @@ void BuildMultiplierPanel(Transform* canvas, PodiumManager& podium) {
     mv.claimValueText = claim->gameObject().GetComponentInChildren<Text>();
     mv.claimValueText->gameObject().name = "claimValueText";
     podium.claimButton = claim;
-    Bind(claim, podium, &PodiumManager::GetButtonClicked);
+    claim->AddListener(&podium, &PodiumManager::GetButtonClicked);
     auto* pulse = claimTexts->AddComponent<PulseClip>();
     pulse->animator = textAnimator;
     pulse->targets = {&moneyPill->transform()};
@@ -200,7 +196,7 @@ void BuildMultiplierPanel(Transform* canvas, PodiumManager& podium) {
     getAnimator->SetEnabled(false);
     get->gameObject().AddComponent<GrowInClip>()->animator = getAnimator;
     mv.getMoneyAnimator = getAnimator;
-    Bind(get, podium, &PodiumManager::LoseItButtonClicked);
+    get->AddListener(&podium, &PodiumManager::LoseItButtonClicked);
 
     mv.multiplierPanel->SetActive(false);
 }
@@ -216,7 +212,7 @@ void BuildLoseChoice(Transform* canvas, PodiumManager& podium) {
 
     Button* lose = MakeButton(canvas, "loseButton", kLoseAt, kLoseSize, "CONTINUE", ButtonStyle::Primary, kLoseFont);
     podium.loseButton = &lose->gameObject();
-    Bind(lose, podium, &PodiumManager::LoseItButtonClicked);
+    lose->AddListener(&podium, &PodiumManager::LoseItButtonClicked);
     podium.loseButton->SetActive(false);
 }
 
