@@ -1,0 +1,56 @@
+// The results screen keeps the rules every screen follows: nothing a player reads below 22 units, nothing
+// drawn in the banner's band or the 16 units above it, and everything inside the screen.
+#include <gtest/gtest.h>
+
+#include "ResultsScene.h"
+#include "platform/UI.h"
+
+using namespace platform;
+using namespace results_test;
+
+namespace {
+
+constexpr float kBannerTop = 100 + 16;
+
+class ScreenLayout : public ResultsScene {
+protected:
+    // Every active, visible graphic of the scene's canvas that is not a full-screen layer.
+    void CheckVisibleWidgets() {
+        GameObject* canvas = GameObject::Find("Canvas");
+        ASSERT_NE(canvas, nullptr);
+        int checked = 0;
+        for (Graphic* g : canvas->GetComponentsInChildren<Graphic>()) {
+            const Rect r = WorldRect(g->transform());
+            if (g->EffectiveAlpha() <= 0.01f || r.width >= 720 || g->transform().lossyScale().x < 0.5f) continue;
+            const std::string& name = g->gameObject().name;
+            ++checked;
+            EXPECT_GE(r.y, kBannerTop) << name << " reaches into the banner's band";
+            EXPECT_LE(r.y + r.height, 1280.5f) << name << " leaves the screen at the top";
+            EXPECT_GE(r.x, -0.5f) << name;
+            EXPECT_LE(r.x + r.width, 720.5f) << name;
+            if (auto* t = dynamic_cast<Text*>(g); t && !t->text.empty()) {
+                EXPECT_GE(t->fontSize * t->transform().lossyScale().y, 22) << name << " is too small to read";
+            }
+        }
+        EXPECT_GT(checked, 10) << "the screen shows almost nothing";
+    }
+};
+
+TEST_F(ScreenLayout, TheMultiplierPanelAndLeaderboardStayClearOfTheBannerAndReadable) {
+    for (const char* scene : {kFree, kPaid, kRewarded}) {
+        SCOPED_TRACE(scene);
+        Open(scene, 1);
+        game.Advance(kToPanel + 4);  // the get link has grown in, the leaderboard has finished
+        ASSERT_TRUE(Active("getMoneyButton"));
+        CheckVisibleWidgets();
+    }
+}
+
+TEST_F(ScreenLayout, TheLoseChoiceStaysClearOfTheBannerAndReadable) {
+    Open(kPaid, 5);
+    game.Advance(kToPanel + 2);
+    ASSERT_TRUE(Active("loseButton"));
+    CheckVisibleWidgets();
+}
+
+}  // namespace
