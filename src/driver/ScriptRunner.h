@@ -19,6 +19,8 @@
 //   wait-scene NAME [S]          advance until NAME is loaded (default at most 30 s)
 //   save              the save store writes its file         pause / resume  the app goes to the background / returns
 //   echo TEXT         print TEXT                             quit          the app quits (saves) and the script ends
+// Numbers are read by platform::ParseScriptNumber: seconds at most a day, frames at most 10^7, positions at
+// most 10^5 either side of 0; nan, inf and anything beyond are script errors.
 // Services add words of their own (for example "ad finish").
 // Exit status: 0 all ran and held, 1 an expectation failed, 2 a usage or script error.
 #pragma once
