@@ -53,4 +53,13 @@ TEST_F(ScreenLayout, TheLoseChoiceStaysClearOfTheBannerAndReadable) {
     CheckVisibleWidgets();
 }
 
+TEST_F(ScreenLayout, TheCoinsFlyOntoTheCountersCoin) {
+    Open(kFree, 1);
+    game.Frames(1);
+    const Vector2 target = WorldRect(game.Find("moneyTarget")->transform).Center();
+    const Vector2 counter = WorldRect(game.Find("moneyCoin")->transform).Center();
+    EXPECT_NEAR(target.x, counter.x, 1);
+    EXPECT_NEAR(target.y, counter.y, 1);
+}
+
 }  // namespace

@@ -217,9 +217,9 @@ void BuildLoseChoice(Transform* canvas, PodiumManager& podium) {
 }
 
 void BuildMoneyCounter(Transform* canvas, PodiumManager& podium) {
-    Image* pill = Decor(canvas, "totalMoneyBG", {0, -64}, kMoneySize, kPill, "track", kMoneySize.y * 0.5f);
-    Place(&pill->gameObject(), {0, -64}, kMoneySize, {0.5f, 1});
-    Coin(&pill->transform(), "moneyCoin", {kMoneyCoinAt.x, 0}, 58);
+    Image* pill = Decor(canvas, "totalMoneyBG", kMoneyAt, kMoneySize, kPill, "track", kMoneySize.y * 0.5f);
+    Place(&pill->gameObject(), kMoneyAt, kMoneySize, {0.5f, 1});
+    Coin(&pill->transform(), "moneyCoin", {kMoneyCoinX, 0}, 58);
     podium.moneyText = Label(&pill->transform(), "moneyText", {24, 0}, {kMoneySize.x - 100, kMoneySize.y - 12}, "0", kMoneyFont);
 }
 
