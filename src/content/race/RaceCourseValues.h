@@ -37,8 +37,8 @@ constexpr float kMaxSpeedMultiplier = 1.5f;
 constexpr float kRandomMultiplier = 1.0f;
 
 // The marker over the player's runner and the name tags over the opponents.
-constexpr Vector3 kIndicatorAt{0, 2.35f, 0};
-constexpr Vector3 kIndicatorScale{0.35f, 0.3f, 0.35f};
+constexpr Vector3 kIndicatorAt{0, 2.1f, 0};
+constexpr Vector3 kIndicatorScale{0.3f, 0.26f, 0.3f};
 constexpr Color kIndicatorColour = palette::kPrimary;
 // Tags in neighbouring lanes stand at two heights so that long names do not run into each other.
 constexpr Vector3 kNameTagAt{0, 2.2f, 0};
