@@ -14,22 +14,21 @@ namespace local {
 
 bool FolderRemoteConfig::ReadFolder(const std::string& folder, const std::string& source,
                                     std::map<std::string, std::string>& taken) {
-    std::error_code ec;
-    if (folder.empty() || !fs::is_directory(folder, ec)) return false;
-    std::vector<fs::path> files;
-    for (const auto& entry : fs::directory_iterator(folder, ec)) {
-        if (entry.path().extension() == ".json" && entry.is_regular_file(ec)) files.push_back(entry.path());
-    }
-    std::sort(files.begin(), files.end());
-    for (const fs::path& file : files) {
+    // Through the data folder's device, like the save: the cache lives in the data folder.
+    if (folder.empty() || Files::Kind(folder) != platform::FileKind::Folder) return false;
+    constexpr std::string_view kExtension = ".json";
+    for (const std::string& name : Files::List(folder)) {
+        if (name.size() <= kExtension.size() || !name.ends_with(kExtension)) continue;
+        const std::string file = Files::Join(folder, name);
+        if (Files::Kind(file) != platform::FileKind::Regular) continue;
         platform::FileStatus status;
-        std::optional<std::string> text = Files::ReadText(file.string(), status);
+        std::optional<std::string> text = Files::ReadText(file, status);
         if (!text) {
-            Debug::LogWarning("Remote config: could not read " + file.string() + " (" + status.Reason() +
+            Debug::LogWarning("Remote config: could not read " + file + " (" + status.Reason() +
                               "); that document is not taken");
             continue;
         }
-        const std::string key = file.stem().string();
+        const std::string key = name.substr(0, name.size() - kExtension.size());
         taken[key] = *text;
         documents_[key] = std::move(*text);
         sources_[key] = source;

@@ -1,9 +1,11 @@
 #include "platform/Files.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -122,6 +124,17 @@ public:
         std::filesystem::create_directories(path, ec);
         return ec ? (ec.value() != 0 ? ec.value() : EIO) : 0;
     }
+
+    int List(const std::string& folder, std::vector<std::string>& names) override {
+        DIR* dir = ::opendir(folder.c_str());
+        if (!dir) return errno;
+        while (const dirent* entry = ::readdir(dir)) {
+            const std::string name = entry->d_name;
+            if (name != "." && name != "..") names.push_back(name);
+        }
+        ::closedir(dir);
+        return 0;
+    }
 };
 
 PosixDevice& RealDevice() {
@@ -235,6 +248,13 @@ bool Files::CreateDirectories(const std::string& path) {
         return false;
     }
     return true;
+}
+
+std::vector<std::string> Files::List(const std::string& folder) {
+    std::vector<std::string> names;
+    if (Device().List(folder, names) != 0) names.clear();
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 bool Files::AppendText(const std::string& path, std::string_view text) { return Device().Append(path, text) == 0; }

@@ -2,10 +2,12 @@
 // system by default; tests put a recording one in its place.
 #pragma once
 
+#include <cerrno>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -36,6 +38,8 @@ public:
     // Puts the folder's entries (creations, renames, removals) on the device.
     virtual int FlushFolder(const std::string& folder) = 0;
     virtual int CreateDirectories(const std::string& path) = 0;
+    // The names of a folder's entries, in no particular order; a device that keeps no folders says so.
+    virtual int List(const std::string& /*folder*/, std::vector<std::string>& /*names*/) { return ENOTSUP; }
 };
 
 class Files {
@@ -74,6 +78,8 @@ public:
     static bool Rename(const std::string& from, const std::string& to);
     static bool Remove(const std::string& path);
     static bool CreateDirectories(const std::string& path);
+    // The names in a folder, sorted; empty when it cannot be listed.
+    static std::vector<std::string> List(const std::string& folder);
     static bool AppendText(const std::string& path, std::string_view text);
 };
 

@@ -90,6 +90,19 @@ std::optional<std::string> SimulatedDisk::Text(const std::string& path) const {
     return inodes_.at(it->second).data;
 }
 
+std::vector<std::string> SimulatedDisk::Names(const std::string& folder) const {
+    std::vector<std::string> names;
+    for (const auto& [path, inode] : entries_)
+        if (Files::FolderOf(path) == folder) names.push_back(path.substr(folder.size() + 1));
+    return names;
+}
+
+int RecordingDevice::List(const std::string& folder, std::vector<std::string>& names) {
+    if (Outside(folder)) return outside_->List(folder, names);
+    names = disk_.Names(folder);
+    return 0;
+}
+
 int RecordingDevice::Do(SimulatedDisk::Step step) {
     disk_.Apply(step);
     steps.push_back(std::move(step));

@@ -31,6 +31,7 @@ public:
     int Remove(const std::string& path) override { return real_.Remove(path); }
     int FlushFolder(const std::string& folder) override;
     int CreateDirectories(const std::string& path) override { return real_.CreateDirectories(path); }
+    int List(const std::string& folder, std::vector<std::string>& names) override { return real_.List(folder, names); }
 
 private:
     platform::FileDevice& real_;
@@ -60,6 +61,7 @@ public:
 
     platform::FileKind Kind(const std::string& path) const;
     std::optional<std::string> Text(const std::string& path) const;
+    std::vector<std::string> Names(const std::string& folder) const;
 
 private:
     struct Inode {
@@ -89,6 +91,7 @@ public:
     int Remove(const std::string& path) override;
     int FlushFolder(const std::string& folder) override;
     int CreateDirectories(const std::string&) override { return 0; }
+    int List(const std::string& folder, std::vector<std::string>& names) override;
 
 private:
     int Do(SimulatedDisk::Step step);

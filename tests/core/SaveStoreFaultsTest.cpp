@@ -229,14 +229,17 @@ TEST_F(SaveStoreFaults, LoadFallsBackToTheCheckpoint) {
         float money;
         bool checkpointAfter;
         int aside;
+        const char* why;  // what the warning says of the save file
     } kCases[] = {
-        {"empty", "", good, 40, true, 1},
-        {"blank", "  \n", good, 40, true, 1},
-        {"torn", good.substr(0, good.size() / 2), good, 40, true, 1},
-        {"too large", Compact(WithMoney(3)) + std::string(20000, ' '), good, 40, true, 1},
-        {"both bad", "", good.substr(0, 10), 0, true, 1},
-        {"deleted", std::nullopt, good, 0, false, 0},
-        {"no checkpoint", "", std::nullopt, 0, false, 1},
+        {"empty", "", good, 40, true, 1, "is empty"},
+        {"blank", "  \n", good, 40, true, 1, "is empty"},
+        {"torn", good.substr(0, 200), good, 40, true, 1, "is not JSON: syntax error while parsing object separator - unexpected end of input; expected ':' at line 1, column 201"},
+        {"garbage", "{\"gameplayData\":\n  {\"money\": tru}}", good, 40, true, 1,
+         "is not JSON: syntax error while parsing value - invalid literal; last read: '\"money\": tru}' at line 2, column 16"},
+        {"too large", Compact(WithMoney(3)) + std::string(20000, ' '), good, 40, true, 1, "is larger than 20000 bytes"},
+        {"both bad", "", good.substr(0, 10), 0, true, 1, "is empty"},
+        {"deleted", std::nullopt, good, 0, false, 0, nullptr},
+        {"no checkpoint", "", std::nullopt, 0, false, 1, "is empty"},
     };
     Files::SetReadLimit(20000);
     for (const auto& c : kCases) {
@@ -250,6 +253,10 @@ TEST_F(SaveStoreFaults, LoadFallsBackToTheCheckpoint) {
         EXPECT_EQ(data.gameplayData.money, c.money) << testing::PrintToString(platform::Debug::RecentWarnings());
         EXPECT_EQ(fs::exists(Checkpoint()), c.checkpointAfter);
         EXPECT_EQ(static_cast<int>(Aside().size()), c.aside);
+        if (c.why) {
+            EXPECT_EQ(WarningsWith(std::string("the save file ") + c.why), 1)
+                << testing::PrintToString(platform::Debug::RecentWarnings());
+        }
         if (c.money == 40) {
             EXPECT_EQ(WarningsWith("went back to the last checkpoint " + Checkpoint()), 1);
             EXPECT_TRUE(Text(Save()) == good);  // restored at once, so a second cut cannot leave no save at all
