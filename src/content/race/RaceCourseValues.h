@@ -66,7 +66,7 @@ constexpr int kProgressRows = 5;
 constexpr Color kProgressColours[kProgressRows] = {palette::kPrimary, Color::Hex(0x3D7BF6), Color::Hex(0x1FB5A8),
                                                   Color::Hex(0x8A5CF6), Color::Hex(0xFF6F61)};
 constexpr Vector2 kProgressFlagSize{42, 28};
-constexpr Vector2 kBackAt{-24, -210};
+constexpr Vector2 kBackAt{-72, -244};  // below the progress block, clear of the screen edge
 constexpr Vector2 kBackSize{96, 96};
 constexpr Vector2 kStaminaAt{0, kBannerClear + 70};
 constexpr Vector2 kStaminaSize{520, 40};
