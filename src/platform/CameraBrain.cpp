@@ -157,9 +157,10 @@ void CameraBrain::Step(float dt) {
     for (VirtualCamera* c : FindObjectsOfType<VirtualCamera>()) {
         if (!c->isActiveAndEnabled()) continue;
         present.insert(c);
-        if (!activatedAt_.count(c)) activatedAt_[c] = tick_;
+        Seen& seen = activatedAt_[c];
+        if (seen.camera.Get() != c) seen = {c->Handle<VirtualCamera>(), tick_};
         if (!best || c->priority > best->priority ||
-            (c->priority == best->priority && activatedAt_[c] > activatedAt_[best]))
+            (c->priority == best->priority && seen.tick > activatedAt_[best].tick))
             best = c;
     }
     // A camera that went away and comes back counts as activated anew.

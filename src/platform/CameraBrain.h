@@ -61,7 +61,11 @@ private:
 
     Ref<VirtualCamera> live_;
     Ref<VirtualCamera> from_;  // the outgoing camera while it stays active: the blend starts from its live pose
-    std::map<const VirtualCamera*, long> activatedAt_;
+    struct Seen {
+        Ref<VirtualCamera> camera;  // tells a camera from a newer one at the same address
+        long tick = 0;              // the step it became active in
+    };
+    std::map<const VirtualCamera*, Seen> activatedAt_;
     long tick_ = 0;
     CameraPose pose_;
     CameraPose blendFrom_;  // the outgoing pose when that camera went away

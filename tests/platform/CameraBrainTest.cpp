@@ -253,3 +253,19 @@ TEST_F(Cameras, ASceneLoadedInAFrameIsSeenThroughItsOwnCameraInThatFrame) {
     Frames(1);
     EXPECT_FLOAT_EQ(Pose().position.x, 2) << "a new scene's first camera cuts in, whatever its blend time";
 }
+
+TEST_F(Cameras, CamerasOfANewSceneTieAsNewcomersWhateverTheOldOnesWere) {
+    // The new scene's objects may take the memory of the old scene's cameras; they still count as new.
+    SceneManager::RegisterScene("a", [](SceneContext&) {
+        for (int i = 0; i < 4; ++i) Camera("old" + std::to_string(i), {0, 0, 0}, 10);
+    });
+    SceneManager::RegisterScene("b", [](SceneContext&) {
+        for (int i = 0; i < 4; ++i) Camera("new" + std::to_string(i), {static_cast<float>(i), 0, 0}, 10);
+    });
+    SceneManager::LoadSceneNow("a");
+    Frames(1);
+    SceneManager::LoadScene("b");
+    Frames(1);
+    ASSERT_NE(CameraBrain::Instance().live(), nullptr);
+    EXPECT_EQ(CameraBrain::Instance().live()->name(), "new0") << "seen first in the same frame: the one created first";
+}
