@@ -1,10 +1,12 @@
 // The engine's wall clock: reading ISO times, and a fixed clock that reads the same on every machine.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
 #include <string>
+#include <thread>
 
 #include "platform/Clock.h"
 #include "platform/Engine.h"
@@ -71,7 +73,9 @@ TEST_F(FixedClock, StandsStillUntilAdvancedAndReadsTheSameInEveryTimeZone) {
     EXPECT_EQ(before.millisecond, 750);
     // 100 ns ticks of local time since 0001-01-01: the offset is the clock's, not the machine's.
     EXPECT_EQ(Clock::NowTicks(), 621355968000000000LL + (1798153199750LL + 3600000) * 10000);
-    EXPECT_EQ(Clock::Wall(), Clock::Wall());
+    const auto fixedAt = Clock::Wall();
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));  // a running clock would have moved
+    EXPECT_EQ(Clock::Wall(), fixedAt);
 
     ASSERT_TRUE(Clock::Advance(0.25));
     const platform::LocalDateTime after = Clock::Now();
