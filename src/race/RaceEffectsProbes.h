@@ -1,7 +1,6 @@
 // Values the race effects show to scripts: "race.tape" (the broken tape segment: left, middle, right or
 // none), "race.timeScale" and "race.volume" (the global time scale and the listener's volume, which the
-// photo finish turns down), "race.camera.position[.x|.y|.z]", "race.camera.forward[...]", "race.camera.fov"
-// and "race.camera.live" (the live pose the camera brain made this frame, and the live camera's name).
+// photo finish turns down).
 #pragma once
 
 class FinishRopeController;
