@@ -14,8 +14,8 @@ using platform::Vector3;
 // the track ahead; the race hands over to the race camera, which follows the framed group from behind and
 // above (the follow offset sets its bearing, the group composer its distance).
 constexpr int kIntroPriority = 20, kRacePriority = 10;
-constexpr Vector3 kIntroAt{3.4f, 1.9f, 8.5f};
-constexpr Vector3 kIntroAim{2.5f, 0.9f, 0};
+constexpr Vector3 kIntroAt{2.6f, 1.8f, 9.8f};  // far enough that all five lanes fit the portrait width
+constexpr Vector3 kIntroAim{2.5f, 2.1f, 0};  // above the runners: they stand in the lower half, under the panels
 constexpr float kIntroFov = 55;
 constexpr Vector3 kRaceFollowOffset{0, 3.4f, -6.8f};
 constexpr float kRaceFov = 60, kRaceBlend = 1.2f;

@@ -27,7 +27,7 @@ constexpr float kTrackTop = 0.02f;          // the lanes' surface height
 constexpr float kLineWidth = 0.05f;
 constexpr float kKerbWidth = 0.35f;         // a raised border along both outer edges
 constexpr float kFinishLineDepth = 0.6f;    // the chequered strip
-constexpr float kGantryHeight = 3.4f, kGantryPostX = 0.75f;  // posts this far outside the outer lanes
+constexpr float kGantryHeight = 6.5f, kGantryPostX = 0.75f;  // above the race camera; posts outside the outer lanes
 constexpr float kSideGroundWidth = 60;      // ground beside the track, each side (unless a look says less)
 
 // Colour roles of the props and the ground; each look gives every role a colour (and some a texture).
