@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "core/EventManager.h"
+#include "platform/AnimationEvents.h"
 #include "platform/SceneData.h"
 #include "race/RaceCharacterMovement.h"
 #include "race/RaceManager.h"
@@ -132,6 +133,30 @@ TEST_F(RaceParticles, ThePlayersFinishPutsEveryEffectAwayAndLaterCuesChangeNothi
     EventManager::SkillACtiveness.Raise(true);
     EXPECT_FALSE(player->SpeedTapParticle->gameObject().activeSelf()) << "not shown again";
     EXPECT_FALSE(player->LightningParticle->activeSelf());
+}
+
+struct HapticCount {
+    int light = 0;
+    void On(vibrationTypes v) { light += v == vibrationTypes::LightImpact; }
+};
+
+TEST_F(RaceParticles, EveryFootfallOfThePlayersBodyAndNoOpponentsVibratesLightly) {
+    HapticCount count;
+    EventManager::invokeHaptic.Add(&count, &HapticCount::On);
+    ToTheStart();
+    auto* steps = manager->myPlayer->body->GetComponent<ClipEvents>();
+    ASSERT_NE(steps, nullptr);
+    const int before = steps->raisedCount();
+    count.light = 0;
+    game->Advance(3);
+    const int footfalls = steps->raisedCount() - before;
+    EXPECT_GE(footfalls, 6) << "the run clip steps along with the runner";
+    EXPECT_EQ(count.light, footfalls);
+    int opponentSteps = 0;
+    for (RaceCharacterMovement* r : manager->characters)
+        if (r != manager->myPlayer) opponentSteps += r->body->GetComponent<ClipEvents>()->raisedCount();
+    EXPECT_GT(opponentSteps, 0) << "opponents step too, silently";
+    EventManager::invokeHaptic.Remove(platform::HandlerKey::Of(&count, &HapticCount::On));
 }
 
 }  // namespace
