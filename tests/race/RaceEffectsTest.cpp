@@ -16,6 +16,7 @@
 #include "race/FinishRopeController.h"
 #include "race/RaceFX.h"
 #include "race/RaceFXHC.h"
+#include "race/RaceCharacterMovement.h"
 #include "race/RaceNearMiss.h"
 #include "race/RaceRandomizeBody.h"
 #include "support/Harness.h"
@@ -173,6 +174,7 @@ TEST_F(FinishTape, TheFirstRunnerBreaksItsLanesSegmentAndTheOthersVanish) {
 // and its run clip's footfalls.
 struct Body {
     GameObject* runner;
+    RaceCharacterMovement* movement;  // idle: only its identity is used
     GameObject* body;
     RaceFXHC* fx;
     std::vector<GameObject*> puffs;
@@ -182,6 +184,7 @@ Body MakeBody(Vector3 at) {
     Body b;
     b.runner = GameObject::Create("RaceCharacter");
     b.runner->transform.localPosition = at;
+    b.movement = b.runner->AddComponent<RaceCharacterMovement>();
     b.body = GameObject::Create("Body0", &b.runner->transform);
     auto* animator = b.body->AddComponent<Animator>();
     GameObject* left = GameObject::Create("leftFoot", &b.body->transform);
@@ -191,6 +194,7 @@ Body MakeBody(Vector3 at) {
     GameObject* container = GameObject::Create("puffs", &b.runner->transform);
     b.fx = b.body->AddComponent<RaceFXHC>();
     b.fx->_aanimator = animator;
+    b.fx->RaceCharacterMovement = b.movement;
     b.fx->leftShatter = &left->transform;
     b.fx->rightShatter = &right->transform;
     for (int i = 0; i < 3; ++i) {
@@ -224,9 +228,7 @@ TEST_F(Footsteps, OnlyThePlayersRunnerVibratesAndOnlyFeetOneAndTwoPlacePuffs) {
     Body player = MakeBody({1.5f, 0, 10});
     Body opponent = MakeBody({2.5f, 0, 10});
     game->Frames(1);
-    player.fx->RaceCharacterMovement = reinterpret_cast<RaceCharacterMovement*>(player.runner);  // identity only
-    opponent.fx->RaceCharacterMovement = reinterpret_cast<RaceCharacterMovement*>(opponent.runner);
-    EventManager::playerRaceCharacterMovement.Raise(player.fx->RaceCharacterMovement);
+    EventManager::playerRaceCharacterMovement.Raise(player.movement);
     EXPECT_TRUE(player.fx->isPlayer);
     EXPECT_FALSE(opponent.fx->isPlayer);
 
@@ -257,8 +259,7 @@ TEST_F(Footsteps, OnlyThePlayersRunnerVibratesAndOnlyFeetOneAndTwoPlacePuffs) {
 TEST_F(Footsteps, ThePuffStaysWhereItLandedShowsTheSkillVariantWhileTheSkillIsOnAndStopsASecondLater) {
     Body b = MakeBody({0.5f, 0, 0});
     game->Frames(1);
-    b.fx->RaceCharacterMovement = reinterpret_cast<RaceCharacterMovement*>(b.runner);
-    EventManager::playerRaceCharacterMovement.Raise(b.fx->RaceCharacterMovement);
+    EventManager::playerRaceCharacterMovement.Raise(b.movement);
     EventManager::SkillACtiveness.Raise(true);
     b.fx->StepSFX(1);
     GameObject* puff = b.puffs[0];
@@ -279,8 +280,7 @@ TEST_F(Footsteps, ThePuffStaysWhereItLandedShowsTheSkillVariantWhileTheSkillIsOn
 TEST_F(Footsteps, TheRunClipsFootfallsReachTheBodysPuffs) {
     Body b = MakeBody({0.5f, 0, 0});
     game->Frames(1);
-    b.fx->RaceCharacterMovement = reinterpret_cast<RaceCharacterMovement*>(b.runner);
-    EventManager::playerRaceCharacterMovement.Raise(b.fx->RaceCharacterMovement);
+    EventManager::playerRaceCharacterMovement.Raise(b.movement);
     spy.haptics.clear();
     b.body->GetComponent<Animator>()->SetBool("Run", true);
     game->Advance(1.0f);  // footfalls at 0, 0.3, 0.6, 0.9
