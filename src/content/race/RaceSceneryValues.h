@@ -95,9 +95,10 @@ constexpr PropPart kPalm[] = {
     {"cylinder", {0.1f, 1.1f, 0}, {0.26f, 2.3f, 0.26f}, {0, 0, -5}, kTrunk},
     {"cylinder", {0.4f, 3.2f, 0}, {0.22f, 2.1f, 0.22f}, {0, 0, -12}, kTrunk},
     {"sphere", {0.6f, 4.25f, 0}, {0.6f, 0.45f, 0.6f}, {}, kTrunk},
-    {"sphere", {0.6f, 4.3f, 0}, {0.5f, 0.12f, 3.6f}, {0, 0, 0}, kLeaves},
-    {"sphere", {0.6f, 4.3f, 0}, {0.5f, 0.12f, 3.6f}, {0, 60, 0}, kLeavesDark},
-    {"sphere", {0.6f, 4.3f, 0}, {0.5f, 0.12f, 3.6f}, {0, 120, 0}, kLeaves},
+    {"sphere", {0.6f, 4.45f, 0}, {1.5f, 0.55f, 1.5f}, {}, kLeavesDark},
+    {"sphere", {0.6f, 4.3f, 0}, {0.8f, 0.22f, 3.8f}, {12, 0, 0}, kLeaves},
+    {"sphere", {0.6f, 4.3f, 0}, {0.8f, 0.22f, 3.8f}, {-12, 60, 0}, kLeaves},
+    {"sphere", {0.6f, 4.3f, 0}, {0.8f, 0.22f, 3.8f}, {12, 120, 0}, kLeaves},
 };
 constexpr PropPart kRocks[] = {
     {"sphere", {0, 0.35f, 0}, {1.8f, 1.1f, 1.5f}, {0, 20, 0}, kRock},
