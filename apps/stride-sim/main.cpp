@@ -54,6 +54,8 @@ int main(int argc, char** argv) {
         in = &file;
     }
 
+    driver::WarningLogFile warnings;
+    if (!driver::OpenAppLog(boot, warnings, error)) std::cerr << "stride-sim: " << error << "\n";
     platform::Application::SetHeadless(true);
     boot.headless = true;
     driver::BootGame(boot);

@@ -98,6 +98,8 @@ int main(int argc, char** argv) {
         }
     }
 
+    driver::WarningLogFile warnings;
+    if (!driver::OpenAppLog(boot, warnings, error)) std::cerr << "stride: " << error << "\n";
     desktop::DesktopApp app;
     // The sound card, or a silent device that still answers like one.
     if (noAudio || benchFrames > 0 || !app.OpenAudio())
@@ -131,6 +133,12 @@ int main(int argc, char** argv) {
         platform::ScriptCommands::Register("screenshot", "screenshot FILE", [&app](const std::vector<std::string>& w) {
             if (w.size() != 2) return platform::ScriptCommandResult::Error("usage: screenshot FILE");
             if (!app.SaveScreenshot(w[1])) return platform::ScriptCommandResult::Error("cannot write " + w[1]);
+            return platform::ScriptCommandResult::Ok();
+        });
+        platform::ScriptCommands::Register("focus", "focus lost|back", [&app](const std::vector<std::string>& w) {
+            if (w.size() != 2 || (w[1] != "lost" && w[1] != "back"))
+                return platform::ScriptCommandResult::Error("usage: focus lost|back");
+            app.SetFocused(w[1] == "back");
             return platform::ScriptCommandResult::Ok();
         });
         driver::ScriptRunner runner(session, std::cout);

@@ -25,6 +25,7 @@ void AddBootFlags(CLI::App& app, BootOptions& boot) {
             "ISO-TIME"));
     app.add_flag("--ab-mode", boot.abMode, "the remote tuning skips its documents");
     app.add_flag("--editor-mode", boot.editorMode, "work on the initial data only; skip the start-up update");
+    app.add_flag("--verbose", boot.verbose, "warnings also on the terminal (they always go to stride.log in the data folder)");
     app.add_flag("--dev-keys", boot.developerKeys, "enable the developer keys A S Q W Z X");
     // A key is a secret of sorts: the refusal names the flag and never repeats what was typed.
     app.add_option_function<std::string>(

@@ -45,6 +45,27 @@ EventLogFile::~EventLogFile() {
     if (file_) std::fclose(file_);
 }
 
+bool WarningLogFile::Open(const std::string& folder, std::string& error) {
+    std::string path = folder + "/stride.log";
+    file_ = std::fopen(path.c_str(), "w");
+    if (!file_) {
+        error = "cannot write the log " + path + ": " + std::strerror(errno);
+        return false;
+    }
+    std::FILE* f = file_;
+    sink_ = platform::Debug::AddSink([f](const platform::LogRecord& r) {
+        if (r.kind != "warning") return;
+        std::fprintf(f, "[%.3f] warning: %s\n", static_cast<double>(platform::Time::time()), r.message.c_str());
+        std::fflush(f);  // a crash right after a warning still leaves it in the file
+    });
+    return true;
+}
+
+WarningLogFile::~WarningLogFile() {
+    if (sink_) platform::Debug::RemoveSink(sink_);
+    if (file_) std::fclose(file_);
+}
+
 namespace {
 template <class T>
 const T& As(const platform::BusArg& arg) {

@@ -28,6 +28,22 @@ private:
     std::unique_ptr<BusRecorder> bus_;
 };
 
+// The game's own warnings, one line each with the game time, in `stride.log` of the data folder (truncated
+// at every launch): a normal start keeps the terminal quiet, and what went wrong can still be read.
+class WarningLogFile {
+public:
+    // Opens `<folder>/stride.log`; on failure nothing is logged and `error` says why.
+    bool Open(const std::string& folder, std::string& error);
+    ~WarningLogFile();
+    WarningLogFile() = default;
+    WarningLogFile(const WarningLogFile&) = delete;
+    WarningLogFile& operator=(const WarningLogFile&) = delete;
+
+private:
+    std::FILE* file_ = nullptr;
+    int sink_ = 0;
+};
+
 // While it lives, every bus notification and query becomes a record of kind "bus": the slot's name
 // ("event") and its arguments as text ("args"). Raises cost nothing more when none is attached.
 class BusRecorder {

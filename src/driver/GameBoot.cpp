@@ -10,6 +10,7 @@
 #include "core/EventManager.h"
 #include "core/LaunchOptions.h"
 #include "driver/ClockWords.h"
+#include "driver/EventLog.h"
 #include "platform/Audio.h"
 #include "platform/Clock.h"
 #include "platform/Engine.h"
@@ -21,6 +22,13 @@
 #include "services/AdjustManager.h"
 
 namespace driver {
+
+bool OpenAppLog(const BootOptions& options, WarningLogFile& log, std::string& error) {
+    platform::Debug::SetQuiet(!options.verbose);
+    platform::Debug::SetVerbose(options.verbose);
+    if (!options.dataDir.empty()) platform::Files::SetPersistentDataPath(options.dataDir);
+    return log.Open(platform::Files::PersistentDataPath(), error);
+}
 
 void BootGame(const BootOptions& options) {
     using namespace platform;

@@ -23,7 +23,14 @@ struct BootOptions {
     std::vector<std::string> attributionTokens;   // five, for races 10..50; empty: the game's own
     local::ServiceOptions services;      // the game's settings in it are filled in by BootGame
     std::string firstScene;              // empty: the splash scene
+    bool verbose = false;                // warnings and information also on the terminal
 };
+
+// The apps' terminal: quiet unless verbose; the warnings go to the data folder's log (`log` keeps it open).
+// Sets the data folder first, so that the log lies next to the save. False with `error` when it can't be
+// written (the game still runs).
+class WarningLogFile;
+bool OpenAppLog(const BootOptions& options, WarningLogFile& log, std::string& error);
 
 // Applies the options and loads the first scene (at once, before the first frame).
 void BootGame(const BootOptions& options);

@@ -63,6 +63,25 @@ std::string FontPath(const char* file) {
     if (Files::Exists(bundled)) return bundled;
     return std::string("/usr/share/fonts/truetype/dejavu/") + file;
 }
+
+// The game is still while the window is in the background; the veil says so over the last frame.
+void DrawPauseVeil(UiRenderer& ui) {
+    using Q = UiRenderer;
+    ui.RoundRect(Q::RectQuad(0, 0, kDesignWidth, kDesignHeight), Color(0, 0, 0, 0.55f), 0);
+    ui.RoundRect(Q::RectQuad(160, 560, 400, 160), Color(1, 1, 1, 0.95f), 24);
+    ui.Label(Q::RectQuad(160, 620, 400, 80), "PAUSED", 64, Color::Hex(0x1E2430), TextAnchor::MiddleCenter, true);
+    ui.Label(Q::RectQuad(160, 576, 400, 44), "Click to go on", 26, Color::Hex(0x4A5263), TextAnchor::MiddleCenter, false);
+}
+
+// A size no larger than the usable screen (with room for the title bar), keeping the portrait's shape.
+void FitToScreen(int& w, int& h) {
+    SDL_Rect usable{0, 0, 1920, 1080};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0) return;
+    float scale = std::min({1.0f, (usable.h - 60.0f) / h, (usable.w - 20.0f) / w});
+    scale = std::max(scale, 0.2f);
+    w = static_cast<int>(std::lround(w * scale));
+    h = static_cast<int>(std::lround(h * scale));
+}
 }  // namespace
 
 double SecondsSinceProcessStart() {
@@ -199,17 +218,9 @@ bool DesktopApp::Open(const DesktopOptions& options) {
     // The window itself needs no multisampling: the 3D pass has its own target, the UI anti-aliases itself.
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
 
+    // The default design size and a --window size alike shrink to fit the screen, never grow.
     int w = options.windowWidth, h = options.windowHeight;
-    if (!options.windowGiven) {
-        // The portrait design size, scaled down to fit the screen with its title bar.
-        SDL_Rect usable{0, 0, 1920, 1080};
-        if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
-            float scale = std::min({1.0f, (usable.h - 60.0f) / h, (usable.w - 20.0f) / w});
-            scale = std::max(scale, 0.2f);
-            w = static_cast<int>(std::lround(w * scale));
-            h = static_cast<int>(std::lround(h * scale));
-        }
-    }
+    FitToScreen(w, h);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     s.window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
     if (!s.window) {
@@ -393,6 +404,7 @@ void DesktopApp::DrawAndPresent(float dt, bool waitForGpu) {
     if (!drew3d) g.ui.Gradient(UiRenderer::RectQuad(0, 0, kDesignWidth, kDesignHeight), g.scene.skyTop(), g.scene.skyBottom());
     g.ui.DrawScene();
     g.overlay.Draw(g.ui);
+    if (s.paused) DrawPauseVeil(g.ui);
     g.ui.Flush();
     if (waitForGpu) glFinish();
     s.timing.renderMs = Ms(SteadyClock::now() - t0);
@@ -419,6 +431,7 @@ Capture DesktopApp::CaptureWindow() {
     if (!drew3d) g.ui.Gradient(UiRenderer::RectQuad(0, 0, kDesignWidth, kDesignHeight), g.scene.skyTop(), g.scene.skyBottom());
     g.ui.DrawScene();
     g.overlay.Draw(g.ui);
+    if (s.paused) DrawPauseVeil(g.ui);
     g.ui.Flush();
     glFinish();
     Capture c;
@@ -445,6 +458,8 @@ void DesktopApp::PaceFrame(float dt) {
     // After a long stall, start pacing afresh rather than racing to catch up.
     s.lastPace = std::max(due, SteadyClock::now() - std::chrono::milliseconds(100));
 }
+
+void DesktopApp::SetFocused(bool focused) { s_->SetPaused(!focused); }
 
 int DesktopApp::Run() {
     State& s = *s_;

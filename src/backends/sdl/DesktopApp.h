@@ -17,7 +17,7 @@ namespace desktop {
 struct DesktopOptions {
     int windowWidth = 720;        // client size; the default is scaled down to fit the screen
     int windowHeight = 1280;
-    bool windowGiven = false;     // --window: use the size as given
+    bool windowGiven = false;     // --window: the size asked for (still shrunk to fit the screen)
     std::string title = "Stride";
     std::string screenshotPath;   // --screenshot: write a PNG after `screenshotAfter` s of game time, then quit
     float screenshotAfter = 0;
@@ -81,6 +81,8 @@ public:
     void PaceFrame(float dt);
     // Whether the pointer and keys of the person at the window reach the game (off while a script plays).
     void SetPlayerInput(bool enabled);
+    // What losing (false) and regaining the window's focus does: the game pauses under the "PAUSED" veil.
+    void SetFocused(bool focused);
     bool closed() const;
     bool hasSoundCard() const;  // the SDL audio device is installed as the platform's device
     const FrameTiming& lastFrame() const;
