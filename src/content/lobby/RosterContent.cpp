@@ -11,6 +11,7 @@
 #include "core/EventManager.h"
 #include "lobby/CharacterChooseController.h"
 #include "lobby/UIManager.h"
+#include "training/TrainingStaminaController.h"
 #include "platform/SceneData.h"
 
 using namespace platform;
@@ -110,6 +111,10 @@ CharacterChooseController* BuildRoster(Transform* canvas, UIManager& ui) {
         roster->characters.push_back({MakeRunner(i, look->runners[i], team.selectedCharacterIndex == i), i});
         roster->characterPositions.push_back({kSlots[i], i == 0});
     }
+
+    // The roster raises the stamina reset when the runner changes; the treadmill's stamina controller stands
+    // here too, so the next runner starts the treadmill fresh instead of at the last one's drained stamina.
+    GameObject::Create("TrainingStaminaController")->AddComponent<TrainingStaminaController>();
 
     GameObject* sparkle = GameObject::Create("gainParticle");
     sparkle->transform.localPosition = {kSlots[0].x, 1.0f, kSlots[0].z};
