@@ -253,22 +253,44 @@ TEST_F(RaceScreen, TheWarningShowsTheReleaseHintOnceAndBlinksUntilClosed) {
     EXPECT_FALSE(Active("tapHoldRelease")) << "the hint shows once";
 }
 
-TEST_F(RaceScreen, TheFirstRaceShowsTheTutorialUntilTheFirstPressAfterTheStart) {
-    for (bool first : {true, false}) {
-        SCOPED_TRACE(first ? "first race" : "later race");
-        data().gameplayData.isRaceTutorial = !first;
-        data().offerData.raceMechanicType = 0;
+TEST_F(RaceScreen, TheFirstRaceShowsTheTutorialOfItsMechanicUntilTheFirstPressAfterTheStart) {
+    const struct {
+        bool first;
+        int mechanic;
+        const char* tutorial;
+        const char* other;
+    } cases[] = {{true, 0, "tapHoldTutorial", "tapTapTutorial"},
+                 {true, 1, "tapTapTutorial", "tapHoldTutorial"},
+                 {false, 0, "tapHoldTutorial", "tapTapTutorial"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.first ? "first race, mechanic " : "later race, mechanic ") << c.mechanic);
+        data().gameplayData.isRaceTutorial = !c.first;
+        data().offerData.raceMechanicType = c.mechanic;
         Open();
         EXPECT_TRUE(data().gameplayData.isRaceTutorial);
         AdvanceTo(4.9f);
-        EXPECT_FALSE(Active("tapHoldTutorial"));
+        EXPECT_FALSE(Active(c.tutorial));
         AdvanceTo(5.1f);
-        EXPECT_EQ(Active("tapHoldTutorial"), first);
+        EXPECT_EQ(Active(c.tutorial), c.first);
+        EXPECT_FALSE(Active(c.other));
         UntilStart();
-        EXPECT_EQ(Active("tapHoldTutorial"), first);
+        EXPECT_EQ(Active(c.tutorial), c.first);
         game.Press();
-        EXPECT_FALSE(Active("tapHoldTutorial"));
+        EXPECT_FALSE(Active(c.tutorial));
         game.Release();
+    }
+}
+
+TEST_F(RaceScreen, TheReleaseHintIsTheOneOfTheMechanic) {
+    for (int mechanic : {0, 1}) {
+        SCOPED_TRACE(mechanic);
+        data().tutorialData.staminaRaceReleaseTutorial = false;
+        data().offerData.raceMechanicType = mechanic;
+        Open();
+        UntilStart();
+        EventManager::raceWarning.Raise(true);
+        EXPECT_EQ(Active("tapHoldRelease"), mechanic == 0);
+        EXPECT_EQ(Active("tapTapRelease"), mechanic == 1);
     }
 }
 
