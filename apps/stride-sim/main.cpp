@@ -23,6 +23,9 @@ int main(int argc, char** argv) {
     driver::AddBootFlags(app, boot);
     app.add_option("--fps", fps, "frames per second of game time")->check(CLI::Range(1, 1000));
     app.add_option("--events", events, "event log: one JSON line per warning, scene load, sound, ad, analytics event");
+    std::string dumpSave;
+    app.add_option("--dump-save", dumpSave,
+                   "with --data-dir :memory:, write the last save to FILE at the end of the run");
     app.add_option("--script", script, "script file, or - for standard input");
     try {
         app.parse(argc, argv);
@@ -62,5 +65,9 @@ int main(int argc, char** argv) {
     driver::GameSession session(fps);
     driver::ScriptRunner runner(session, std::cout);
     int status = runner.Run(*in, script == "-" ? "<stdin>" : script);
+    if (!dumpSave.empty() && !driver::DumpSave(dumpSave, error)) {
+        std::cerr << "stride-sim: --dump-save: " << error << "\n";
+        if (status == 0) status = 1;
+    }
     return status;
 }

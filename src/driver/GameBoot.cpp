@@ -26,8 +26,32 @@ namespace driver {
 bool OpenAppLog(const BootOptions& options, WarningLogFile& log, std::string& error) {
     platform::Debug::SetQuiet(!options.verbose);
     platform::Debug::SetVerbose(options.verbose);
+    // A memory folder keeps no log file; --verbose and the event log still show the warnings.
+    if (options.dataDir == platform::Files::kMemoryFolderName) return true;
     if (!options.dataDir.empty()) platform::Files::SetPersistentDataPath(options.dataDir);
     return log.Open(platform::Files::PersistentDataPath(), error);
+}
+
+platform::MemoryFolder*& MemoryData() {
+    static platform::MemoryFolder* folder = nullptr;
+    return folder;
+}
+
+bool DumpSave(const std::string& path, std::string& error) {
+    using platform::Files;
+    platform::MemoryFolder* folder = MemoryData();
+    if (!folder) {
+        error = "--dump-save needs --data-dir " + std::string(Files::kMemoryFolderName);
+        return false;
+    }
+    const std::string* text = folder->Text(Files::Join(folder->root(), Database::kFileName));
+    if (!text) {
+        error = "the game has not saved yet";
+        return false;
+    }
+    const platform::FileStatus status{Files::RealDevice().Write(path, *text, /*flush*/ false)};
+    if (!status) error = "cannot write " + path + ": " + status.Reason();
+    return status.ok();
 }
 
 void BootGame(const BootOptions& options) {
@@ -35,6 +59,12 @@ void BootGame(const BootOptions& options) {
     if (options.clock) {
         std::string error;
         if (!Clock::Fix(*options.clock, &error)) Debug::LogWarning("Clock: " + error + "; the system clock runs");
+    }
+    if (options.dataDir == Files::kMemoryFolderName) {
+        // A second boot in one process starts from an empty folder too.
+        delete MemoryData();
+        MemoryData() = new MemoryFolder(Files::kMemoryFolderName);
+        Files::SetDevice(MemoryData());
     }
     if (!options.dataDir.empty()) Files::SetPersistentDataPath(options.dataDir);
     Files::PersistentDataPath();  // creates the folder

@@ -8,11 +8,12 @@
 #include <vector>
 
 #include "local/LocalServices.h"
+#include "platform/Files.h"
 
 namespace driver {
 
 struct BootOptions {
-    std::string dataDir;                 // persistent data folder; empty: the platform's default
+    std::string dataDir;                 // persistent data folder; ":memory:" keeps it in memory; empty: the platform's default
     std::optional<std::uint64_t> seed;   // random seed; none: from the clock
     std::optional<std::string> clock;    // ISO-8601: the wall clock starts fixed there; none: the system's
     bool editorMode = false;             // the save store works on the initial data only
@@ -31,6 +32,12 @@ struct BootOptions {
 // written (the game still runs).
 class WarningLogFile;
 bool OpenAppLog(const BootOptions& options, WarningLogFile& log, std::string& error);
+
+// The memory data folder booted with --data-dir :memory:, else null.
+platform::MemoryFolder*& MemoryData();
+// Writes the memory folder's last save to `path` on the real file system; false with `error` when there is
+// no memory folder, no save yet, or the file cannot be written.
+bool DumpSave(const std::string& path, std::string& error);
 
 // Applies the options and loads the first scene (at once, before the first frame).
 void BootGame(const BootOptions& options);

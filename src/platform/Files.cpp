@@ -137,7 +137,7 @@ public:
     }
 };
 
-PosixDevice& RealDevice() {
+PosixDevice& PosixFiles() {
     static PosixDevice device;
     return device;
 }
@@ -182,7 +182,8 @@ const std::string& Files::PersistentDataPath() {
 void Files::SetPersistentDataPath(std::string path) { DataPath() = std::move(path); }
 
 void Files::SetDevice(FileDevice* device) { CurrentDevice() = device; }
-FileDevice& Files::Device() { return CurrentDevice() ? *CurrentDevice() : RealDevice(); }
+FileDevice& Files::Device() { return CurrentDevice() ? *CurrentDevice() : PosixFiles(); }
+FileDevice& Files::RealDevice() { return PosixFiles(); }
 std::size_t Files::ReadLimit() { return Limit(); }
 void Files::SetReadLimit(std::size_t bytes) { Limit() = bytes; }
 
@@ -258,5 +259,96 @@ std::vector<std::string> Files::List(const std::string& folder) {
 }
 
 bool Files::AppendText(const std::string& path, std::string_view text) { return Device().Append(path, text) == 0; }
+
+MemoryFolder::MemoryFolder(std::string root, FileDevice* outside)
+    : root_(std::move(root)), outside_(outside ? outside : &PosixFiles()) {
+    while (root_.size() > 1 && root_.back() == '/') root_.pop_back();
+}
+
+bool MemoryFolder::Inside(const std::string& path) const {
+    return path.size() >= root_.size() && path.compare(0, root_.size(), root_) == 0 &&
+           (path.size() == root_.size() || path[root_.size()] == '/');
+}
+
+FileKind MemoryFolder::Kind(const std::string& path) {
+    if (!Inside(path)) return outside_->Kind(path);
+    if (files_.count(path)) return FileKind::Regular;
+    if (path == root_ || folders_.count(path)) return FileKind::Folder;
+    return FileKind::Missing;
+}
+
+int MemoryFolder::Read(const std::string& path, std::size_t limit, std::string& out) {
+    if (!Inside(path)) return outside_->Read(path, limit, out);
+    out.clear();
+    const auto it = files_.find(path);
+    if (it == files_.end()) return folders_.count(path) || path == root_ ? EINVAL : ENOENT;
+    if (it->second.size() > limit) return EFBIG;
+    out = it->second;
+    return 0;
+}
+
+int MemoryFolder::Write(const std::string& path, std::string_view text, bool flush) {
+    if (!Inside(path)) return outside_->Write(path, text, flush);
+    if (path == root_ || folders_.count(path)) return EISDIR;
+    // Assigning into the kept string reuses its capacity: a save per frame allocates nothing.
+    files_[path].assign(text.data(), text.size());
+    return 0;
+}
+
+int MemoryFolder::Append(const std::string& path, std::string_view text) {
+    if (!Inside(path)) return outside_->Append(path, text);
+    if (path == root_ || folders_.count(path)) return EISDIR;
+    files_[path].append(text.data(), text.size());
+    return 0;
+}
+
+int MemoryFolder::Rename(const std::string& from, const std::string& to) {
+    if (!Inside(from) && !Inside(to)) return outside_->Rename(from, to);
+    if (Inside(from) != Inside(to)) return EXDEV;
+    const auto it = files_.find(from);
+    if (it == files_.end()) return ENOENT;
+    if (from == to) return 0;
+    if (to == root_ || folders_.count(to)) return EISDIR;
+    files_[to].swap(it->second);
+    files_.erase(it);
+    return 0;
+}
+
+int MemoryFolder::Remove(const std::string& path) {
+    if (!Inside(path)) return outside_->Remove(path);
+    return files_.erase(path) ? 0 : ENOENT;
+}
+
+int MemoryFolder::FlushFolder(const std::string& folder) {
+    return Inside(folder) ? 0 : outside_->FlushFolder(folder);
+}
+
+int MemoryFolder::CreateDirectories(const std::string& path) {
+    if (!Inside(path)) return outside_->CreateDirectories(path);
+    for (std::string at = path; at.size() > root_.size(); at = Files::FolderOf(at)) {
+        if (files_.count(at)) return ENOTDIR;
+        folders_.insert(at);
+    }
+    return 0;
+}
+
+int MemoryFolder::List(const std::string& folder, std::vector<std::string>& names) {
+    if (!Inside(folder)) return outside_->List(folder, names);
+    if (Kind(folder) != FileKind::Folder) return files_.count(folder) ? ENOTDIR : ENOENT;
+    const std::string prefix = folder + "/";
+    auto direct = [&](const std::string& path) {
+        if (path.compare(0, prefix.size(), prefix) != 0) return;
+        const std::string rest = path.substr(prefix.size());
+        if (!rest.empty() && rest.find('/') == std::string::npos) names.push_back(rest);
+    };
+    for (const auto& [path, text] : files_) direct(path);
+    for (const std::string& path : folders_) direct(path);
+    return 0;
+}
+
+const std::string* MemoryFolder::Text(const std::string& path) const {
+    const auto it = files_.find(path);
+    return it == files_.end() ? nullptr : &it->second;
+}
 
 }  // namespace platform

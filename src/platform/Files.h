@@ -4,7 +4,9 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -42,8 +44,40 @@ public:
     virtual int List(const std::string& /*folder*/, std::vector<std::string>& /*names*/) { return ENOTSUP; }
 };
 
+// A data folder kept in memory: every path under `root` lives in a map, every other path (the game's shipped
+// assets) goes to `outside`. Nothing is flushed because nothing outlives the process; the bytes can be
+// written out on request (Text).
+class MemoryFolder final : public FileDevice {
+public:
+    explicit MemoryFolder(std::string root, FileDevice* outside = nullptr);
+
+    FileKind Kind(const std::string& path) override;
+    int Read(const std::string& path, std::size_t limit, std::string& out) override;
+    int Write(const std::string& path, std::string_view text, bool flush) override;
+    int Append(const std::string& path, std::string_view text) override;
+    int Rename(const std::string& from, const std::string& to) override;
+    int Remove(const std::string& path) override;
+    int FlushFolder(const std::string& folder) override;
+    int CreateDirectories(const std::string& path) override;
+    int List(const std::string& folder, std::vector<std::string>& names) override;
+
+    const std::string& root() const { return root_; }
+    // A file's bytes, or null when it does not exist.
+    const std::string* Text(const std::string& path) const;
+
+private:
+    bool Inside(const std::string& path) const;
+    std::string root_;
+    FileDevice* outside_;
+    std::map<std::string, std::string> files_;
+    std::set<std::string> folders_;
+};
+
 class Files {
 public:
+    // The --data-dir name of a data folder kept in memory (MemoryFolder).
+    static constexpr const char* kMemoryFolderName = ":memory:";
+
     // Files longer than this are not read (a save linked to /dev/zero must not eat the memory).
     static constexpr std::size_t kDefaultReadLimit = 4u << 20;
 
@@ -55,6 +89,8 @@ public:
     // The device every call below goes to; null puts the real file system back. Not owned.
     static void SetDevice(FileDevice* device);
     static FileDevice& Device();
+    // The real file system, whichever device is in place.
+    static FileDevice& RealDevice();
     static std::size_t ReadLimit();
     static void SetReadLimit(std::size_t bytes);
 
