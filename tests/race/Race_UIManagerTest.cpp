@@ -326,6 +326,57 @@ TEST_F(RaceScreen, TheEnergyDrinkRefillsStaminaForAWatchedAdvertisement) {
     for (const auto& h : sounds.hits) EXPECT_NE(std::get<0>(h.args), "UI_Click_General");
 }
 
+TEST_F(RaceScreen, AnEnergyDrinkCountsAsAUseOfAnOwnedStaminaSkill) {
+    SlowRunners();
+    // Default stamina skill: on for 1 s after a 20 s wait, first switched on 21 s after the start.
+    const struct {
+        const char* when;
+        float drinkAt;   // seconds after the start
+        float firstOff;  // the first switch-off from the drink's switch-on, seconds
+        int uses;        // completed uses once the drink is over
+        float nextOn;    // the skill timer's next switch-on after the drink's, seconds
+    } cases[] = {
+        // The timer runs the drink for the skill's own use time and then waits its plain cooldown.
+        {"before the first use", 5, 1, 1, 21},
+        // The use time is spent: the timer switches it off at its next tick and the third wait doubles.
+        {"after the first use", 25, 0, 2, 40},
+    };
+    const float frames = 3.0f / 30 + 0.01f;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.when);
+        selected().skill = SkillData(false, 3, 8, false, 3, 15, true, 1, 20);
+        Open();
+        auto& three = Watch(EventManager::SkillACtivenessThree);
+        auto& starts = Watch(EventManager::StartRace);
+        UntilStart();
+        ASSERT_EQ(starts.count(), 1);
+        AdvanceTo(kJoining + kCountdown + c.drinkAt);
+        const std::size_t before = three.TimesOf(true).size();
+        player()->staminaValue = 15;
+        game.Run("ad finish");
+        game.Click("energyDrink");
+        game.Advance(5.2f);  // the advertisement plays on real time while the game waits
+        const std::vector<float> ons = three.TimesOf(true);
+        ASSERT_EQ(ons.size(), before + 1) << "the drink switches the skill on";
+        const float drink = ons.back();
+        game.Advance(1.05f - (Time::time() - drink));
+        EXPECT_GT(player()->staminaValue, player()->StaminaMaximum() - 2) << "the refill completes";
+        std::vector<float> offs;
+        for (float t : three.TimesOf(false))
+            if (t >= drink) offs.push_back(t - drink);
+        ASSERT_FALSE(offs.empty());
+        EXPECT_NEAR(offs.front(), c.firstOff, frames);
+        game.Advance(0.5f);
+        EXPECT_EQ(ui->indexThree, c.uses);
+        AdvanceTo(Time::time() - openedAt + c.nextOn);
+        std::vector<float> next;
+        for (float t : three.TimesOf(true))
+            if (t > drink) next.push_back(t - drink);
+        ASSERT_EQ(next.size(), 1u) << "the timer switches it on again once";
+        EXPECT_NEAR(next.front(), c.nextOn, frames);
+    }
+}
+
 TEST_F(RaceScreen, WithoutAnAdvertisementTheEnergyDrinkDoesNothing) {
     Open();
     UntilStart();
