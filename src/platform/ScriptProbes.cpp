@@ -1,5 +1,6 @@
 #include "platform/ScriptProbes.h"
 
+#include <charconv>
 #include <map>
 
 namespace platform {
@@ -28,5 +29,11 @@ std::optional<std::string> ScriptProbes::Read(const std::string& path) {
 }
 
 void ScriptProbes::Clear() { Table().clear(); }
+
+std::string ScriptProbes::Number(double value) {
+    char buffer[32];
+    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return ec == std::errc() ? std::string(buffer, end) : std::string("nan");
+}
 
 }  // namespace platform

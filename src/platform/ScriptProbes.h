@@ -18,6 +18,11 @@ public:
     // The value at `path` from the probe with the longest prefix that matches it, else nothing.
     static std::optional<std::string> Read(const std::string& path);
     static void Clear();
+
+    // How probes write their values: a number in its shortest exact form ("nan" when it has none), a
+    // flag as "true" or "false".
+    static std::string Number(double value);
+    static std::string Flag(bool value) { return value ? "true" : "false"; }
 };
 
 }  // namespace platform

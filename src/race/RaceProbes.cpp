@@ -15,12 +15,8 @@ namespace race {
 
 namespace {
 
-std::string Number(double v) {
-    char buffer[32];
-    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, v);
-    return ec == std::errc() ? std::string(buffer, end) : std::string("nan");
-}
-std::string Flag(bool v) { return v ? "true" : "false"; }
+constexpr auto Number = &ScriptProbes::Number;
+constexpr auto Flag = &ScriptProbes::Flag;
 
 // Forward speed in units per second as the runner moves this frame.
 double SpeedOf(const RaceCharacterMovement& r) {

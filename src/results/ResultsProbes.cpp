@@ -1,7 +1,5 @@
 #include "results/ResultsProbes.h"
 
-#include <charconv>
-
 #include "platform/ScriptProbes.h"
 #include "results/LeaderboardManager.h"
 #include "results/PodiumManager.h"
@@ -12,12 +10,8 @@ using namespace platform;
 namespace results {
 
 namespace {
-std::string Number(double v) {
-    char buffer[32];
-    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, v);
-    return ec == std::errc() ? std::string(buffer, end) : std::string("nan");
-}
-std::string Flag(bool v) { return v ? "true" : "false"; }
+constexpr auto Number = &ScriptProbes::Number;
+constexpr auto Flag = &ScriptProbes::Flag;
 }  // namespace
 
 std::optional<std::string> ReadResultsValue(const std::string& path) {

@@ -33,12 +33,9 @@ struct RemoteDataSpy {
 
 class DatabaseTest : public ::testing::Test {
 protected:
+    // The test programs' main has already put the process back to a new one's state.
     void SetUp() override {
-        platform::Engine::Instance().Reset();
         platform::Debug::SetQuiet(true);
-        platform::Debug::ClearRecentWarnings();
-        DatabaseSettings::editorMode = false;
-        DatabaseSettings::abMode = false;
         char pattern[] = "/tmp/stride-database-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         folder_ = pattern;

@@ -32,11 +32,9 @@ namespace {
 
 class SaveStoreFaults : public ::testing::Test {
 protected:
+    // The test programs' main has already put the process back to a new one's state.
     void SetUp() override {
-        platform::Engine::Instance().Reset();
         platform::Debug::SetQuiet(true);
-        platform::Debug::ClearRecentWarnings();
-        DatabaseSettings::editorMode = false;
         Files::SetPersistentDataPath(folder_.path());
     }
     void TearDown() override {

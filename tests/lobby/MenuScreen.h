@@ -56,18 +56,9 @@ protected:
     GameplayData& gameplay() { return data().gameplayData; }
     CharacterData& runner(int i) { return data().teamData.characters[static_cast<std::size_t>(i)]; }
 
-    std::string TextOf(const std::string& name) {
-        auto* t = game.Widget<platform::Text>(name);
-        return t ? t->text : "<no label " + name + ">";
-    }
-    bool Active(const std::string& name) {
-        platform::GameObject* o = game.Find(name);
-        return o && o->activeInHierarchy();
-    }
-    bool Interactable(const std::string& name) {
-        auto* s = game.Widget<platform::Selectable>(name);
-        return s && s->IsInteractable();
-    }
+    std::string TextOf(const std::string& name) { return game.TextOf(name); }
+    bool Active(const std::string& name) { return game.IsActive(name); }
+    bool Interactable(const std::string& name) { return game.IsInteractable(name); }
     std::string SpriteOf(const std::string& name) {
         auto* i = game.Widget<platform::Image>(name);
         return i ? i->sprite.name : "<no image " + name + ">";

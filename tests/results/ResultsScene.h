@@ -60,18 +60,9 @@ protected:
     CharacterData& Runner() {
         return data().teamData.characters[static_cast<std::size_t>(data().teamData.selectedCharacterIndex)];
     }
-    std::string TextOf(const std::string& name) {
-        auto* t = game.Widget<platform::Text>(name);
-        return t ? t->text : "<no label " + name + ">";
-    }
-    bool Active(const std::string& name) {
-        platform::GameObject* o = game.Find(name);
-        return o && o->activeInHierarchy();
-    }
-    bool Interactable(const std::string& name) {
-        auto* s = game.Widget<platform::Selectable>(name);
-        return s && s->IsInteractable();
-    }
+    std::string TextOf(const std::string& name) { return game.TextOf(name); }
+    bool Active(const std::string& name) { return game.IsActive(name); }
+    bool Interactable(const std::string& name) { return game.IsInteractable(name); }
     // Event-log records of `kind` whose field `key` is the string `value`.
     int Records(const std::string& kind, const std::string& key, const std::string& value) {
         int n = 0;

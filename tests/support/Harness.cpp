@@ -12,6 +12,7 @@
 #include "platform/Files.h"
 #include "platform/Random.h"
 #include "platform/Time.h"
+#include "platform/UI.h"
 #include "support/ProcessState.h"
 
 namespace testing_support {
@@ -92,5 +93,20 @@ void GameHarness::Run(const std::string& scriptLine) {
 }
 
 Data& GameHarness::data() const { return Database::Instance().data; }
+
+std::string GameHarness::TextOf(const std::string& name) const {
+    auto* t = Widget<platform::Text>(name);
+    return t ? t->text : "<no label " + name + ">";
+}
+
+bool GameHarness::IsActive(const std::string& name) const {
+    platform::GameObject* o = Find(name);
+    return o && o->activeInHierarchy();
+}
+
+bool GameHarness::IsInteractable(const std::string& name) const {
+    auto* s = Widget<platform::Selectable>(name);
+    return s && s->IsInteractable();
+}
 
 }  // namespace testing_support

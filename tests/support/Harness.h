@@ -81,6 +81,10 @@ public:
         platform::GameObject* o = Find(name);
         return o ? o->GetComponent<T>() : nullptr;
     }
+    // A label's text ("<no label NAME>" when there is none), whether a widget shows, whether it takes presses.
+    std::string TextOf(const std::string& name) const;
+    bool IsActive(const std::string& name) const;
+    bool IsInteractable(const std::string& name) const;
     Data& data() const;
     const std::string& dataDir() const { return folder_.path(); }
     EventSpy& events() { return spy_; }
