@@ -74,21 +74,24 @@ TEST_F(ResultsScene, EachPlaceAndRaceTypeMovesItsCountersAndReportsItsOutcome) {
         const char* failed;                                     // RaceType of race_failed, or ""
         int levelCompleted, levelFailed;
         const char* sound;
+        bool levelEvent;  // the next training screen starts a level
     };
     const Case cases[] = {
-        {kFree, 1, 1, 0, 0, "Normal", "", 1, 0, "Applause"},
-        {kFree, 3, 1, 0, 0, "Normal", "", 1, 0, "Applause"},
-        {kFree, 4, 0, 0, 0, "", "Normal", 0, 1, "Stinger_Win"},
-        {kPaid, 2, 0, 1, 0, "Paid", "", 0, 0, "Applause"},
-        {kPaid, 5, 0, 0, 0, "", "Paid", 0, 0, "Stinger_Win"},
-        {kRewarded, 1, 0, 0, 1, "RW", "", 0, 0, "Applause"},
-        {kRewarded, 4, 0, 0, 0, "", "RW", 0, 0, "Stinger_Win"},
-        {kFree, 0, 0, 0, 0, "", "", 0, 0, ""},
+        {kFree, 1, 1, 0, 0, "Normal", "", 1, 0, "Applause", true},
+        {kFree, 3, 1, 0, 0, "Normal", "", 1, 0, "Applause", true},
+        {kFree, 4, 0, 0, 0, "", "Normal", 0, 1, "Stinger_Win", true},
+        {kPaid, 2, 0, 1, 0, "Paid", "", 0, 0, "Applause", false},
+        {kPaid, 5, 0, 0, 0, "", "Paid", 0, 0, "Stinger_Win", true},
+        {kRewarded, 1, 0, 0, 1, "RW", "", 0, 0, "Applause", false},
+        {kRewarded, 4, 0, 0, 0, "", "RW", 0, 0, "Stinger_Win", true},
+        {kFree, 0, 0, 0, 0, "", "", 0, 0, "", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.scene) + " place " + std::to_string(c.place));
         game.LoadScene("TrainingHC");
         game.Frames(2);
+        data().tempData.levelEventAvaible = false;
+        data().gameplayData.raceCounter = 6;
         game.events().Clear();
         const GameplayData before = data().gameplayData;
         const RaceRequirementData req = data().raceRequirementData;
@@ -110,6 +113,18 @@ TEST_F(ResultsScene, EachPlaceAndRaceTypeMovesItsCountersAndReportsItsOutcome) {
         for (const char* sound : {"Applause", "Stinger_Win"})
             EXPECT_EQ(Sounds(sound), std::string(sound) == c.sound ? 1 : 0) << sound;
         EXPECT_EQ(Sounds("Track_Crowd_Loop"), std::string(c.sound) == "Applause" ? 1 : 0);
+        EXPECT_EQ(data().tempData.levelEventAvaible, c.levelEvent);
+        // Reported before the free race's counter moves: the level the player has just played.
+        for (const platform::LogRecord& r : game.events().Of("analytics")) {
+            std::string type, level;
+            for (const auto& [k, v] : r.fields) {
+                if (k == "type") type = v;
+                if (k == "level") level = v;
+            }
+            if (type != "\"economy\"") {
+                EXPECT_EQ(level, "7") << type;
+            }
+        }
     }
 }
 
@@ -258,6 +273,84 @@ TEST_F(ResultsScene, ThePlainPrizeIsAddedToTheBalanceRoundedUpAndReportedWithout
     // The choices are exclusive: the claim does nothing now.
     game.Click("claimButton");
     EXPECT_EQ(Analytics("rw_claim_pressed"), 0);
+}
+
+TEST_F(ResultsScene, ThePlainPrizeIsReportedOnlyWhenTheNewBalanceDiffersFromTheLastOneReported) {
+    const struct {
+        float money, lastReported;
+        float after;
+        const char* reports;
+    } cases[] = {
+        {100.4f, 150.4f, 151, ""},  // the same final balance as last time: no report, the money still moves
+        {7.999f, 0, 58, "7>57"},    // the balance is rounded up before the prize, the report cuts fractions
+    };
+    FreeFirstPrize(50);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.money);
+        game.LoadScene("TrainingHC");
+        game.Frames(2);
+        game.events().Clear();
+        data().gameplayData.money = c.money;
+        data().gameplayData.lastFinalAmountMoney = c.lastReported;
+        OpenToPanel(kFree, 1);
+        game.Advance(3.6f);
+        game.Click("getMoneyButton");
+        EXPECT_FLOAT_EQ(data().gameplayData.money, c.after);
+        EXPECT_EQ(EconomyReports(), c.reports);
+        EXPECT_FLOAT_EQ(data().gameplayData.lastFinalAmountMoney, c.money + 50);
+    }
+}
+
+TEST_F(ResultsScene, TheBalanceFirstShowsToTheNearestWholeNumberWithHalvesToTheEvenOne) {
+    const struct {
+        float money;
+        const char* shown;
+    } cases[] = {{57.25f, "57"}, {57.75f, "58"}, {2.5f, "2"}, {3.5f, "4"}, {100.5f, "100"}, {0.4f, "0"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.money);
+        data().gameplayData.money = c.money;
+        Open(kFree, 2);
+        game.Frames(1);
+        EXPECT_EQ(TextOf("moneyText"), c.shown);
+    }
+}
+
+TEST_F(ResultsScene, EveryAcceptedChoiceClicksAndBuzzesAndEveryBarReportBuzzes) {
+    struct Case {
+        const char* scene;
+        int place;
+        const char* button;
+        const char* answer;  // the video's end after a claim, else ""
+        int clicks;          // "UI_Click_General" sounds, each with a selection haptic
+    };
+    const Case cases[] = {
+        {kFree, 1, "claimButton", "finish", 2},  // the press, then the watched video
+        {kFree, 2, "claimButton", "skip", 1},
+        {kRewarded, 3, "getMoneyButton", "", 1},
+        {kPaid, 4, "loseButton", "", 1},
+    };
+    struct Spy {
+        int reports = 0;
+        void Hit(int) { ++reports; }
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.button) + " " + c.answer);
+        game.LoadScene("TrainingHC");
+        game.Frames(2);
+        game.events().Clear();
+        Spy spy;
+        EventManager::multiplierValueChanged.Add(&spy, &Spy::Hit);
+        Open(c.scene, c.place);
+        game.Advance(kToPanel + 3.6f);
+        EXPECT_EQ(Sounds("UI_Click_General"), 0);
+        game.Click(c.button);
+        if (*c.answer) AdAnswers(c.answer);
+        EXPECT_EQ(Sounds("UI_Click_General"), c.clicks);
+        EXPECT_EQ(Haptics("Selection"), c.clicks);
+        EXPECT_EQ(Haptics("MediumImpact"), spy.reports);
+        EXPECT_EQ(spy.reports > 0, c.place <= 3);
+        EventManager::multiplierValueChanged.Remove(platform::HandlerKey::Of(&spy, &Spy::Hit));
+    }
 }
 
 TEST_F(ResultsScene, ThePanelReportsItsFirstMultiplierTheMomentItOpens) {

@@ -59,7 +59,7 @@ TEST_F(Presentation, AZeroDurationPullJumpsToTheTargetsOnTheFirstUpdate) {
     RacePodiumManager* pull = MakePull(0);
     game.Frames(1);
     EventManager::EndRace.Raise();
-    game.Frames(2);
+    game.Frames(2);  // a tween first updates in the frame after the one it was made in
     DepthOfField* dof = pull->m_depthOfField;
     EXPECT_FLOAT_EQ(dof->focusDistance, 3);
     EXPECT_FLOAT_EQ(dof->aperture, 1.4f);
