@@ -1,5 +1,8 @@
 #include "content/Widgets.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace content {
 
 using namespace platform;
@@ -18,6 +21,59 @@ void Stretch(GameObject* ui, float inset) {
     ui->transform.rect.anchorMax = {1, 1};
     ui->transform.rect.sizeDelta = {-2 * inset, -2 * inset};
     ui->transform.localPosition = {0, 0, 0};
+}
+
+namespace {
+
+class UiLayerTag : public Component {
+public:
+    UiLayer layer = UiLayer::Hud;
+};
+
+UiLayer LayerOf(const Transform* t) {
+    auto* tag = t->gameObject().GetComponent<UiLayerTag>();
+    return tag ? tag->layer : UiLayer::Hud;
+}
+
+// Keeps the canvas's children in layer order; a widget made at run time (a notice, a hint) finds its place
+// in the next frame's sort, before anything is drawn.
+class UiLayerKeeper : public Component {
+public:
+    void Sort() {
+        std::vector<Transform*> children = transform().children();
+        std::vector<Transform*> sorted = children;
+        std::stable_sort(sorted.begin(), sorted.end(),
+                         [](const Transform* a, const Transform* b) { return LayerOf(a) < LayerOf(b); });
+        if (sorted == children) return;
+        for (std::size_t i = 0; i < sorted.size(); ++i) sorted[i]->SetSiblingIndex(static_cast<int>(i));
+    }
+
+protected:
+    void LateUpdate() override { Sort(); }
+};
+
+}  // namespace
+
+Image* AddBackdrop(Transform* panel, bool catchesPointer) {
+    GameObject* o = GameObject::CreateUI(panel->gameObject().name + "Backdrop", panel);
+    Stretch(o);
+    auto* img = o->AddComponent<Image>();
+    img->color = palette::kBackdrop;
+    img->sprite.name = "backdrop";
+    img->raycastTarget = catchesPointer;
+    return img;
+}
+
+void SetUiLayer(GameObject* widget, UiLayer layer) {
+    auto* tag = widget->GetComponent<UiLayerTag>();
+    if (!tag) tag = widget->AddComponent<UiLayerTag>();
+    tag->layer = layer;
+}
+
+void SortUiLayers(Transform* canvas) {
+    auto* keeper = canvas->gameObject().GetComponent<UiLayerKeeper>();
+    if (!keeper) keeper = canvas->gameObject().AddComponent<UiLayerKeeper>();
+    keeper->Sort();
 }
 
 GameObject* MakeCanvas(const std::string& name, int sortingOrder) {

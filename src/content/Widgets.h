@@ -37,7 +37,21 @@ constexpr Color kWarning = Color::Hex(0xFF3B30);
 constexpr Color kTextDark = Color::Hex(0x1E2430);
 constexpr Color kTextLight = Color::White();
 constexpr Color kShadow = Color(0, 0, 0, 0.25f);
+constexpr Color kBackdrop = Color(0, 0, 0, 0.55f);  // the shade under an open panel or pop-up
 }  // namespace palette
+
+// The banner's band at the bottom of every screen: nothing is drawn over it, with a gap above.
+namespace band {
+constexpr float kBannerBand = 100;
+constexpr float kBannerGap = 16;
+constexpr float kBannerClear = kBannerBand + kBannerGap;  // the lowest y any widget (lip included) may reach
+// The centre of the bottom row of buttons (108-112 tall with a 6 px lip), anchored at the screen's foot.
+constexpr float kBottomRowY = kBannerClear + 70;
+}  // namespace band
+
+// The layers of a screen's canvas, bottom to top: the HUD (money, team level, stamina bar, hints, the
+// screen's own buttons), panels, pop-ups, messages. The scene transition has a canvas of its own above.
+enum class UiLayer { Hud = 0, Panel = 1, PopUp = 2, Message = 3 };
 
 enum class ButtonStyle { Primary, Secondary, AdOffer, Locked, Plain, Link };
 
@@ -61,6 +75,15 @@ platform::Button* MakeButton(platform::Transform* parent, const std::string& nam
                              const std::string& label, ButtonStyle style = ButtonStyle::Primary, float fontSize = 36);
 // Colours of a button style (face, lip).
 void ApplyButtonStyle(platform::Button* button, ButtonStyle style);
+// The full-screen shade under `panel`: the renderer draws it over the whole screen beneath the panel
+// whenever the panel shows at all (from the first frame of a pop-in; never while it is scaled to nothing).
+// It takes the pointer only when `catchesPointer` (and then over the rectangle it is given).
+platform::Image* AddBackdrop(platform::Transform* panel, bool catchesPointer = false);
+// Puts a widget (a direct child of a canvas) into a layer; untagged children are HUD. The canvas keeps its
+// children in layer order, also for widgets made later (SortUiLayers adds the keeper once).
+void SetUiLayer(platform::GameObject* widget, UiLayer layer);
+void SortUiLayers(platform::Transform* canvas);
+
 // A track with a fill image named "<name>Fill" (the slider's fillImage).
 platform::Slider* MakeSlider(platform::Transform* parent, const std::string& name, Vector2 position, Vector2 size,
                              Color fill, bool vertical = false, float minValue = 0, float maxValue = 1);

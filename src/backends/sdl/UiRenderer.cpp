@@ -462,6 +462,30 @@ void UiRenderer::DrawText(const Text& text, const Quad& q, float w, float h, flo
     EmitText(FrameOf(q, w, h), c.layout, text.alignment, text.bold, color, text.outlineWidth, text.outlineColor);
 }
 
+// A panel or pop-up with a child picture named "backdrop" lies over a full-screen shade: drawn before the
+// panel itself, over the whole canvas from the panel's first visible frame rather than growing with its
+// pop-in, and not at all while the panel is scaled to nothing.
+void UiRenderer::DrawBackdropUnder(const GameObject& panel) {
+    for (const Transform* child : panel.transform.children()) {
+        const GameObject& c = child->gameObject();
+        if (c.destroyed() || !c.activeSelf()) continue;
+        const Image* shade = c.GetComponent<Image>();
+        if (!shade || !shade->isActiveAndEnabled() || shade->sprite.name != kBackdropSprite) continue;
+        Vector2 corners[4];
+        WorldCorners(panel.transform, corners);
+        Vector2 size = LayoutSize(panel.transform);
+        Vector2 a = corners[1] - corners[0], b = corners[3] - corners[0];
+        float shown = std::abs(a.x * b.y - a.y * b.x);
+        if (size.x * size.y <= 0.01f || shown < 0.0025f * size.x * size.y) return;  // under 5 % of its size
+        float alpha = shade->EffectiveAlpha();
+        if (alpha <= 0.002f) return;
+        Color colour = shade->color;
+        colour.a = alpha;
+        RoundRect(RectQuad(0, 0, canvas_.x, canvas_.y), colour, 0);
+        return;
+    }
+}
+
 void UiRenderer::DrawScene() {
     std::vector<GameObject*> order = EventSystem::DrawOrder();
     // Which selectable gives each graphic its pressed / disabled look.
@@ -478,6 +502,7 @@ void UiRenderer::DrawScene() {
     std::unordered_map<const Transform*, float> depthOf;  // how far a pressed button pushes its subtree down
     for (GameObject* o : order) {
         const Transform& t = o->transform;
+        DrawBackdropUnder(*o);
         float inherited = 0;
         if (auto it = depthOf.find(t.parent()); it != depthOf.end()) inherited = it->second;
         float own = 0;
@@ -506,6 +531,7 @@ void UiRenderer::DrawScene() {
             Quad q{{corners[0], corners[1], corners[2], corners[3]}};
             for (auto& c : q.c) c.y -= inherited;
             if (auto* img = dynamic_cast<Image*>(g)) {
+                if (img->sprite.name == kBackdropSprite) continue;  // drawn under its parent instead
                 Color tint = Color::White();
                 float pressDepth = 0;
                 bool disabled = false;

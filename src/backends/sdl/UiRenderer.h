@@ -73,6 +73,8 @@ private:
     void DrawImage(const platform::Image& image, const Quad& q, float w, float h, float alpha, Color tint,
                    float pressDepth, bool disabled);
     void DrawText(const platform::Text& text, const Quad& q, float w, float h, float alpha);
+    void DrawBackdropUnder(const platform::GameObject& panel);
+    static constexpr const char* kBackdropSprite = "backdrop";
     void EmitText(const Frame2& f, const TextLayout& layout, platform::TextAnchor anchor, bool bold, Color color,
                   float outline, Color outlineColor);
     static Fill FillFor(const platform::Image& image);

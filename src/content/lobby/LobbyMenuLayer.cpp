@@ -13,21 +13,21 @@ using namespace platform;
 namespace {
 
 void BuildLobbyButtons(Transform* canvas, UIManager& ui) {
-    GameObject* raceSlot = menu::Group(canvas, "raceButton", {0, 150}, {350, 112}, {0.5f, 0});
+    GameObject* raceSlot = menu::Group(canvas, "raceButton", {0, band::kBottomRowY}, {350, 112}, {0.5f, 0});
     Button* race = MakeButton(&raceSlot->transform, "raceButtonObj", {0, 0}, {350, 112}, "RACE", ButtonStyle::Primary, 58);
     ui.raceButton = raceSlot;
     ui.raceButtonObj = &race->gameObject();
     menu::Bind(race, ui, &UIManager::OpenRaceTypesPanel);
 
-    GameObject* skillSlot = menu::Group(canvas, "skillButton", {-268, 150}, {156, 108}, {0.5f, 0});
+    GameObject* skillSlot = menu::Group(canvas, "skillButton", {-268, band::kBottomRowY}, {156, 108}, {0.5f, 0});
     Button* skills =
         MakeButton(&skillSlot->transform, "skillButtonObj", {0, 0}, {156, 108}, "SKILLS", ButtonStyle::Secondary, 30);
     ui.skillButton = skillSlot;
     ui.skillButtonObj = &skills->gameObject();
     menu::Bind(skills, ui, &UIManager::OpenSkillsMenu);
 
-    Button* training = MakeButton(canvas, "trainingButton", {268, 150}, {156, 108}, "TRAIN", ButtonStyle::Secondary, 30);
-    Place(&training->gameObject(), {268, 150}, {156, 108}, {0.5f, 0});
+    Button* training = MakeButton(canvas, "trainingButton", {268, band::kBottomRowY}, {156, 108}, "TRAIN", ButtonStyle::Secondary, 30);
+    Place(&training->gameObject(), {268, band::kBottomRowY}, {156, 108}, {0.5f, 0});
     ui.trainingButton = &training->gameObject();
     menu::Bind(training, ui, &UIManager::MainMenuButton);
 
@@ -36,6 +36,7 @@ void BuildLobbyButtons(Transform* canvas, UIManager& ui) {
     Place(&events->gameObject(), {-92, -430}, {140, 76}, {1, 1});
     menu::Bind(events, ui, &UIManager::ComingSoonTriggger);
     GameObject* noticeParent = menu::Group(canvas, "comingSoonParent", {0, 300}, {600, 120});
+    SetUiLayer(noticeParent, UiLayer::Message);
     ui.comingSoonProperties.panelInstantiatePos = noticeParent;
     ui.comingSoonProperties.comingSoonPanel = [](Transform* parent) -> GameObject* {
         if (!parent) parent = menu::MainCanvas();
@@ -65,6 +66,7 @@ void BuildLobbyMenu(SceneContext&, const SceneFlags&) {
     BuildSettings(canvas, ui);
     BuildTutorials(canvas, ui);
     menu::BuildFirstRaceBlocker(canvas, ui);
+    SortUiLayers(canvas);
 }
 
 }  // namespace content

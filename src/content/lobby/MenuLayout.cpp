@@ -106,6 +106,7 @@ void BuildTopBar(Transform* canvas, UIManager& ui) {
 
     // Copies of the money-short notice rise from here.
     GameObject* lobbyParent = Group(canvas, "lobbyParent", {0, -200}, {600, 80}, {0.5f, 1});
+    SetUiLayer(lobbyParent, UiLayer::Message);
     ui.lobbyPanel.lobbyParent = lobbyParent;
     ui.moneyWarn = [](Transform* parent) -> GameObject* {
         if (!parent) parent = MainCanvas();
@@ -191,6 +192,7 @@ void BuildStatWidgets(Transform* canvas, UIManager& ui) {
 void BuildFirstRaceBlocker(Transform* canvas, UIManager& ui) {
     Image* blocker = MakeImage(canvas, "firstRaceBlocker", {0, 0}, {720, 1280}, Color(0, 0, 0, 0));
     Stretch(&blocker->gameObject());
+    SetUiLayer(&blocker->gameObject(), UiLayer::Message);  // over everything the screen shows
     blocker->gameObject().SetActive(false);
     ui.firstRaceBlocker = &blocker->gameObject();
 }

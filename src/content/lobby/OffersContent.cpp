@@ -43,10 +43,11 @@ PopUpParts MakePopUp(Transform* canvas, const std::string& name, const std::stri
     card->color = Color(1, 1, 1, 0);
     parts.root = &card->gameObject();
 
-    GameObject* blocker = GameObject::CreateUI(name + "Blocker", &card->transform());
-    Stretch(blocker);
-    blocker->transform.rect.sizeDelta = {1440, 2560};  // well past the screen on every side
-    blocker->AddComponent<Image>()->color = Color(0, 0, 0, 0);
+    SetUiLayer(parts.root, UiLayer::PopUp);
+    // The backdrop is also the catcher of every press outside the card.
+    Image* blocker = AddBackdrop(&card->transform(), /*catchesPointer*/ true);
+    blocker->gameObject().name = name + "Blocker";
+    blocker->transform().rect.sizeDelta = {1440, 2560};  // well past the screen on every side
 
     MakeText(&card->transform(), name + "Title", {0, 330}, {540, 80}, title, 48, palette::kTextDark);
     Image* glow = MakeImage(&card->transform(), name + "Glow", {0, 90}, {380, 380}, palette::kMoney.WithAlpha(0.35f),

@@ -55,7 +55,7 @@ RaceCard MakeRaceCard(Transform* parent, const std::string& type, const std::str
 
     // The lock covers the card and names the team level it needs.
     Image* lock = Decor(t, type + "Unlock", {0, 0}, kRaceCardSize, kLockShade, "panel", 36);
-    Decor(&lock->transform(), type + "UnlockIcon", {0, 56}, {84, 84}, Color::White(), "lock");
+    Decor(&lock->transform(), type + "UnlockIcon", {0, 40}, {84, 84}, Color::White(), "lock");
     c.unlock = &lock->gameObject();
     c.unlock->SetActive(false);
     return c;
@@ -65,8 +65,13 @@ RaceCard MakeRaceCard(Transform* parent, const std::string& type, const std::str
 
 void BuildRaceTypesPanel(Transform* canvas, UIManager& ui) {
     RaceRequierments& r = ui.raceRequierments;
-    Image* shade = MakeImage(canvas, "racePanel", {0, 0}, {720, 1280}, Color(0.05f, 0.07f, 0.12f, 0.78f));
+    // The panel's root keeps the full-screen rectangle (and what it catches); the shade under it is the
+    // kit's backdrop, and an opaque sheet carries the header, so no HUD widget shows under the panel's own.
+    Image* shade = MakeImage(canvas, "racePanel", {0, 0}, {720, 1280}, Color(0, 0, 0, 0));
     Stretch(&shade->gameObject());
+    SetUiLayer(&shade->gameObject(), UiLayer::Panel);
+    AddBackdrop(&shade->transform());
+    Decor(&shade->transform(), "racePanelSheet", {0, 58}, {704, 1144}, Color::Hex(0xF4F6FA), "panel", 32);
     shade->transform().localScale = {0, 0, 0};
     // At scale 0 after closing the panel stays active; it must not catch the pointer then.
     shade->gameObject().AddComponent<menuparts::HitWhenVisible>();
@@ -74,7 +79,8 @@ void BuildRaceTypesPanel(Transform* canvas, UIManager& ui) {
     ui.uiPanels.racePanel = r.racePanel;
     Transform* panel = &shade->transform();
 
-    MakeText(panel, "racePanelTitle", {0, 478}, {600, 70}, "CHOOSE A RACE", 54);
+    Text* heading = MakeText(panel, "racePanelTitle", {0, 478}, {600, 70}, "CHOOSE A RACE", 54, palette::kTextDark);
+    heading->outlineWidth = 0;
 
     // Team level and balance, each in a group that grows in last.
     GameObject* rankGroup = Group(panel, "teamRankTextGroup", {-200, 560}, {220, 70});
@@ -140,10 +146,11 @@ void BuildRaceTypesPanel(Transform* canvas, UIManager& ui) {
     r.paidUnlock = paid.unlock;
     r.rewardedUnlock = rewarded.unlock;
 
-    // Requirement labels sit on the locks; the free race never has one.
-    r.freeRaceRequireText = MakeText(&free.unlock->transform, "freeRaceRequireText", {0, -50}, {820, 60}, "", 40);
-    r.paidRaceRequireText = MakeText(&paid.unlock->transform, "paidRaceRequireText", {0, -50}, {820, 60}, "", 40);
-    r.rwRaceRequireText = MakeText(&rewarded.unlock->transform, "rwRaceRequireText", {0, -50}, {820, 60}, "", 40);
+    // Requirement labels sit on the locks, along the card's foot below the price; the free race never has one.
+    const Vector2 requireAt{0, -126}, requireSize{820, 48};
+    r.freeRaceRequireText = MakeText(&free.unlock->transform, "freeRaceRequireText", requireAt, requireSize, "", 38);
+    r.paidRaceRequireText = MakeText(&paid.unlock->transform, "paidRaceRequireText", requireAt, requireSize, "", 38);
+    r.rwRaceRequireText = MakeText(&rewarded.unlock->transform, "rwRaceRequireText", requireAt, requireSize, "", 38);
 
     // Price on the paid button (coin and number), "FREE" with the play badge on the rewarded one.
     Coin(&paid.open->transform(), "paidRaceCostCoin", {-90, 3}, 56);

@@ -66,6 +66,7 @@ SettingsPanel* BuildSettings(Transform* canvas, UIManager& ui) {
     // The whole group: hidden while the race-types panel is open.
     GameObject* group = GameObject::CreateUI("settingsPanel", canvas);
     Stretch(group);
+    SetUiLayer(group, UiLayer::Panel);
     ui.uiPanels.settingsPanel = group;
 
     Button* gear = MakeButton(&group->transform, "settingsButton", kGearPosition, {kGearSize, kGearSize}, "",

@@ -51,6 +51,7 @@ void BuildSkillMenu(SceneContext&, const SceneFlags&) {
 
     BuildSettings(canvas, ui);
     BuildTutorials(canvas, ui);
+    SortUiLayers(canvas);
 }
 
 }  // namespace content

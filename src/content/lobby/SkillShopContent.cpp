@@ -62,6 +62,10 @@ void BuildSkillShop(Transform* canvas, UIManager& ui, bool overlay) {
 
     Image* card = MakePanel(&holder->transform, "skillPanel", {0, 0}, size, palette::kPanel, 30);
     ui.uiPanels.skillPanel = &card->gameObject();
+    if (overlay) {
+        SetUiLayer(holder, UiLayer::Panel);
+        AddBackdrop(&card->transform());
+    }
     auto* motion = holder->AddComponent<StateMotion>();
     motion->animator = animator;
     motion->target = &card->gameObject();
@@ -126,6 +130,7 @@ void BuildSkillShop(Transform* canvas, UIManager& ui, bool overlay) {
     // The learned notice: the skill's picture and name, shown for a few seconds.
     Image* notice = MakePanel(canvas, "skillUpgradePanel", {0, 700}, {520, 300}, Color(1, 1, 1, 0.98f), 30);
     Place(&notice->gameObject(), {0, 700}, {520, 300}, {0.5f, 0});
+    SetUiLayer(&notice->gameObject(), UiLayer::Message);
     notice->lipColor = palette::kAdOffer;
     notice->lipHeight = 8;
     MakeText(&notice->transform(), "skillUpgradeCaption", {0, 104}, {460, 50}, "NEW SKILL!", 40, palette::kAdOffer);

@@ -33,7 +33,7 @@ Button* SlottedButton(Transform* canvas, const std::string& slotName, const std:
 }
 
 void BuildMainButtons(Transform* canvas, UIManager& ui) {
-    Button* race = SlottedButton(canvas, "raceButton", "raceButtonObj", {0, 150}, {350, 112}, "RACE",
+    Button* race = SlottedButton(canvas, "raceButton", "raceButtonObj", {0, band::kBottomRowY}, {350, 112}, "RACE",
                                  ButtonStyle::Primary, 58, "RaceButOut", "RaceButIn", {0, -320, 0}, &ui.raceButAnimator);
     ui.raceButton = &race->transform().parent()->gameObject();
     ui.raceButtonObj = &race->gameObject();
@@ -42,14 +42,14 @@ void BuildMainButtons(Transform* canvas, UIManager& ui) {
     shine->motions["RaceButShine"] = {StateMotion::Kind::Pulse, {}, 0.6f};
     menu::Bind(race, ui, &UIManager::OpenRaceTypesPanel);
 
-    Button* skills = SlottedButton(canvas, "skillButton", "skillButtonObj", {-268, 150}, {156, 108}, "SKILLS",
+    Button* skills = SlottedButton(canvas, "skillButton", "skillButtonObj", {-268, band::kBottomRowY}, {156, 108}, "SKILLS",
                                    ButtonStyle::Secondary, 30, "SkillsOut", "SkillsIn", {-320, 0, 0},
                                    &ui.skillButAnimator);
     ui.skillButton = &skills->transform().parent()->gameObject();
     ui.skillButtonObj = &skills->gameObject();
     menu::Bind(skills, ui, &UIManager::OpenSkillsShop);
 
-    Button* lobby = SlottedButton(canvas, "lobbyButtonSlot", "lobbyButton", {268, 150}, {156, 108}, "LOBBY",
+    Button* lobby = SlottedButton(canvas, "lobbyButtonSlot", "lobbyButton", {268, band::kBottomRowY}, {156, 108}, "LOBBY",
                                   ButtonStyle::Secondary, 30, "RaceButOut", "RaceButIn", {320, 0, 0},
                                   &ui.lobbyButAnimator);
     ui.lobbyButton = &lobby->gameObject();
@@ -89,6 +89,7 @@ void BuildTrainingMenu(SceneContext&, const SceneFlags&) {
     BuildTutorials(canvas, ui);
     menu::BuildFirstRaceBlocker(canvas, ui);
     ShareTheMoneyCounter(ui);
+    SortUiLayers(canvas);
 }
 
 }  // namespace content

@@ -96,7 +96,7 @@ CardWidgets MakeCard(Transform* parent, const std::string& stat, const std::stri
 
 void BuildUpgradePanel(Transform* canvas, UIManager& ui) {
     // The group that slides away while the skill shop is open; the upgrade tutorial shows and hides it.
-    GameObject* group = Group(canvas, "incrementals", {0, 336}, {700, 240}, {0.5f, 0});
+    GameObject* group = Group(canvas, "incrementals", {0, 372}, {700, 240}, {0.5f, 0});
     auto* animator = group->AddComponent<Animator>();
     animator->controller = "ui";
     auto* motion = group->AddComponent<StateMotion>();
