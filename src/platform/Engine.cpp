@@ -63,6 +63,7 @@ void Engine::AddResetHook(std::function<void()> hook) { ResetHooks().push_back(s
 
 void Engine::AddObject(std::shared_ptr<GameObject> object) {
     GameObject* raw = object.get();
+    raw->order_ = nextObjectOrder_++;
     objects_.push_back(std::move(object));
     if (building_) {
         raw->pending_ = true;
@@ -72,7 +73,8 @@ void Engine::AddObject(std::shared_ptr<GameObject> object) {
     RefreshActivation(*raw);
 }
 
-void Engine::AfterAttach(GameObject& object, Component&) {
+void Engine::AfterAttach(GameObject& object, Component& component) {
+    component.order_ = nextComponentOrder_++;
     if (object.pending_ || object.destroyed_) return;
     RefreshActivation(object);
 }
@@ -91,9 +93,11 @@ void Engine::CallAwakeAndEnable(GameObject& object) {
         if (shouldLive && !c->live_) {
             c->live_ = true;
             if (!c->started_) pendingStarts_.push_back(c);
+            SyncUpdates(*c);
             c->OnEnable();
         } else if (!shouldLive && c->live_) {
             c->live_ = false;
+            SyncUpdates(*c);
             c->OnDisable();
             c->DropSubscriptions();
         }
@@ -124,6 +128,7 @@ void Engine::MarkDestroyed(GameObject& object) {
         for (auto& c : o->components_) {
             if (c->live_) {
                 c->live_ = false;
+                SyncUpdates(*c);
                 c->OnDisable();
                 c->DropSubscriptions();
             }
@@ -138,6 +143,7 @@ void Engine::MarkDestroyed(Component& component) {
     if (component.destroyedSelf_) return;
     if (component.live_) {
         component.live_ = false;
+        SyncUpdates(component);
         component.OnDisable();
         component.DropSubscriptions();
     }
@@ -294,27 +300,61 @@ void Engine::RunStarts() {
             std::shared_ptr<Component> c = weak.lock();
             if (!c || !c->live_ || c->started_) continue;
             c->started_ = true;
+            SyncUpdates(*c);
             c->Start();
         }
     }
 }
 
 void Engine::RunUpdates(bool late) {
-    // Raw pointers are safe here: nothing is freed before the end of the frame.
-    std::size_t count = objects_.size();
-    for (std::size_t i = 0; i < count && i < objects_.size(); ++i) {
-        GameObject* o = objects_[i].get();
-        if (o->destroyed_ || o->pending_) continue;
-        std::size_t n = o->components_.size();
-        for (std::size_t k = 0; k < n && k < o->components_.size(); ++k) {
-            Component* c = o->components_[k].get();
-            if (!c->live_ || !c->started_) continue;
-            if (late)
-                c->LateUpdate();
-            else
-                c->Update();
+    // Only live, started components with the hook are in the list; one that turns out to have the
+    // default hook leaves it after its first call. Components enabled, disabled or started during the pass
+    // move `next`, so the pass visits exactly those it would find walking every object in order.
+    UpdateList& list = late ? lateUpdates_ : updates_;
+    list.running = true;
+    for (list.next = 0; list.next < list.items.size();) {
+        Component* c = list.items[list.next++];
+        if (late) {
+            c->LateUpdate();
+            if (c->noLateUpdate_ && c->inLateUpdates_) Erase(list, c), c->inLateUpdates_ = false;
+        } else {
+            c->Update();
+            if (c->noUpdate_ && c->inUpdates_) Erase(list, c), c->inUpdates_ = false;
         }
     }
+    list.running = false;
+}
+
+void Engine::Insert(UpdateList& list, Component* c) {
+    const auto at = std::lower_bound(list.items.begin(), list.items.end(), c, [](const Component* a, const Component* b) {
+        const std::uint64_t ao = a->owner_->order_, bo = b->owner_->order_;
+        return ao != bo ? ao < bo : a->order_ < b->order_;
+    });
+    const auto index = static_cast<std::size_t>(at - list.items.begin());
+    list.items.insert(at, c);
+    // Already passed in this pass: the walk over every object would not have come back to it.
+    if (list.running && index < list.next) ++list.next;
+}
+
+void Engine::Erase(UpdateList& list, Component* c) {
+    const auto at = std::find(list.items.begin(), list.items.end(), c);
+    if (at == list.items.end()) return;
+    const auto index = static_cast<std::size_t>(at - list.items.begin());
+    list.items.erase(at);
+    if (list.running && index < list.next) --list.next;
+}
+
+void Engine::SyncUpdates(Component& c) {
+    const bool want = c.live_ && c.started_;
+    if (want && !c.noUpdate_ && !c.inUpdates_) Insert(updates_, &c), c.inUpdates_ = true;
+    if (!want && c.inUpdates_) Erase(updates_, &c), c.inUpdates_ = false;
+    if (want && !c.noLateUpdate_ && !c.inLateUpdates_) Insert(lateUpdates_, &c), c.inLateUpdates_ = true;
+    if (!want && c.inLateUpdates_) Erase(lateUpdates_, &c), c.inLateUpdates_ = false;
+}
+
+void Engine::Forget(Component& c) {
+    if (c.inUpdates_) Erase(updates_, &c), c.inUpdates_ = false;
+    if (c.inLateUpdates_) Erase(lateUpdates_, &c), c.inLateUpdates_ = false;
 }
 
 void Engine::AddCollider(Collider* c) {
@@ -587,6 +627,8 @@ void Engine::Reset() {
     colliders_.clear();
     delayedDestroys_.clear();
     contacts_.clear();
+    updates_.items.clear();
+    lateUpdates_.items.clear();
     objects_.clear();
     TweenRunner::Reset();
     CameraBrain::Instance().Reset();

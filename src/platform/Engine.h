@@ -98,6 +98,16 @@ private:
     void EndOfFrame();
     void FreeDestroyed();
     void CallAwakeAndEnable(GameObject& object);
+    // Keeps `c` in the update lists exactly while it is live and started and may have the hook.
+    void SyncUpdates(Component& c);
+    void Forget(Component& c);
+    struct UpdateList {
+        std::vector<Component*> items;  // by (object order, attach order): the order of calls
+        std::size_t next = 0;           // the pass's next index while a pass runs
+        bool running = false;
+    };
+    static void Insert(UpdateList& list, Component* c);
+    static void Erase(UpdateList& list, Component* c);
 
     std::vector<std::shared_ptr<GameObject>> objects_;
     std::vector<std::weak_ptr<Component>> pendingStarts_;  // live components whose Start has not run
@@ -107,6 +117,9 @@ private:
     std::vector<GameObject*> pendingActivation_;
     std::vector<std::pair<Ref<GameObject>, double>> delayedDestroys_;
     std::vector<std::pair<const Collider*, const Collider*>> contacts_;
+    UpdateList updates_, lateUpdates_;
+    std::uint64_t nextObjectOrder_ = 1;
+    std::uint64_t nextComponentOrder_ = 1;
     int nextRoutineId_ = 1;
     int currentSceneId_ = 0;
     int nextSceneId_ = 1;

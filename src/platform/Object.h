@@ -15,6 +15,8 @@
 //  - Timed routines stop when their object is deactivated or destroyed; delayed calls stop when it is destroyed.
 #pragma once
 
+#include <cstdint>
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -175,6 +177,7 @@ private:
     bool destroyed_ = false;
     bool dontDestroy_ = false;
     bool pending_ = false;  // created by a scene builder that has not returned yet
+    std::uint64_t order_ = 0;  // place in the engine's object list, which is the order of updates
     int sceneId_ = 0;
 };
 
@@ -213,8 +216,9 @@ protected:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    // The defaults mark the component as one without the hook, so the update pass drops it after one call.
+    virtual void Update() { noUpdate_ = true; }
+    virtual void LateUpdate() { noLateUpdate_ = true; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnTriggerEnter(Collider& /*other*/) {}
@@ -261,6 +265,9 @@ private:
     bool started_ = false;
     bool destroyedSelf_ = false;
     bool destroyCalled_ = false;
+    bool noUpdate_ = false, noLateUpdate_ = false;   // found to have only the default hook
+    bool inUpdates_ = false, inLateUpdates_ = false;  // registered in the engine's update lists
+    std::uint64_t order_ = 0;                         // attach order, the order within its object
     struct Subscription {
         SlotBase* slot;
         HandlerKey key;

@@ -1,6 +1,7 @@
 // The order in which the engine calls components, and how objects end.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -158,4 +159,54 @@ TEST_F(LifeCycle, UnknownSceneIsAWarningAndNothingChanges) {
     SceneManager::LoadScene("Nowhere");
     Frame();
     EXPECT_EQ(SceneManager::ActiveSceneName(), "Known");
+}
+
+namespace {
+// Updates that turn others on and off while the pass runs, and a component with only a late update.
+struct Switcher : Component {
+    std::string tag;
+    std::function<void()> onUpdate;
+    explicit Switcher(std::string t) : tag(std::move(t)) {}
+    void Update() override {
+        calls.push_back(tag + ".Update");
+        if (onUpdate) onUpdate();
+    }
+};
+struct LateOnly : Component {
+    void LateUpdate() override { calls.push_back("late.LateUpdate"); }
+};
+}  // namespace
+
+TEST_F(LifeCycle, UpdatesKeepObjectThenAttachOrderWhileComponentsChangeDuringThePass) {
+    // Objects a, b, c; b gets a second component after c exists: it still updates with b, before c.
+    GameObject* a = GameObject::Create("a");
+    GameObject* b = GameObject::Create("b");
+    GameObject* c = GameObject::Create("c");
+    auto* sa = a->AddComponent<Switcher>("a");
+    auto* sb = b->AddComponent<Switcher>("b");
+    auto* sc = c->AddComponent<Switcher>("c");
+    auto* sb2 = b->AddComponent<Switcher>("b2");
+    a->AddComponent<LateOnly>();
+    Frame();
+    EXPECT_EQ(calls, (std::vector<std::string>{"a.Update", "b.Update", "b2.Update", "c.Update", "late.LateUpdate"}));
+
+    // In one pass: a turns c off and b back on after b turned itself off; c's place is skipped, b is not
+    // visited again (its place has passed), and b2 still runs.
+    sb->onUpdate = [&] { sb->SetEnabled(false); };
+    sa->onUpdate = [&] { sc->SetEnabled(false); };
+    sb2->onUpdate = [&] { sb->SetEnabled(true); };
+    calls.clear();
+    Frame();
+    EXPECT_EQ(calls, (std::vector<std::string>{"a.Update", "b.Update", "b2.Update", "late.LateUpdate"}));
+
+    // c back on, a's object destroyed during b's update: a is gone from both passes from the next frame.
+    sa->onUpdate = nullptr;
+    sb->onUpdate = [&] { GameObject::Destroy(a); };
+    sb2->onUpdate = nullptr;
+    sc->SetEnabled(true);
+    calls.clear();
+    Frame();
+    Frame();
+    EXPECT_EQ(calls, (std::vector<std::string>{"a.Update", "b.Update", "b2.Update", "c.Update", "b.Update",
+                                               "b2.Update", "c.Update"}));
 }
