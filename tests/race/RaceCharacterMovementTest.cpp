@@ -1,6 +1,8 @@
 // A runner of the race: the player's two input mechanics and stamina, the stamina bands, the opponents'
 // speeds and sprints, the skills' effects, the finish and the road to the results scene.
 #include <algorithm>
+#include <functional>
+#include <set>
 #include <fstream>
 #include <sstream>
 
@@ -393,6 +395,90 @@ TEST_F(RaceRunner, AFinishedOpponentStaysStoppedThroughThePlayersSkills) {
     EventManager::SkillACtiveness.Raise(false);
     game.Advance(1);
     EXPECT_NEAR(o->transform().localPosition.z, z, 1e-4f);
+}
+
+TEST_F(RaceRunner, EachMomentOfTheRaceSoundsAndBuzzesAsItShould) {
+    // The runners' and the driver's own cues; the effects' sounds are theirs and left out.
+    const std::set<std::string> ours = {"Player_Footstep_Track_Loop_1", "Player_Footstep_Track_Loop_2", "Race_End",
+                                        "Booster_Speed", "Booster_Supercharge", "Booster_Stamina"};
+    using Act = std::function<void()>;
+    const struct {
+        const char* moment;
+        Act act;  // runs with the race started; null: the moment is the start itself
+        std::multiset<std::string> sounds;
+        std::multiset<std::string> stops;
+        int softImpacts;
+    } cases[] = {
+        {"the start", nullptr, {"Player_Footstep_Track_Loop_1", "Player_Footstep_Track_Loop_2"}, {}, 1},
+        {"the speed skill starts, for every runner",
+         [] { EventManager::SkillACtiveness.Raise(true); },
+         {"Booster_Speed", "Booster_Speed", "Booster_Speed", "Booster_Speed", "Booster_Speed"}, {}, 5},
+        {"the speed skill ends", [] { EventManager::SkillACtiveness.Raise(false); }, {}, {}, 0},
+        {"the block skill starts", [] { EventManager::SkillACtivenessTwo.Raise(true); },
+         {"Booster_Supercharge"}, {}, 1},
+        {"the stamina skill starts", [] { EventManager::SkillACtivenessThree.Raise(true); },
+         {"Booster_Stamina"}, {}, 1},
+        {"the stamina skill ends", [] { EventManager::SkillACtivenessThree.Raise(false); }, {}, {}, 0},
+        {"the player's finish",
+         [this] {
+             player()->transform().localPosition.z = RaceCharacterMovement::kFinishZ;
+             game.Frames(1);
+         },
+         {"Race_End"}, {"Player_Footstep_Track_Loop_1", "Player_Footstep_Track_Loop_2"}, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.moment);
+        Open();
+        if (c.act) UntilStart();
+        else UntilSetup();
+        auto& sounds = Watch(EventManager::playSound);
+        auto& stops = Watch(EventManager::stopSound);
+        auto& haptics = Watch(EventManager::invokeHaptic);
+        if (c.act) c.act();
+        else UntilStart();
+        std::multiset<std::string> played, stopped;
+        for (const auto& h : sounds.hits)
+            if (ours.count(std::get<0>(h.args))) played.insert(std::get<0>(h.args));
+        for (const auto& h : stops.hits)
+            if (ours.count(std::get<0>(h.args))) stopped.insert(std::get<0>(h.args));
+        EXPECT_EQ(played, c.sounds);
+        EXPECT_EQ(stopped, c.stops);
+        EXPECT_EQ(static_cast<int>(haptics.TimesOf(vibrationTypes::SoftImpact).size()), c.softImpacts);
+    }
+}
+
+TEST_F(RaceRunner, RunningIntoTheRedSpeaksOneLineOfTheSelectedRunnersVoice) {
+    // selected team runner -> the lines it may speak.
+    const struct {
+        int runner;
+        std::set<std::string> lines;
+    } cases[] = {
+        {0, {"Player_Voice_Female_1", "Player_Voice_Female_2"}},
+        {1, {"Player_Voice_Female_1", "Player_Voice_Female_2"}},
+        {2, {"Player_Voice_Male_1", "Player_Voice_Male_2", "Player_Voice_Male_3"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.runner);
+        data().teamData.selectedCharacterIndex = c.runner;
+        Open();
+        UntilStart();
+        auto& sounds = Watch(EventManager::playSound);
+        const int entries = 30;
+        for (int n = 0; n < entries; ++n) {
+            StaminaFrame(75);  // back to green, so that the next frame enters the red again
+            StaminaFrame(15);
+        }
+        std::set<std::string> heard;
+        int voices = 0;
+        for (const auto& h : sounds.hits) {
+            const std::string& s = std::get<0>(h.args);
+            if (s.rfind("Player_Voice_", 0) != 0) continue;
+            ++voices;
+            heard.insert(s);
+        }
+        EXPECT_EQ(voices, entries) << "one line per red entry";
+        EXPECT_EQ(heard, c.lines);
+    }
 }
 
 TEST_F(RaceRunner, TheLeaderAndLastPlaceCuesStopInTheFinalStretch) {
