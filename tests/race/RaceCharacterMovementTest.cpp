@@ -373,7 +373,44 @@ TEST_F(RaceRunner, EveryRunnerCoastsToAStopAfterTheLine) {
         EXPECT_NEAR(slot(i)->speedMultiplier, 0, 1e-5f);
         EXPECT_GE(slot(i)->delayRandomness, 1);
         EXPECT_LE(slot(i)->delayRandomness, 3.5f);
+        EXPECT_NEAR(slot(i)->bodyAnim->GetFloat("SpeedMultiplier"), 1, 1e-4f) << "the steps ease to a walk's pace";
     }
+}
+
+TEST_F(RaceRunner, AnOpponentSprintsAsLongAsItCruisedBefore) {
+    for (auto& c : data().teamData.characters) c.baseSpeed = 0.2f;  // nobody reaches the line
+    Open();
+    auto& starts = Watch(EventManager::StartRace);
+    UntilStart();
+    ASSERT_EQ(starts.count(), 1);
+    RaceCharacterMovement* o = opponents().front();
+    const float longest = o->staminaTime / 1.25f;
+    ASSERT_GT(longest, 1.2f);
+    // Lengths of the alternating cruise and sprint phases, from the start on.
+    std::vector<float> phases;
+    bool sprinting = false;
+    float since = starts.hits[0].time;
+    while (phases.size() < 8) {
+        game.Frames(1);
+        const bool now = o->speedMultiplier > 1.05f;
+        if (now == sprinting) continue;
+        if (now) EXPECT_NEAR(o->speedMultiplier, o->baseSpeedMultiplier, 1e-5f);
+        else EXPECT_NEAR(o->speedMultiplier, 1, 1e-5f);
+        phases.push_back(Time::time() - since);
+        since = Time::time();
+        sprinting = now;
+        ASSERT_LT(Time::time(), openedAt + 60) << "the opponent stopped alternating";
+    }
+    const float frame = 1.0f / 30 + 1e-3f;
+    for (std::size_t i = 0; i + 1 < phases.size(); i += 2) {
+        SCOPED_TRACE(i / 2);
+        EXPECT_GE(phases[i], 1 - frame);
+        EXPECT_LE(phases[i], longest + frame);
+        EXPECT_NEAR(phases[i + 1], phases[i], frame) << "the sprint lasts as long as the cruise before it";
+    }
+    std::set<int> lengths;
+    for (std::size_t i = 0; i < phases.size(); i += 2) lengths.insert(static_cast<int>(phases[i] * 30));
+    EXPECT_GT(lengths.size(), 1u) << "each cycle draws a new length";
 }
 
 TEST_F(RaceRunner, AFinishedOpponentStaysStoppedThroughThePlayersSkills) {
