@@ -238,6 +238,7 @@ Routine RaceCharacterMovement::FakeSpritAI() {
 void RaceCharacterMovement::OnUseSkill(bool value) {
     isUsedSkill = value && !isLast100;
     if (!value) {
+        timerCountdown = MaxTimerValue;
         if (isPlayer) SetAnimBool("isSpeedSkill", false);
         return;
     }

@@ -33,7 +33,7 @@ public:
     float MaxSpeedMultiplier = 1.5f;
     float speedMultiplier = 1;
     float MinTimerValue = 0;
-    float MaxTimerValue = 0;
+    float MaxTimerValue = 0;  // copied to timerCountdown when the speed skill ends
     float timerCountdown = 0;
     std::vector<float> lastSpeedMultiplier;
     platform::TweenHandle speedTween;

@@ -273,6 +273,9 @@ TEST_F(RaceRunner, TheSpeedSkillRefillsWhileSprintingAndOpponentsLoseTheirMultip
     }
     EXPECT_FLOAT_EQ(player()->bodyAnim->GetFloat("SpeedMultiplier"), player()->baseSpeedMultiplier + 0.4f);
     game.Release();
+    for (int i = 0; i < 5; ++i) slot(i)->MaxTimerValue = 4.5f + static_cast<float>(i);
+    EventManager::SkillACtiveness.Raise(false);
+    for (int i = 0; i < 5; ++i) EXPECT_FLOAT_EQ(slot(i)->timerCountdown, 4.5f + static_cast<float>(i)) << "slot " << i;
 }
 
 TEST_F(RaceRunner, TheStaminaSkillRefillsTheBarAndHoldsIt) {
