@@ -66,6 +66,61 @@ TEST_F(BodyTint, DivisorsFollowTheRunnerAndItsStaminaLevel) {
     }
 }
 
+TEST_F(BodyTint, TheTintIsRedInHsvUnclampedAndItsSaturationStopsAtFifty) {
+    Load("TrainingHC", 0, 0);
+    auto& tint = *GameObject::Create("tint")->AddComponent<BodyMeshFinder>();
+    tint.SetEnabled(false);  // the divisors below are the case's, not the runner's
+    tint.redDivise = 200;
+    tint.multiRedDivise = 100;
+    struct Case {
+        float value, maximum;
+        float s;  // the colour is (1, 1 - s, 1 - s)
+    };
+    for (Case c : {Case{75, 100, 0.125f}, Case{20, 100, 0.4f}, Case{19, 100, 0.81f}, Case{0, 1000, 10},
+                   Case{0, 10000, 50}, Case{120, 100, 0}}) {
+        SCOPED_TRACE(testing::Message() << c.value << " of " << c.maximum);
+        const Color got = tint.TintFor(c.value, c.maximum);
+        EXPECT_FLOAT_EQ(got.r, 1);
+        EXPECT_NEAR(got.g, 1 - c.s, 1e-4f);
+        EXPECT_NEAR(got.b, 1 - c.s, 1e-4f);
+    }
+}
+
+TEST_F(BodyTint, ItTakesOwnCopiesOfTheEnabledMeshesMaterialsAndRunnerTwoAlsoTheFifth) {
+    struct Case {
+        int runner;
+        std::size_t collected;  // materials in bodyMat from the one enabled mesh of five slots
+    };
+    for (Case c : {Case{0, 1}, Case{1, 1}, Case{2, 2}}) {
+        SCOPED_TRACE(c.runner);
+        Load("TrainingHC", c.runner, 0);
+        GameObject* body = GameObject::Create("tinted");
+        auto* on = body->AddComponent<MeshRenderer>();
+        auto* off = GameObject::Create("off", &body->transform)->AddComponent<MeshRenderer>();
+        for (MeshRenderer* mesh : {on, off}) {
+            mesh->materials.clear();
+            for (int k = 0; k < 5; ++k) mesh->materials.push_back(std::make_shared<Material>());
+        }
+        off->SetEnabled(false);
+        const std::vector<std::shared_ptr<Material>> shared = on->materials;
+        const std::shared_ptr<Material> offFirst = off->materials[0];
+        auto* tint = body->AddComponent<BodyMeshFinder>();
+        tint->isTrainingScane = true;
+        tint->bodyMeshs = {on, off};
+        game->Frames(1);
+        ASSERT_EQ(tint->bodyMat.size(), c.collected);
+        EXPECT_NE(tint->bodyMat[0], shared[0]) << "the mesh's own copy, not the shared material";
+        EXPECT_EQ(on->materials[0], tint->bodyMat[0]);
+        if (c.collected == 2) {
+            EXPECT_NE(tint->bodyMat[1], shared[4]);
+            EXPECT_EQ(on->materials[4], tint->bodyMat[1]);
+        } else {
+            EXPECT_EQ(on->materials[4], shared[4]);
+        }
+        EXPECT_EQ(off->materials[0], offFirst) << "a disabled mesh is left alone";
+    }
+}
+
 TEST_F(BodyTint, TheShirtReddensAsTheTreadmillBarEmptiesAndJumpsBelowAFifth) {
     Load("TrainingHC", 0, 0);
     auto* base = FindObjectOfType<TrainingBase>();

@@ -291,7 +291,10 @@ TEST_F(RaceCameraStage, TheIntroFliesItsTwoLegsHandsOverAndStartsTheRaceOnce) {
     EXPECT_EQ(introCam->transform.position(), Vector3{}) << "waits the first pause";
     game->Advance(1.1f);  // leg 1 (1 s) done
     EXPECT_NEAR(Distance(introCam->transform.position(), {10, 5, 0}), 0, 1e-3f);
-    game->Advance(0.5f + 2.05f);  // the second pause and leg 2 (2 s)
+    game->Advance(0.5f + 1.85f);  // the second pause and 0.9 of leg 2 (2 s): the turn is done, the move is not
+    EXPECT_NEAR(introCam->transform.localEulerAngles.y, 90, 1e-3f);
+    EXPECT_GT(Distance(introCam->transform.position(), {10, 5, 20}), 1e-3f);
+    game->Advance(0.2f);
     EXPECT_NEAR(Distance(introCam->transform.position(), {10, 5, 20}), 0, 1e-3f);
     EXPECT_NEAR(introCam->transform.localEulerAngles.y, 90, 1e-3f);
     EXPECT_TRUE(introCam->activeSelf());

@@ -18,6 +18,7 @@
 #include "race/RaceFXHC.h"
 #include "race/RaceCharacterMovement.h"
 #include "race/RaceNearMiss.h"
+#include "race/RaceParticleManager.h"
 #include "race/RaceRandomizeBody.h"
 #include "support/Harness.h"
 
@@ -322,6 +323,44 @@ TEST_F(Footsteps, FourFeetPlaceTheirPuffsAheadAndReturnThemToThePoolStopped) {
     EXPECT_EQ(fx->FeetActiveQueue.back(), first);
     EXPECT_FALSE(first->GetComponent<ParticleSystem>()->isPlaying());
     EXPECT_FALSE(first->transform.GetChild(0)->gameObject().GetComponent<ParticleSystem>()->isPlaying());
+}
+
+// --- Speed lines --------------------------------------------------------------------------------------
+
+using SpeedLines = EffectsStage;
+
+TEST_F(SpeedLines, TheRateFollowsWhereTheRunnerSitsInItsSpeedScale) {
+    GameObject* runner = GameObject::Create("RaceCharacter");
+    runner->SetActive(false);  // wakes once set up, as scene content does
+    auto* movement = runner->AddComponent<RaceCharacterMovement>();
+    movement->SetEnabled(false);  // only its three speed values are read
+    movement->MinSpeedMultiplier = 1;
+    movement->MaxSpeedMultiplier = 1.5f;
+    GameObject* holder = GameObject::Create("SpeedParticle", &runner->transform);
+    auto* lines = holder->AddComponent<ParticleSystem>();
+    auto* effects = runner->AddComponent<RaceParticleManager>();
+    effects->CharMovement = movement;
+    effects->SpeedParticle = &holder->transform;
+    effects->SpeedParticleMinValue = 14;
+    effects->SpeedParticleMaxValue = 40;
+    effects->speedParticleCount = 5;
+    movement->randomMultiplier = 1.25f;
+    runner->SetActive(true);
+    game->Frames(2);
+    EXPECT_FLOAT_EQ(lines->emissionRate, 5) << "before the start the rate is the count as it stands";
+    EventManager::StartRace.Raise();
+    struct Case {
+        float randomMultiplier, ratio, rate;
+    };
+    // Below the scale's floor the ratio stops at 0; above its top nothing holds it at 1.
+    for (Case c : {Case{1.25f, 0.5f, 27}, Case{1, 0, 14}, Case{0.8f, 0, 14}, Case{1.5f, 1, 40}, Case{1.6f, 1.2f, 45.2f}}) {
+        SCOPED_TRACE(c.randomMultiplier);
+        movement->randomMultiplier = c.randomMultiplier;
+        game->Frames(1);
+        EXPECT_NEAR(effects->multiplierRatio, c.ratio, 1e-4f);
+        EXPECT_NEAR(lines->emissionRate, c.rate, 1e-3f);
+        EXPECT_NEAR(effects->speedParticleCount, c.rate, 1e-3f);
+    }
 }
 
 // --- Results cup --------------------------------------------------------------------------------------
