@@ -12,6 +12,7 @@
 #include "driver/EventLog.h"
 #include "driver/GameBoot.h"
 #include "driver/ScriptRunner.h"
+#include "driver/SessionRecorder.h"
 #include "platform/Time.h"
 
 int main(int argc, char** argv) {
@@ -55,6 +56,11 @@ int main(int argc, char** argv) {
             return 2;
         }
         in = &file;
+        // A recording names the seed, clock and launch options it was played with.
+        if (!driver::ApplySessionHeader(file, boot, error)) {
+            std::cerr << "stride-sim: " << script << ": " << error << "\n";
+            return 2;
+        }
     }
 
     driver::WarningLogFile warnings;

@@ -17,11 +17,13 @@
 #include "backends/headless/HeadlessAudioDevice.h"
 #include "platform/Audio.h"
 #include "platform/Engine.h"
+#include "platform/Files.h"
 #include "platform/ScriptCommands.h"
 #include "platform/Time.h"
 
 #include "BenchMode.h"
 #include "Gallery.h"
+#include "Recording.h"
 
 namespace {
 
@@ -46,11 +48,16 @@ int main(int argc, char** argv) {
     std::string windowSize, script, events;
     int benchFrames = 0;
     bool noVsync = false, noAudio = false;
+    const std::size_t beforeBoot = cli.get_options().size();
     driver::AddBootFlags(cli, boot);
+    const auto bootOptions = stride::OptionsSince(cli, beforeBoot);
+    std::string record, replay;
     cli.add_option("--window", windowSize, "window size WxH (default 720x1280, scaled to fit the screen)");
     cli.add_option("--screenshot", window.screenshotPath, "write a PNG after --after seconds of game time and quit");
     cli.add_option("--after", window.screenshotAfter, "seconds of game time before the screenshot")->check(CLI::NonNegativeNumber);
     cli.add_option("--script", script, "play a driver script in the window (see the driver's script language)");
+    cli.add_option("--record", record, "write the session as a driver script while it is played (replay with stride-sim --script)");
+    cli.add_option("--replay", replay, "play a recorded session in the window, with the pointer drawn");
     cli.add_option("--events", events, "event log: one JSON line per warning, scene load, sound, ad, analytics event");
     cli.add_option("--scene", boot.firstScene, "start in this scene instead of the splash");
     cli.add_option("--bench", benchFrames, "measure this many frames of the first scene, print the timings and quit")
@@ -76,6 +83,17 @@ int main(int argc, char** argv) {
         }
         window.windowGiven = true;
     }
+    if (!replay.empty()) {
+        if (!script.empty() || !record.empty()) {
+            std::cerr << "stride: --replay plays a recording; it takes neither --script nor --record\n";
+            return 2;
+        }
+        script = replay;
+    }
+    if (!record.empty() && !script.empty()) {
+        std::cerr << "stride: --record records the player; a script plays without one\n";
+        return 2;
+    }
     if (cli.count("--after") && window.screenshotPath.empty()) {
         std::cerr << "stride: --after needs --screenshot FILE\n";
         return 2;
@@ -96,7 +114,15 @@ int main(int argc, char** argv) {
             std::cerr << "stride: cannot read the script " << script << "\n";
             return 2;
         }
+        if (!driver::ApplySessionHeader(scriptFile, boot, error)) {
+            std::cerr << "stride: " << script << ": " << error << "\n";
+            return 2;
+        }
     }
+    // A session the player plays is recorded (in memory at least), so it can be replayed.
+    const bool recorded = script.empty() && benchFrames == 0 && window.screenshotPath.empty();
+    std::string launchFlags;
+    if (recorded) launchFlags = stride::PrepareRecordedBoot(bootOptions, boot);
 
     driver::WarningLogFile warnings;
     if (!driver::OpenAppLog(boot, warnings, error)) std::cerr << "stride: " << error << "\n";
@@ -141,10 +167,23 @@ int main(int argc, char** argv) {
             app.SetFocused(w[1] == "back");
             return platform::ScriptCommandResult::Ok();
         });
+        app.SetPointerDrawn(!replay.empty());
         driver::ScriptRunner runner(session, std::cout);
         int status = runner.Run(scriptFile, script);
         if (!session.quit()) platform::Engine::Instance().ApplicationQuit();
         return status;
     }
-    return app.Run();
+    stride::Recording recording;
+    if (recorded) {
+        if (!recording.Start(record, launchFlags, error)) {
+            std::cerr << "stride: " << error << "\n";
+            return 2;
+        }
+        stride::InstallCrashPath(platform::Files::Join(platform::Files::PersistentDataPath(), "last-session.stride"));
+        app.SetInputWatcher(&recording);
+    }
+    int status = app.Run();
+    app.SetInputWatcher(nullptr);
+    recording.Finish();
+    return status;
 }

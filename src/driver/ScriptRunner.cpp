@@ -9,6 +9,7 @@
 #include "core/EventManager.h"
 #include "core/JsonFloat.h"
 #include "core/RecordFields.h"
+#include "driver/SessionRecorder.h"
 #include "platform/Engine.h"
 #include "platform/SceneData.h"
 #include "platform/ScriptCommands.h"
@@ -372,6 +373,7 @@ int ScriptRunner::Run(std::istream& script, const std::string& sourceName) {
         if (r.kind == LineResult::Kind::ExpectationFailed) {
             ++failures;
             out_ << sourceName << ":" << number << ": expectation failed: " << r.message << "\n    " << line << "\n";
+            if (r.stop) break;
         } else if (!r.message.empty()) {
             out_ << r.message << "\n";
         }
@@ -451,6 +453,38 @@ ScriptRunner::LineResult ScriptRunner::RunLine(std::string_view rawLine) {
         if (!need(2) || !number(w[1], platform::kScriptCoordinate, a) || !number(w[2], platform::kScriptCoordinate, b)) return badNumber("pointer X Y");
         session_.PointerAt(static_cast<float>(a), static_cast<float>(b));
         return {};
+    }
+    if (cmd == "pointer-down" || cmd == "pointer-up") {
+        // A recording's press and release: fed where they happened, with no frame of their own.
+        if (!need(2) || !number(w[1], platform::kScriptCoordinate, a) || !number(w[2], platform::kScriptCoordinate, b))
+            return badNumber("pointer-down X Y | pointer-up X Y");
+        platform::Vector2 p{static_cast<float>(a), static_cast<float>(b)};
+        if (cmd == "pointer-down") {
+            session_.PointerAt(p.x, p.y);
+            Input::FeedPointerDown(p);
+        } else {
+            Input::FeedPointerUp(p);
+        }
+        return {};
+    }
+    if (cmd == "key-down" || cmd == "key-up") {
+        if (!need(1)) return usage("key-down NAME | key-up NAME");
+        platform::KeyCode k = platform::KeyCodeFromName(w[1]);
+        if (k == platform::KeyCode::None) return {K::Error, "unknown key '" + w[1] + "'"};
+        if (cmd == "key-down") Input::FeedKeyDown(k);
+        else Input::FeedKeyUp(k);
+        return {};
+    }
+    if (cmd == "expect-hash") {
+        if (!need(1) || w[1].size() != 16 || w[1].find_first_not_of("0123456789abcdef") != std::string::npos)
+            return usage("expect-hash HEX (16 lowercase hex digits)");
+        const std::string actual = HashText(RecordsHash());
+        if (actual == w[1]) return {};
+        // A replay that went another way fails on: everything after would only repeat it.
+        LineResult r{K::ExpectationFailed, "frame " + std::to_string(platform::Time::frameCount()) +
+                                              ": the records' hash is " + actual + ", the recording says " + w[1]};
+        r.stop = true;
+        return r;
     }
     if (cmd == "key") {
         if (!need(1)) return usage("key NAME");
@@ -581,7 +615,8 @@ ScriptRunner::LineResult ScriptRunner::Expect(const std::vector<std::string>& w)
         if (op != "==" && op != "!=") return {K::Error, "scene compares with == or != only"};
         bool ok = (actual == expected) == (op == "==");
         if (ok) return {};
-        return {K::ExpectationFailed, "scene " + op + " " + expected + ", actual " + actual};
+        return {K::ExpectationFailed, "scene " + op + " " + expected + ", actual " + actual + " (frame " +
+                                          std::to_string(platform::Time::frameCount()) + ")"};
     }
     std::string err;
     auto probed = ShownValue(w[1], err);

@@ -21,6 +21,8 @@
 //   echo TEXT         print TEXT                             quit          the app quits (saves) and the script ends
 // Numbers are read by platform::ParseScriptNumber: seconds at most a day, frames at most 10^7, positions at
 // most 10^5 either side of 0; nan, inf and anything beyond are script errors.
+//   pointer-down X Y / pointer-up X Y / key-down NAME / key-up NAME   fed without a frame (recordings)
+//   expect-hash HEX   the records' hash (driver::RecordsHash); a mismatch names the frame and ends the script
 // Services add words of their own (for example "ad finish").
 // Exit status: 0 all ran and held, 1 an expectation failed, 2 a usage or script error.
 #pragma once
@@ -84,6 +86,7 @@ public:
     struct LineResult {
         enum class Kind { Ok, ExpectationFailed, Error } kind = Kind::Ok;
         std::string message;
+        bool stop = false;  // the script ends here (a replay that diverged)
     };
     LineResult RunLine(std::string_view line);
 

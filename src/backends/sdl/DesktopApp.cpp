@@ -126,6 +126,8 @@ struct DesktopApp::State {
     bool paused = false;        // the app is in the background
     bool focused = true;
     bool playerInput = true;
+    InputWatcher* watcher = nullptr;
+    bool pointerDrawn = false;
     bool pointerDown = false;
     SDL_FingerID finger = 0;
     bool fingerDown = false;
@@ -151,27 +153,36 @@ struct DesktopApp::State {
         float cy = (1 - (py - top) / static_cast<float>(viewport.height)) * kDesignHeight;
         return {std::clamp(cx, 0.0f, kDesignWidth), std::clamp(cy, 0.0f, kDesignHeight)};
     }
+    Vector2 Watched(InputWatcher::Pointer what, Vector2 p) { return watcher ? watcher->OnPointer(what, p) : p; }
     void PointerDown(Vector2 p) {
         if (AdOverlay::Covering()) {
             AdOverlay::Press(p);
+            if (watcher && !AdOverlay::Covering()) watcher->OnAdClosed();
             return;
         }
         pointerDown = true;
+        p = Watched(InputWatcher::Pointer::Down, p);
         Input::FeedPointerMove(p);
         Input::FeedPointerDown(p);
     }
     void PointerMove(Vector2 p) {
-        if (!AdOverlay::Covering()) Input::FeedPointerMove(p);
+        if (!AdOverlay::Covering()) Input::FeedPointerMove(Watched(InputWatcher::Pointer::Move, p));
     }
     void PointerUp(Vector2 p) {
         // A release always reaches the game, so a hold that an ad interrupted still ends.
         if (!pointerDown) return;
         pointerDown = false;
-        Input::FeedPointerUp(p);
+        Input::FeedPointerUp(Watched(InputWatcher::Pointer::Up, p));
+    }
+    void Key(KeyCode key, bool down) {
+        if (watcher) watcher->OnKey(key, down);
+        if (down) Input::FeedKeyDown(key);
+        else Input::FeedKeyUp(key);
     }
     void SetPaused(bool value) {
         if (paused == value) return;
         paused = value;
+        if (watcher) watcher->OnPause(value);
         if (audio) audio->SetSuspended(value);
         Engine::Instance().ApplicationPause(value);
     }
@@ -365,12 +376,12 @@ bool DesktopApp::PollEvents() {
                     if (SaveScreenshot(path)) std::printf("stride: screenshot %s\n", path.c_str());
                 }
                 KeyCode key = MapKey(k);
-                if (s.playerInput && key != KeyCode::None && !e.key.repeat) Input::FeedKeyDown(key);
+                if (s.playerInput && key != KeyCode::None && !e.key.repeat) s.Key(key, true);
                 break;
             }
             case SDL_KEYUP: {
                 KeyCode key = MapKey(e.key.keysym.sym);
-                if (s.playerInput && key != KeyCode::None) Input::FeedKeyUp(key);
+                if (s.playerInput && key != KeyCode::None) s.Key(key, false);
                 break;
             }
             default: break;
@@ -380,10 +391,26 @@ bool DesktopApp::PollEvents() {
 }
 
 void DesktopApp::StepLogic(float dt) {
+    if (s_->watcher) s_->watcher->BeforeStep();
     auto t0 = SteadyClock::now();
     Engine::Instance().Step(dt);
     s_->timing.logicMs = Ms(SteadyClock::now() - t0);
+    if (s_->watcher) s_->watcher->AfterStep();
 }
+
+void DesktopApp::SetInputWatcher(InputWatcher* watcher) { s_->watcher = watcher; }
+void DesktopApp::SetPointerDrawn(bool drawn) { s_->pointerDrawn = drawn; }
+
+namespace {
+// Where the game's pointer is, over everything: a ring, filled while pressed.
+void DrawPointer(UiRenderer& ui) {
+    Vector3 p = Input::mousePosition();
+    Vector2 at{p.x, p.y};
+    const bool held = Input::GetMouseButton(0);
+    ui.Ring(at, 26, 6, Color::Hex(0x111111, 0.6f));
+    ui.Ring(at, 24, held ? 24 : 4, held ? Color::Hex(0xFFB020, 0.85f) : Color::White());
+}
+}  // namespace
 
 void DesktopApp::DrawAndPresent(float dt, bool waitForGpu) {
     State& s = *s_;
@@ -405,6 +432,7 @@ void DesktopApp::DrawAndPresent(float dt, bool waitForGpu) {
     g.ui.DrawScene();
     g.overlay.Draw(g.ui);
     if (s.paused) DrawPauseVeil(g.ui);
+    if (s.pointerDrawn) DrawPointer(g.ui);
     g.ui.Flush();
     if (waitForGpu) glFinish();
     s.timing.renderMs = Ms(SteadyClock::now() - t0);

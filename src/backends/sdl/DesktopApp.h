@@ -12,7 +12,24 @@
 #include <string>
 #include <vector>
 
+#include "platform/Input.h"
+#include "platform/Math.h"
+
 namespace desktop {
+
+// Sees what the game is fed and each logic step (a session recorder).
+class InputWatcher {
+public:
+    virtual ~InputWatcher() = default;
+    enum class Pointer { Move, Down, Up };
+    // Returns the position the game is given: a watcher may round it to what it can write down exactly.
+    virtual platform::Vector2 OnPointer(Pointer what, platform::Vector2 canvas) = 0;
+    virtual void OnKey(platform::KeyCode key, bool down) = 0;
+    virtual void OnPause(bool paused) = 0;
+    virtual void OnAdClosed() = 0;  // the player closed the ad network's full-screen ad
+    virtual void BeforeStep() = 0;
+    virtual void AfterStep() = 0;
+};
 
 struct DesktopOptions {
     int windowWidth = 720;        // client size; the default is scaled down to fit the screen
@@ -83,6 +100,10 @@ public:
     void SetPlayerInput(bool enabled);
     // What losing (false) and regaining the window's focus does: the game pauses under the "PAUSED" veil.
     void SetFocused(bool focused);
+    // Every fed input and logic step goes past `watcher` too (nullptr: none). It must outlive the app's run.
+    void SetInputWatcher(InputWatcher* watcher);
+    // Draws the game's pointer over everything (a replay shows where the player pressed).
+    void SetPointerDrawn(bool drawn);
     bool closed() const;
     bool hasSoundCard() const;  // the SDL audio device is installed as the platform's device
     const FrameTiming& lastFrame() const;

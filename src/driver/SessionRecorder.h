@@ -1,0 +1,97 @@
+// Writes what the window's player did as a driver script, frame by frame, so that stride-sim plays the
+// same session back to the same save file.
+//
+//   # session: --seed 42 --clock 2026-12-24T09:30:00.000+00:00     (launch options; read back before boot)
+//   frames 41
+//   pointer 360.00 212.50
+//   pointer-down 360.00 212.50
+//   clock advance 1.366
+//   frames 1
+//   ...
+//   expect scene == TrainingHC          every 10 s of game time
+//   expect-hash 9c1f0e4a7d2b3c55
+//
+// The window's wall clock is fixed at the start moment and moved by real time only in the steps written
+// down (before a frame with input, else once a second), so the replay reads the same clock at the same
+// frames.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+#include "driver/GameBoot.h"
+#include "platform/Input.h"
+#include "platform/Math.h"
+
+namespace driver {
+
+// FNV-1a over the records' compact save text: what `expect-hash` compares.
+std::uint64_t RecordsHash();
+std::string HashText(std::uint64_t hash);  // 16 lowercase hex digits
+
+// Reads the "# session: FLAGS" lines at the top of a script into `boot` (the flags a recording was
+// launched with). False with why when a line does not parse; a script without one leaves `boot` alone.
+bool ApplySessionHeader(std::istream& script, BootOptions& boot, std::string& error);
+
+class SessionRecorder {
+public:
+    // `path` empty: kept in memory only (for the crash path). `launchFlags` is the session line's text.
+    bool Start(const std::string& path, const std::string& launchFlags, float step, std::string& error);
+    bool active() const { return started_; }
+
+    // What the game is fed, between frames. A position is rounded to what the script can say exactly,
+    // and the rounded one is what the game must be given.
+    static platform::Vector2 Round(platform::Vector2 p);
+    void PointerMove(platform::Vector2 p);
+    void PointerDown(platform::Vector2 p);
+    void PointerUp(platform::Vector2 p);
+    void Key(platform::KeyCode key, bool down);
+    void Pause(bool paused);
+    void AdClosed();
+
+    // Around each logic step: before moves the wall clock and writes the frame's input, after writes the
+    // check lines when they are due.
+    void BeforeFrame();
+    void AfterFrame();
+    // Writes the quiet frames so far and flushes the file (called at least once a second, and at pause).
+    void Flush();
+    // The game quit: the last lines, flushed.
+    void Finish();
+
+    const std::string& text() const { return text_; }
+    long frames() const { return frame_; }
+    long quietFrames() const { return quiet_; }
+    // For tests: real seconds passed since the last reading, instead of the steady clock's.
+    void UseRealTime(double (*now)()) { now_ = now; }
+
+private:
+    void Line(const std::string& line);
+    void WriteQuiet();
+    void Event(std::string line);
+
+    bool started_ = false;
+    std::FILE* file_ = nullptr;
+    std::string text_;               // everything written, for the crash path
+    std::size_t written_ = 0;        // how much of text_ the file has
+    std::vector<std::string> pending_;  // this frame's input lines, in order
+    bool lastWasMove_ = false;
+    bool eventsSinceFrame_ = false;
+    float step_ = 1.0f / 30;
+    long frame_ = 0;
+    long quiet_ = 0;                 // frames with nothing to say, not yet written
+    long nextCheck_ = 0;
+    double (*now_)() = nullptr;
+    double lastReal_ = 0;
+    double pendingClock_ = 0;        // real seconds the clock has not been moved by yet
+    double lastFlush_ = 0;
+};
+
+// The recorder of this process (the window's), for the crash path.
+SessionRecorder*& CurrentRecorder();
+// Writes the current recording to `path` with plain system calls (from a signal handler). False on failure.
+bool WriteRecordingNow(const char* path);
+
+}  // namespace driver
