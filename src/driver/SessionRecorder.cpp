@@ -174,7 +174,8 @@ void SessionRecorder::BeforeFrame() {
         lastWasMove_ = false;
     }
     eventsSinceFrame_ = false;
-    if (now - lastFlush_ >= kFlushSeconds) Flush();
+    // The quiet frames of this run stay unwritten (the crash path adds them), so runs are not cut.
+    if (now - lastFlush_ >= kFlushSeconds) WriteFile();
 }
 
 void SessionRecorder::AfterFrame() {
@@ -192,6 +193,10 @@ void SessionRecorder::AfterFrame() {
 void SessionRecorder::Flush() {
     if (!started_) return;
     WriteQuiet();
+    WriteFile();
+}
+
+void SessionRecorder::WriteFile() {
     lastFlush_ = now_();
     if (!file_) return;
     if (written_ < text_.size()) {

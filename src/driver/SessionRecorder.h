@@ -56,7 +56,7 @@ public:
     // check lines when they are due.
     void BeforeFrame();
     void AfterFrame();
-    // Writes the quiet frames so far and flushes the file (called at least once a second, and at pause).
+    // Writes the quiet frames so far and flushes the file (at pause; the file is also flushed once a second).
     void Flush();
     // The game quit: the last lines, flushed.
     void Finish();
@@ -71,6 +71,7 @@ private:
     void Line(const std::string& line);
     void WriteQuiet();
     void Event(std::string line);
+    void WriteFile();
 
     bool started_ = false;
     std::FILE* file_ = nullptr;
