@@ -10,6 +10,7 @@
 #include <string>
 
 #include "backends/sdl/DesktopApp.h"
+#include "core/Database.h"
 #include "driver/GameBoot.h"
 #include "driver/ScriptRunner.h"
 #include "backends/headless/HeadlessAudioDevice.h"
@@ -122,6 +123,13 @@ protected:
             }
         return n;
     }
+    static void SetActive(const std::vector<std::string>& widgets, bool active) {
+        for (const std::string& w : widgets) {
+            platform::GameObject* o = driver::GameSession::FindWidget(w);
+            ASSERT_NE(o, nullptr) << "no widget \"" << w << "\"";
+            o->SetActive(active);
+        }
+    }
     static void Press(bool down) {
         Vector2 centre{360, 700};  // over the treadmill, clear of the buttons
         platform::Input::FeedPointerMove(centre);
@@ -133,6 +141,82 @@ protected:
     static inline bool opened_ = false;
     static inline bool shadersFailed_ = false;
 };
+
+// A widget's pixels differ between two draws of the same frame, one with the widget and one without.
+// The shots are taken without stepping the game, so nothing else moves between them.
+TEST_F(TrainingScreen, NoHudPixelChangesInsideAnOpenPopUp) {
+    TempData& temp = Database::Instance().data.tempData;
+    temp.interstitialTimer = 1000;
+    temp.autoRunTimer = 1000;
+    temp.doubleIncomeTimer = 1000;
+    Database::Instance().data.trainData.isFirstTrain = true;
+    platform::SceneManager::LoadSceneNow("TrainingHC");
+    Database::Instance().data.tempData.staminaFreezeTimer = 1;
+    Frames(30);
+    // Running until the stamina is low opens the infinite-stamina offer; then it pops in and settles.
+    Press(true);
+    Frames(180);
+    Press(false);
+    Frames(60);
+    platform::GameObject* popUp = driver::GameSession::FindWidget("staminaPopUp");
+    ASSERT_TRUE(popUp && popUp->activeInHierarchy()) << "the stamina pop-up did not open";
+    // The HUD widgets that lie under the card: the release hint and the stamina bar's fill.
+    const std::vector<std::string> hud{"releaseText", "staminaSliderFill"};
+    SetActive(hud, true);
+    Capture with = Shot("stacking-popup-hud-on");
+    SetActive(hud, false);
+    Capture without = Shot("stacking-popup-hud-off");
+    PixelRect card = RectOf(with, "staminaPopUp");
+    // A few pixels in from the card's edge: its rounded corners let the screen show at the very rim.
+    PixelRect inside{card.x0 + 16, card.y0 + 16, card.x1 - 16, card.y1 - 16};
+    ASSERT_GT(inside.x1 - inside.x0, 100);
+    EXPECT_EQ(DifferentPixels(with, without, inside), 0) << "a HUD widget shows through the open pop-up";
+
+    // The same change with the pop-up closed does show there, so the check above can see it.
+    popUp->SetActive(false);
+    SetActive(hud, true);
+    Capture hudOn = Shot("stacking-nopopup-hud-on");
+    SetActive(hud, false);
+    Capture hudOff = Shot("stacking-nopopup-hud-off");
+    EXPECT_GT(DifferentPixels(hudOn, hudOff, inside), 500) << "the HUD change is not visible without the pop-up";
+    SetActive(hud, true);
+    popUp->SetActive(true);
+}
+
+// The bottom row of buttons ends above the banner's band (100 units and a 16-unit gap at the foot of the
+// screen): hiding the row changes no pixel there, and does change the pixels above it.
+TEST_F(TrainingScreen, TheBottomRowEndsAboveTheBannersBand) {
+    struct Case {
+        const char* scene;
+        std::vector<std::string> shown;   // made active so that the whole row is on screen
+        std::vector<std::string> slots;   // hidden for the second shot
+    };
+    const Case cases[] = {
+        {"TrainingHC",
+         {"raceButton", "raceButtonObj", "skillButton", "skillButtonObj", "lobbyButtonSlot", "lobbyButton"},
+         {"raceButton", "skillButton", "lobbyButtonSlot"}},
+        {"LobbyHyper",
+         {"raceButton", "raceButtonObj", "skillButton", "skillButtonObj", "trainingButton"},
+         {"raceButton", "skillButton", "trainingButton"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scene);
+        platform::SceneManager::LoadSceneNow(c.scene);
+        Frames(90);
+        SetActive(c.shown, true);
+        Frames(1);
+        Capture row = Shot(std::string("banner-") + c.scene + "-row");
+        SetActive(c.slots, false);
+        Capture none = Shot(std::string("banner-") + c.scene + "-none");
+        SetActive(c.slots, true);
+        float sy = static_cast<float>(row.gameHeight) / 1280.0f;
+        int bandTop = row.gameY + static_cast<int>((1280 - 116) * sy);
+        PixelRect band{row.gameX, bandTop, row.gameX + row.gameWidth, row.gameY + row.gameHeight};
+        PixelRect above{row.gameX, bandTop - static_cast<int>(140 * sy), row.gameX + row.gameWidth, bandTop};
+        EXPECT_EQ(DifferentPixels(row, none, band), 0) << "a bottom-row button reaches into the banner's band";
+        EXPECT_GT(DifferentPixels(row, none, above), 1000) << "the bottom row is not drawn above the band";
+    }
+}
 
 TEST_F(TrainingScreen, IsAPictureNotABlankWindow) {
     Frames(60);

@@ -82,7 +82,7 @@ constexpr float kMenuCamFov = 52;
 constexpr int kMenuCamPriority = 15;
 
 // Screen (anchors in the canvas).
-constexpr Vector2 kStaminaBarAt{-52, 90}, kStaminaBarSize{40, 520};  // right edge, vertical
+constexpr Vector2 kStaminaBarAt{-52, 110}, kStaminaBarSize{40, 480};  // right edge, vertical
 constexpr Vector2 kRightMiddle{1, 0.5f};
 constexpr Vector2 kTrainingMoneyAt{0, -126}, kTrainingMoneySize{240, 34};  // under the menu's money counter
 constexpr float kTrainingMoneyFont = 24;
