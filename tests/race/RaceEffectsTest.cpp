@@ -82,18 +82,20 @@ TEST_F(PhotoFinish, FiresOnlyWhenThePlayerAndAnOpponentEnterWithinAQuarterSecond
         const char* what;
         std::vector<Entry> entries;
         int fired;
+        bool off;  // the detector has switched itself off
     };
     const std::vector<Case> cases = {
-        {"opponent then player inside the window", {{0, "AI"}, {0.2f, "Player"}}, 1},
-        {"opponent then player too late", {{0, "AI"}, {0.3f, "Player"}}, 0},
-        {"player then opponent inside the window", {{0, "Player"}, {0.2f, "AI"}}, 1},
-        {"player then opponent too late", {{0, "Player"}, {0.3f, "AI"}}, 0},
-        {"a second opponent ahead restarts the window", {{0, "AI"}, {0.5f, "AI"}, {0.7f, "Player"}}, 1},
-        {"fourth opponent after the player, window run out", {{0, "AI"}, {0.1f, "AI"}, {0.2f, "AI"}, {0.6f, "Player"}, {0.9f, "AI"}}, 0},
+        {"opponent then player inside the window", {{0, "AI"}, {0.2f, "Player"}}, 1, true},
+        {"opponent then player too late", {{0, "AI"}, {0.3f, "Player"}}, 0, false},
+        {"player then opponent inside the window", {{0, "Player"}, {0.2f, "AI"}}, 1, true},
+        {"player then opponent too late", {{0, "Player"}, {0.3f, "AI"}}, 0, false},
+        {"a second opponent ahead restarts the window", {{0, "AI"}, {0.5f, "AI"}, {0.7f, "Player"}}, 1, true},
+        {"fourth opponent after the player, window run out",
+         {{0, "AI"}, {0.1f, "AI"}, {0.2f, "AI"}, {0.6f, "Player"}, {0.9f, "AI"}}, 0, false},
         {"the player after all four opponents never fires",
-         {{0, "AI"}, {0.05f, "AI"}, {0.1f, "AI"}, {0.15f, "AI"}, {0.2f, "Player"}}, 0},
-        {"at most once per race", {{0, "AI"}, {0.1f, "Player"}, {0.15f, "AI"}, {0.2f, "AI"}}, 1},
-        {"something untagged is no runner", {{0, "Untagged"}, {0.1f, "Player"}}, 0},
+         {{0, "AI"}, {0.05f, "AI"}, {0.1f, "AI"}, {0.15f, "AI"}, {0.2f, "Player"}}, 0, true},
+        {"at most once per race", {{0, "AI"}, {0.1f, "Player"}, {0.15f, "AI"}, {0.2f, "AI"}}, 1, true},
+        {"something untagged is no runner", {{0, "Untagged"}, {0.1f, "Player"}}, 0, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -112,9 +114,7 @@ TEST_F(PhotoFinish, FiresOnlyWhenThePlayerAndAnOpponentEnterWithinAQuarterSecond
         }
         game->Frames(2);
         EXPECT_EQ(spy.nearMiss, c.fired);
-        if (c.fired) {
-            EXPECT_FALSE(detector->gameObject().activeSelf()) << "switched off once fired";
-        }
+        EXPECT_EQ(detector->gameObject().activeSelf(), !c.off);
     }
 }
 
