@@ -1,8 +1,12 @@
 // The race screen: the joining panel and the opponent table, the panels through the race, the skill timers,
 // the low-stamina warning, the first-race tutorial, the energy drink and the way back.
 #include <algorithm>
+#include <fstream>
 #include <map>
 #include <set>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
 
 #include "RaceFixture.h"
 #include "platform/Input.h"
@@ -279,6 +283,24 @@ TEST_F(RaceScreen, TheFirstRaceShowsTheTutorialOfItsMechanicUntilTheFirstPressAf
         EXPECT_FALSE(Active(c.tutorial));
         game.Release();
     }
+}
+
+TEST_F(RaceScreen, TheFirstRaceAndTheFirstReleaseHintAreSavedAtOnce) {
+    auto saved = [] {
+        std::ifstream in(Database::SavePath());
+        std::stringstream text;
+        text << in.rdbuf();
+        return nlohmann::json::parse(text.str());
+    };
+    data().gameplayData.isRaceTutorial = false;
+    data().tutorialData.staminaRaceReleaseTutorial = false;
+    Database::Instance().SaveData();
+    Open();
+    EXPECT_TRUE(saved()["gameplayData"]["isRaceTutorial"].get<bool>());
+    UntilStart();
+    EXPECT_FALSE(saved()["tutorialData"]["staminaRaceReleaseTutorial"].get<bool>());
+    EventManager::raceWarning.Raise(true);
+    EXPECT_TRUE(saved()["tutorialData"]["staminaRaceReleaseTutorial"].get<bool>());
 }
 
 TEST_F(RaceScreen, TheReleaseHintIsTheOneOfTheMechanic) {
