@@ -19,7 +19,12 @@ private:
 };
 struct AudioState {
     std::shared_ptr<AudioDevice> device = std::make_shared<SilentDevice>();
-    std::map<std::string, AudioClipData> clips;
+    struct Clip {
+        AudioClipData data;
+        std::size_t frames = 0;
+        std::function<std::vector<float>()> make;  // until the samples are made
+    };
+    std::map<std::string, Clip> clips;
     float listenerVolume = 1;
     bool paused = false;
 };
@@ -31,11 +36,30 @@ AudioState& S() {
 
 void AudioClips::Register(AudioClipData clip) {
     std::string n = clip.name;
-    S().clips[n] = std::move(clip);
+    const std::size_t frames = clip.samples.size();
+    S().clips[n] = {std::move(clip), frames, nullptr};
+}
+void AudioClips::RegisterLazy(std::string name, std::size_t frames, int sampleRate,
+                              std::function<std::vector<float>()> make) {
+    AudioState::Clip clip{{name, {}, sampleRate}, frames, std::move(make)};
+    S().clips[std::move(name)] = std::move(clip);
 }
 const AudioClipData* AudioClips::Find(const std::string& name) {
     auto it = S().clips.find(name);
-    return it == S().clips.end() ? nullptr : &it->second;
+    if (it == S().clips.end()) return nullptr;
+    AudioState::Clip& clip = it->second;
+    if (clip.make) {
+        clip.data.samples = clip.make();
+        clip.frames = clip.data.samples.size();
+        clip.make = nullptr;
+    }
+    return &clip.data;
+}
+double AudioClips::Seconds(const std::string& name) {
+    auto it = S().clips.find(name);
+    if (it == S().clips.end()) return -1;
+    const AudioState::Clip& clip = it->second;
+    return clip.data.sampleRate > 0 ? static_cast<double>(clip.frames) / clip.data.sampleRate : 0.0;
 }
 std::vector<std::string> AudioClips::Names() {
     std::vector<std::string> out;

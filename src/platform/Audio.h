@@ -2,6 +2,8 @@
 // backend provides (SDL in a window; an event-logging device headless).
 #pragma once
 
+#include <functional>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -32,7 +34,14 @@ struct AudioClipData {
 class AudioClips {
 public:
     static void Register(AudioClipData clip);
+    // A clip whose samples are made on its first Find: a device that never plays (the headless one)
+    // asks only for its length and never pays for the synthesis.
+    static void RegisterLazy(std::string name, std::size_t frames, int sampleRate,
+                             std::function<std::vector<float>()> make);
+    // The clip with its samples (made now if they were not yet); null for an unknown name.
     static const AudioClipData* Find(const std::string& name);
+    // The clip's length in seconds without making its samples; negative for an unknown name.
+    static double Seconds(const std::string& name);
     static std::vector<std::string> Names();
     static void Clear();
 };

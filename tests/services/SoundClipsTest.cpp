@@ -58,6 +58,23 @@ TEST(SoundClips, LoopsJoinWithoutAClick) {
     }
 }
 
+TEST(SoundClips, RegisteredUnmadeWithTheLengthTheyWillHave) {
+    platform::AudioClips::Clear();
+    content::RegisterSoundClips();
+    for (const std::string& name : content::SoundClipNames()) {
+        SCOPED_TRACE(name);
+        ASSERT_EQ(content::SoundClipFrames().count(name), 1u) << "a clip without a known length is made at boot";
+        const double promised = platform::AudioClips::Seconds(name);
+        const platform::AudioClipData* clip = platform::AudioClips::Find(name);
+        ASSERT_NE(clip, nullptr);
+        EXPECT_EQ(clip->samples.size(), content::SoundClipFrames().at(name));
+        EXPECT_DOUBLE_EQ(promised, static_cast<double>(clip->samples.size()) / clip->sampleRate);
+        EXPECT_EQ(clip->samples, content::MakeSoundClip(name).samples);
+    }
+    EXPECT_LT(platform::AudioClips::Seconds("NoSuchSound"), 0);
+    platform::AudioClips::Clear();
+}
+
 TEST(SoundClips, TheSameClipEveryTime) {
     EXPECT_EQ(content::MakeSoundClip("Applause").samples, content::MakeSoundClip("Applause").samples);
     EXPECT_TRUE(content::MakeSoundClip("NoSuchSound").samples.empty());

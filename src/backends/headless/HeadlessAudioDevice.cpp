@@ -10,12 +10,11 @@ namespace headless {
 int HeadlessAudioDevice::Play(const std::string& clip, float volume, float pitch, bool loop) {
     const int id = next_++;
     Voice voice{clip, 0, volume};
-    const platform::AudioClipData* data = platform::AudioClips::Find(clip);
-    if (!data) platform::Debug::Log("audio: no clip " + clip);
-    const double seconds = data && data->sampleRate > 0
-                               ? static_cast<double>(data->samples.size()) / data->sampleRate / std::max(pitch, 0.01f)
-                               : 0.0;
-    voice.endsAt = loop && data ? -1.0 : platform::Time::unscaledTimeAsDouble() + seconds;
+    // The length alone: nothing is heard here, so the clip's samples are never made.
+    const double length = platform::AudioClips::Seconds(clip);
+    if (length < 0) platform::Debug::Log("audio: no clip " + clip);
+    const double seconds = length > 0 ? length / std::max(pitch, 0.01f) : 0.0;
+    voice.endsAt = loop && length >= 0 ? -1.0 : platform::Time::unscaledTimeAsDouble() + seconds;
     // Finished voices are forgotten as new ones start, so a long session does not pile them up.
     for (auto it = voices_.begin(); it != voices_.end();) {
         it = IsPlaying(it->first) ? std::next(it) : voices_.erase(it);

@@ -276,9 +276,54 @@ platform::AudioClipData MakeSoundClip(const std::string& name) {
     return clip;
 }
 
+const std::map<std::string, std::size_t>& SoundClipFrames() {
+    // Known ahead, so a clip can be registered (and timed by a device that never plays) unmade.
+    static const std::map<std::string, std::size_t> frames{
+        {"Applause", 132300},
+        {"Booster_Speed", 26460},
+        {"Booster_Stamina", 26460},
+        {"Booster_Supercharge", 30870},
+        {"Collect_Money", 18522},
+        {"Player_Footstep_Track_Loop_1", 61740},
+        {"Player_Footstep_Track_Loop_2", 61740},
+        {"Player_Footstep_Treadmill_1", 6174},
+        {"Player_Footstep_Treadmill_2", 6174},
+        {"Player_Footstep_Treadmill_3", 6174},
+        {"Player_Footstep_Treadmill_4", 6174},
+        {"Player_LowFootstep_Treadmill_1", 6174},
+        {"Player_LowFootstep_Treadmill_2", 6174},
+        {"Player_LowFootstep_Treadmill_3", 6174},
+        {"Player_LowFootstep_Treadmill_4", 6174},
+        {"Player_Voice_Female_1", 15876},
+        {"Player_Voice_Female_2", 13230},
+        {"Player_Voice_Male_1", 15876},
+        {"Player_Voice_Male_2", 17640},
+        {"Player_Voice_Male_3", 14112},
+        {"Race_End", 52920},
+        {"Race_Start_Countdown", 202860},
+        {"Stinger_Win", 61740},
+        {"Track_Crowd_Loop", 176400},
+        {"UI_Buy", 18522},
+        {"UI_Change_Character", 9702},
+        {"UI_Click_General", 2205},
+        {"UI_ThickPositive", 14112},
+        {"UI_Unlock_Character", 42336},
+        {"UI_Upgrade", 24696},
+    };
+    return frames;
+}
+
 void RegisterSoundClips() {
-    if (platform::AudioClips::Find(SoundClipNames().front())) return;
-    for (const std::string& name : SoundClipNames()) platform::AudioClips::Register(MakeSoundClip(name));
+    if (platform::AudioClips::Seconds(SoundClipNames().front()) >= 0) return;
+    for (const std::string& name : SoundClipNames()) {
+        const auto known = SoundClipFrames().find(name);
+        if (known == SoundClipFrames().end()) {
+            platform::AudioClips::Register(MakeSoundClip(name));
+            continue;
+        }
+        platform::AudioClips::RegisterLazy(name, known->second, kClipSampleRate,
+                                           [name] { return MakeSoundClip(name).samples; });
+    }
 }
 
 }  // namespace content

@@ -3,6 +3,8 @@
 // nothing clips.
 #pragma once
 
+#include <cstddef>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -18,7 +20,10 @@ inline constexpr float kClipPeak = 0.89f;      // about -1 dBFS
 const std::vector<std::string>& SoundClipNames();
 // Generates one clip (empty samples for an unknown name).
 platform::AudioClipData MakeSoundClip(const std::string& name);
-// Registers every clip with platform::AudioClips, once per process (again after the registry was cleared).
+// Every clip's length in samples, known without making it.
+const std::map<std::string, std::size_t>& SoundClipFrames();
+// Registers every clip with platform::AudioClips, once per process (again after the registry was cleared);
+// the samples are made when a device first asks for them.
 void RegisterSoundClips();
 
 // Loudness measure used by the normaliser: the highest RMS over 50 ms windows.
