@@ -46,6 +46,8 @@ const std::vector<Layer>& Matrix() {
         {"content", kGame},
         {"driver", Plus(kGame, {"content", "local", "backends/headless"})},
         {"apps/stride-sim", Plus(kGame, {"content", "local", "backends/headless", "driver"})},
+        {"balance", Plus(kGame, {"content", "local", "backends/headless", "driver"})},
+        {"apps/stride-balance", Plus(kGame, {"content", "local", "backends/headless", "driver", "balance"})},
         {"apps/stride", Plus(kGame, {"content", "local", "backends/headless", "driver", "backends/sdl"})},
     };
     return matrix;

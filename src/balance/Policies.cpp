@@ -1,0 +1,261 @@
+// The three ways of playing. Each reads the screen by widget names and presses what a player of that kind
+// would; a screen it does not know (a tutorial step, a pop-up) gets the first button it has not tried yet.
+#include <algorithm>
+#include <charconv>
+#include <cstdlib>
+#include <map>
+#include <string>
+
+#include "balance/Bot.h"
+
+namespace balance {
+
+namespace {
+
+bool IsRaceScene(const std::string& s) { return s.rfind("Race_", 0) == 0; }
+bool IsResultsScene(const std::string& s) { return s.rfind("WinScene", 0) == 0; }
+
+double Number(const std::string& text) {
+    std::string digits;
+    for (char c : text)
+        if ((c >= '0' && c <= '9') || c == '.') digits += c;
+    double v = -1;
+    if (!digits.empty()) std::from_chars(digits.data(), digits.data() + digits.size(), v);
+    return v;
+}
+
+struct Params {
+    double restBelow = 15;      // stamina at which the finger lets go
+    double trainAbove = 95;     // stamina at which it sprints again
+    double lobbyEvery = 120;    // seconds between looks at the roster
+    double skillsEvery = 120;   // seconds between looks at the skill shop
+    bool paidRaces = false;     // pays for the paid race when it can
+};
+
+bool ReadParams(const std::vector<std::string>& params, Params& p, std::string& error) {
+    for (const std::string& kv : params) {
+        auto eq = kv.find('=');
+        std::string k = kv.substr(0, eq), v = eq == std::string::npos ? "" : kv.substr(eq + 1);
+        char* end = nullptr;
+        double d = std::strtod(v.c_str(), &end);
+        bool number = !v.empty() && end && *end == 0 && d >= 0 && d < 1e6;
+        if (!number) {
+            error = "policy parameter '" + kv + "': say NAME=NUMBER";
+            return false;
+        }
+        if (k == "rest-below") p.restBelow = d;
+        else if (k == "train-above") p.trainAbove = d;
+        else if (k == "lobby-every") p.lobbyEvery = d;
+        else if (k == "skills-every") p.skillsEvery = d;
+        else if (k == "paid-races") p.paidRaces = d != 0;
+        else {
+            error = "unknown policy parameter '" + k + "' (rest-below, train-above, lobby-every, skills-every, paid-races)";
+            return false;
+        }
+    }
+    return true;
+}
+
+// What every policy shares; the kinds differ in which rewarded buttons they press.
+class BasePolicy : public Policy {
+public:
+    BasePolicy(std::string name, Params p, bool takesRewarded, bool takesTreadmill, bool claimsPrize)
+        : name_(std::move(name)), p_(p), rewarded_(takesRewarded), treadmill_(takesTreadmill), claim_(claimsPrize) {}
+    std::string name() const override { return name_; }
+
+    void Decide(Bot& bot) override {
+        const std::string scene = bot.Scene();
+        if (scene != scene_) {
+            scene_ = scene;
+            explored_.clear();
+            sceneSince_ = bot.Now();
+        }
+        if (scene == "TrainingHC") return Training(bot);
+        if (scene == "LobbyHyper") return Lobby(bot);
+        if (scene == "SkillMenuHC") return Skills(bot);
+        if (IsRaceScene(scene)) return Race(bot);
+        if (IsResultsScene(scene)) return Results(bot);
+        bot.Wait(0.5);
+    }
+
+private:
+    // A button that plays a rewarded video; the ad hater never presses one.
+    static bool PlaysVideo(const std::string& w) {
+        static const char* kVideo[] = {"autoRunButton", "doubleMoneyButton", "staminaFreezeButton", "treadmillClaimButton",
+                                       "openRwButton", "claimButton", "energyDrink"};
+        for (const char* v : kVideo)
+            if (w == v) return true;
+        return false;
+    }
+
+    bool Allowed(const std::string& w) const {
+        if (w == "settingsButton" || w == "eventsButton" || w.find("Toggle") != std::string::npos) return false;
+        return rewarded_ || !PlaysVideo(w);
+    }
+
+    // A tutorial or pop-up we did not plan for: the first allowed button not tried on this screen yet.
+    bool Explore(Bot& bot) {
+        for (const std::string& w : bot.ClickableWidgets()) {
+            if (!Allowed(w) || explored_.count(w)) continue;
+            explored_[w] = true;
+            bot.Click(w);
+            return true;
+        }
+        explored_.clear();
+        return false;
+    }
+
+    void Training(Bot& bot) {
+        // Offers first: they cover the screen.
+        for (const char* offer : {"treadmillClaimButton", "staminaFreezeButton"}) {
+            if (!bot.Clickable(offer)) continue;
+            bool take = std::string(offer) == "treadmillClaimButton" ? (treadmill_ || rewarded_) : rewarded_;
+            std::string decline = std::string(offer) == "treadmillClaimButton" ? "loseItTreadmillPopup" : "loseItStaminaPopup";
+            if (take) bot.Click(offer);
+            else if (bot.Clickable(decline)) bot.Click(decline);
+            else bot.Wait(0.5);
+            return;
+        }
+        if (rewarded_) {
+            for (const char* boost : {"autoRunButton", "doubleMoneyButton"})
+                if (bot.Clickable(boost)) {
+                    bot.Click(boost);
+                    return;
+                }
+        }
+        // Resting: spend, and look around now and then.
+        if (!bot.holding()) {
+            if (bot.Active("racePanel") && PickRace(bot)) return;
+            if (BuyCheapestUpgrade(bot)) return;
+            if (bot.Clickable("raceButtonObj")) {
+                bot.Click("raceButtonObj");
+                return;
+            }
+            if (bot.Now() - lastLobby_ > p_.lobbyEvery && bot.Clickable("lobbyButton")) {
+                lastLobby_ = bot.Now();
+                bot.Click("lobbyButton");
+                return;
+            }
+            if (bot.Now() - lastSkills_ > p_.skillsEvery && bot.Clickable("skillButtonObj")) {
+                lastSkills_ = bot.Now();
+                bot.Click("skillButtonObj");
+                return;
+            }
+            if (bot.Active("skillPanel")) return Skills(bot);
+        }
+        float stamina = bot.Stamina();
+        if (bot.holding() && stamina <= p_.restBelow) bot.Hold(false);
+        else if (!bot.holding() && stamina >= p_.trainAbove) bot.Hold(true);
+        else if (!bot.holding() && bot.Now() - sceneSince_ > 20 && stuckRest_ > 40) {
+            // Stamina that never refills: something covers the treadmill.
+            stuckRest_ = 0;
+            if (Explore(bot)) return;
+        }
+        stuckRest_ = bot.holding() ? 0 : stuckRest_ + 1;
+        bot.Wait(0.5);
+    }
+
+    bool BuyCheapestUpgrade(Bot& bot) {
+        std::string best;
+        double bestPrice = 0;
+        for (const char* stat : {"speed", "stamina", "income"}) {
+            std::string button = std::string(stat) + "Button";
+            if (!bot.Active(std::string(stat) + "CostObject") || !bot.Clickable(button)) continue;
+            std::string Stat(stat);
+            Stat[0] = static_cast<char>(Stat[0] - 'a' + 'A');
+            double price = Number(bot.TextOf("base" + Stat + "CostText"));
+            if (price < 0 || price > bot.Money()) continue;
+            if (best.empty() || price < bestPrice) best = button, bestPrice = price;
+        }
+        if (best.empty()) return false;
+        return bot.Click(best);
+    }
+
+    bool PickRace(Bot& bot) {
+        if (rewarded_ && bot.Clickable("openRwButton")) return bot.Click("openRwButton");
+        if (p_.paidRaces && bot.Clickable("openPaidButton")) return bot.Click("openPaidButton");
+        if (bot.Clickable("openFreeButton")) return bot.Click("openFreeButton");
+        if (bot.Clickable("closeButton")) return bot.Click("closeButton");
+        return false;
+    }
+
+    void Lobby(Bot& bot) {
+        if (bot.Clickable("unlockButton") && Number(bot.TextOf("unlockButtonText")) <= bot.Money()) {
+            bot.Click("unlockButton");
+            return;
+        }
+        if (looks_ < 2 && bot.Clickable("arrowRightButton")) {
+            ++looks_;
+            bot.Click("arrowRightButton");
+            bot.Wait(0.5);
+            return;
+        }
+        looks_ = 0;
+        if (bot.Clickable("trainingButton")) {
+            bot.Click("trainingButton");
+            bot.Wait(0.5);
+            return;
+        }
+        if (!Explore(bot)) bot.Wait(0.5);
+    }
+
+    void Skills(Bot& bot) {
+        for (const char* skill : {"skill1Toggle", "skill2Toggle", "skill3Toggle"}) {
+            if (bought_[skill] || !bot.Clickable(skill)) continue;
+            bought_[skill] = true;
+            bot.Click(skill);
+            if (bot.Clickable("learnButton")) bot.Click("learnButton");
+            return;
+        }
+        bought_.clear();
+        for (const char* back : {"trainingButton", "trainingPanel.trainingButton"})
+            if (bot.Clickable(back)) {
+                bot.Click(back);
+                bot.Wait(0.5);
+                return;
+            }
+        if (!Explore(bot)) bot.Wait(0.5);
+    }
+
+    void Race(Bot& bot) {
+        if (rewarded_ && bot.Clickable("energyDrink")) {
+            bot.Click("energyDrink");
+            return;
+        }
+        // Sprint in bursts, as a player watching the stamina bar does.
+        bot.Hold(true);
+        bot.Wait(2);
+        bot.Hold(false);
+        bot.Wait(1.5);
+    }
+
+    void Results(Bot& bot) {
+        if (claim_ && bot.Clickable("claimButton")) bot.Click("claimButton");
+        else if (bot.Clickable("getMoneyButton")) bot.Click("getMoneyButton");
+        else if (bot.Clickable("loseButton")) bot.Click("loseButton");
+        bot.Wait(0.5);
+    }
+
+    std::string name_;
+    Params p_;
+    bool rewarded_, treadmill_, claim_;
+    std::string scene_;
+    double sceneSince_ = 0, lastLobby_ = 0, lastSkills_ = 0;
+    int stuckRest_ = 0, looks_ = 0;
+    std::map<std::string, bool> explored_, bought_;
+};
+
+}  // namespace
+
+std::unique_ptr<Policy> MakePolicy(const std::string& name, const std::vector<std::string>& params, std::string& error) {
+    Params p;
+    if (!ReadParams(params, p, error)) return nullptr;
+    // The grinder takes the new treadmill (it wears out) and the multiplied prize, and no boosts.
+    if (name == "grinder") return std::make_unique<BasePolicy>(name, p, false, true, true);
+    if (name == "adlover") return std::make_unique<BasePolicy>(name, p, true, true, true);
+    if (name == "adhater") return std::make_unique<BasePolicy>(name, p, false, false, false);
+    error = "unknown policy '" + name + "' (grinder, adlover, adhater)";
+    return nullptr;
+}
+
+}  // namespace balance
