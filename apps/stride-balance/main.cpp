@@ -108,6 +108,8 @@ void Bar(int done, int total, double gameHours, double totalHours, double wall) 
 // Runs this shard's players in parallel; false when a player failed to run at all.
 bool RunPlayers(const Study& s, const fs::path& out, double& wallSeconds, double& cpuGameSeconds, std::vector<int>& stuck) {
     fs::path playersDir = out / "players";
+    // A folder used before holds no timeline of an earlier study.
+    fs::remove_all(playersDir);
     fs::create_directories(playersDir);
     std::vector<int> seeds;
     for (int seed = 1; seed <= s.players; ++seed)
@@ -235,7 +237,7 @@ int main(int argc, char** argv) {
     std::vector<std::string> compare;
     std::string shard = "1/1";
     app.add_option("--policy", s.policy, "grinder, adlover or adhater")->check(CLI::IsMember({"grinder", "adlover", "adhater"}));
-    app.add_option("--param", s.params, "a policy parameter NAME=NUMBER (rest-below, train-above, lobby-every, skills-every, paid-races)");
+    app.add_option("--param", s.params, "a policy parameter NAME=NUMBER (rest-below, train-above, sprint-at-most, lobby-every, skills-every, paid-races)");
     app.add_option("--players", s.players, "players, seeds 1..N")->check(CLI::Range(1, 1000000));
     app.add_option("--hours", s.hours, "game hours each player plays")->check(CLI::Range(0.01, 1000.0));
     app.add_option("--remote-config", s.remoteConfig, "a folder of tuning documents")->check(CLI::ExistingDirectory);

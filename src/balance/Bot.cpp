@@ -56,12 +56,13 @@ void Bot::Frame() {
     const std::string& scene = platform::SceneManager::ActiveSceneName();
     double money = Money();
     double gain = money - lastMoney_;
-    if (gain > 0 && scene == lastScene_) {
-        if (IsResults(scene)) tally_.moneyFromRaces += gain;
-        else tally_.moneyFromTraining += gain;
-    }
+    // Training pays in small steps; a results screen counts its balance up and down, so only what it
+    // leaves behind counts.
+    if (gain > 0 && scene == lastScene_ && !IsResults(scene)) tally_.moneyFromTraining += gain;
     lastMoney_ = money;
     if (scene != lastScene_) {
+        if (IsResults(lastScene_)) tally_.moneyFromRaces += std::max(0.0, money - resultsEntered_);
+        if (IsResults(scene)) resultsEntered_ = money;
         if (IsRace(scene)) ++tally_.racesRun[RaceKind(scene)];
         if (IsResults(scene) && IsRace(lastScene_)) {
             const TeamData& team = Database::Instance().GetTeamData();

@@ -84,7 +84,7 @@ private:
     bool holding_ = false;
     bool adShowing_ = false;
     double adSince_ = 0;
-    double lastMoney_ = 0;
+    double lastMoney_ = 0, resultsEntered_ = 0;
     std::string lastScene_;
     Tally tally_;
     std::vector<std::string> tried_;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdlib>
+#include <cstdio>
 #include <map>
 #include <string>
 
@@ -27,6 +28,7 @@ double Number(const std::string& text) {
 struct Params {
     double restBelow = 15;      // stamina at which the finger lets go
     double trainAbove = 95;     // stamina at which it sprints again
+    double sprintAtMost = 30;   // seconds of one sprint, for a bar that hardly drains
     double lobbyEvery = 120;    // seconds between looks at the roster
     double skillsEvery = 120;   // seconds between looks at the skill shop
     bool paidRaces = false;     // pays for the paid race when it can
@@ -45,11 +47,12 @@ bool ReadParams(const std::vector<std::string>& params, Params& p, std::string& 
         }
         if (k == "rest-below") p.restBelow = d;
         else if (k == "train-above") p.trainAbove = d;
+        else if (k == "sprint-at-most") p.sprintAtMost = d;
         else if (k == "lobby-every") p.lobbyEvery = d;
         else if (k == "skills-every") p.skillsEvery = d;
         else if (k == "paid-races") p.paidRaces = d != 0;
         else {
-            error = "unknown policy parameter '" + k + "' (rest-below, train-above, lobby-every, skills-every, paid-races)";
+            error = "unknown policy parameter '" + k + "' (rest-below, train-above, sprint-at-most, lobby-every, skills-every, paid-races)";
             return false;
         }
     }
@@ -69,6 +72,7 @@ public:
             scene_ = scene;
             explored_.clear();
             sceneSince_ = bot.Now();
+            unlockTried_ = drank_ = false;
         }
         if (scene == "TrainingHC") return Training(bot);
         if (scene == "LobbyHyper") return Lobby(bot);
@@ -127,7 +131,9 @@ private:
         if (!bot.holding()) {
             if (bot.Active("racePanel") && PickRace(bot)) return;
             if (BuyCheapestUpgrade(bot)) return;
-            if (bot.Clickable("raceButtonObj")) {
+            // A race after each sprint: the bar drained, the money spent.
+            if (sprinted_ && bot.Clickable("raceButtonObj")) {
+                sprinted_ = false;
                 bot.Click("raceButtonObj");
                 return;
             }
@@ -144,8 +150,17 @@ private:
             if (bot.Active("skillPanel")) return Skills(bot);
         }
         float stamina = bot.Stamina();
-        if (bot.holding() && stamina <= p_.restBelow) bot.Hold(false);
-        else if (!bot.holding() && stamina >= p_.trainAbove) bot.Hold(true);
+        // A bar that has stopped filling is pressed again, as a player would.
+        if (stamina > restPeak_ + 0.01f) restPeak_ = stamina, restRise_ = bot.Now();
+        bool stalled = !bot.holding() && bot.Now() - restRise_ > 2;
+        if (!bot.holding()) holdSince_ = bot.Now();
+        if (bot.holding() && (stamina <= p_.restBelow || bot.Now() - holdSince_ > p_.sprintAtMost)) {
+            bot.Hold(false);
+            sprinted_ = true;
+            restPeak_ = stamina, restRise_ = bot.Now();
+        } else if (!bot.holding() && (stamina >= p_.trainAbove || stalled)) {
+            bot.Hold(true);
+        }
         else if (!bot.holding() && bot.Now() - sceneSince_ > 20 && stuckRest_ > 40) {
             // Stamina that never refills: something covers the treadmill.
             stuckRest_ = 0;
@@ -180,7 +195,9 @@ private:
     }
 
     void Lobby(Bot& bot) {
-        if (bot.Clickable("unlockButton") && Number(bot.TextOf("unlockButtonText")) <= bot.Money()) {
+        double price = Number(bot.TextOf("unlockCostText"));
+        if (!unlockTried_ && bot.Clickable("unlockButton") && price >= 0 && price <= bot.Money()) {
+            unlockTried_ = true;
             bot.Click("unlockButton");
             return;
         }
@@ -218,7 +235,8 @@ private:
     }
 
     void Race(Bot& bot) {
-        if (rewarded_ && bot.Clickable("energyDrink")) {
+        if (rewarded_ && !drank_ && bot.Clickable("energyDrink")) {
+            drank_ = true;
             bot.Click("energyDrink");
             return;
         }
@@ -242,6 +260,9 @@ private:
     std::string scene_;
     double sceneSince_ = 0, lastLobby_ = 0, lastSkills_ = 0;
     int stuckRest_ = 0, looks_ = 0;
+    float restPeak_ = 0;
+    bool sprinted_ = false, unlockTried_ = false, drank_ = false;
+    double restRise_ = 0, holdSince_ = 0;
     std::map<std::string, bool> explored_, bought_;
 };
 
