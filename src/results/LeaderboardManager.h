@@ -69,7 +69,7 @@ public:
     bool isInVibration = false;
 
     void PlayLeaderBoard(bool isWin);
-    // One random scrolling row at `position` (in scrollCellsParent's space).
+    // One random scrolling row under scrollCellsParent, at the world position `position`.
     platform::GameObject* CreateNewCell(platform::Vector3 position);
 
     // How the player's score and rank move after a race (random draws from the shared source).

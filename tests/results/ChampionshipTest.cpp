@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ResultsScene.h"
+#include "platform/SceneData.h"
 
 using namespace results_test;
 
@@ -76,10 +77,11 @@ TEST_F(Championship, ASkippedOrFailedClaimMovesNothingWhateverFollows) {
             AdAnswers(answer);
             EXPECT_EQ(Stage(), 5);
             EXPECT_EQ(Finished(), finished);
-            // The bar moves on and the choice is open again.
+            // The bar moves on and the choice is open again; the claim texts' pulse stays off.
             const std::string stopped = TextOf("claimValueText");
             game.Advance(0.6f);
             EXPECT_NE(TextOf("claimValueText"), stopped);
+            EXPECT_FALSE(game.Widget<platform::Animator>("claimTexts")->enabled());
             if (thenClaim) {
                 game.Click("claimButton");
                 AdAnswers("finish");

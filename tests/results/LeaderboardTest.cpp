@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
+#include <vector>
 
 #include "ResultsScene.h"
 #include "platform/Files.h"
@@ -135,6 +137,50 @@ TEST_F(Leaderboard, AWinAtRank19KeepsTheRankAndDrawsNeighboursJustAboveIt) {
     EXPECT_EQ(TextOf("cell_1Name"), first);
     EXPECT_EQ(Shown("cell_1Score"), firstScore);
     EXPECT_EQ(Shown("cell_1Order"), 16);
+}
+
+TEST_F(Leaderboard, RowsScrollDownAfterAWinAndUpAfterALossWhileThePlayerRowStandsOut) {
+    const struct {
+        int place;
+        const char* from;
+        const char* to;
+    } cases[] = {{2, "cellTop", "cellDown"}, {5, "cellDown", "cellTop"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.place);
+        Open(kFree, c.place);
+        platform::GameObject* first = nullptr;
+        for (int i = 0; i < 120 && !(first = game.Find("scrollCell")); ++i) game.Frames(1);
+        ASSERT_NE(first, nullptr);
+        const float fromY = game.Find(c.from)->transform.position().y;
+        const float toY = game.Find(c.to)->transform.position().y;
+        ASSERT_GT(std::abs(fromY - toY), 50.0f);
+        EXPECT_NEAR(first->transform.position().y, fromY, 0.01f);
+
+        // Every scrolling row is a random stranger: any of the 200 names, rank 5 to 999, score 500 to 4999.
+        const auto& names = platform::FindObjectOfType<LeaderboardManager>(true)->names;
+        std::vector<platform::Ref<platform::GameObject>> seen;  // handles: a new row may take a gone row's address
+        for (int frame = 0; frame < 60; ++frame) {
+            for (LeaderboardCell* row : platform::FindObjectsOfType<LeaderboardCell>()) {
+                platform::GameObject* o = &row->gameObject();
+                if (o->name != "scrollCell" ||
+                    std::any_of(seen.begin(), seen.end(), [o](const auto& r) { return r.Get() == o; }))
+                    continue;
+                seen.push_back(o->Handle());
+                const int rank = std::stoi(row->order->text), score = std::stoi(row->score->text);
+                EXPECT_TRUE(rank >= 5 && rank <= 999) << rank;
+                EXPECT_TRUE(score >= 500 && score <= 4999) << score;
+                EXPECT_NE(std::find(names.begin(), names.end(), row->name->text), names.end()) << row->name->text;
+            }
+            if (frame == 8) {
+                EXPECT_NEAR(first->transform.position().y, toY, 0.01f) << "a row crosses in 0.2 s";
+                EXPECT_NEAR(game.Find("cell_Player")->transform.localScale.x, 1.1f, 1e-3f);
+            }
+            game.Frames(1);
+        }
+        EXPECT_EQ(seen.size(), static_cast<std::size_t>(LeaderboardManager::kScrollRows));
+        EXPECT_FALSE(Active("blurredImage"));
+        EXPECT_NEAR(game.Find("cell_Player")->transform.localScale.x, 0.88586f, 1e-3f);
+    }
 }
 
 }  // namespace
