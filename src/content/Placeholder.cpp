@@ -4,12 +4,14 @@
 
 namespace content {
 
-// A scene whose content comes later shows its name and a way back, so a player is never stuck.
-void BuildPlaceholder(platform::SceneContext& ctx, const SceneFlags&) {
+// A scene whose content comes later shows a friendly title and a way back, so a player is never stuck.
+void BuildPlaceholder(platform::SceneContext&, const SceneFlags& flags) {
     platform::GameObject* canvas = platform::GameObject::Find("Canvas");
     MakePanel(&canvas->transform, "placeholderCard", {0, 80}, {600, 520});
-    MakeText(&canvas->transform, "sceneNameText", {0, 220}, {560, 100}, ctx.name, 56, palette::kTextDark);
-    MakeText(&canvas->transform, "comingSoonText", {0, 110}, {560, 60}, "Coming soon", 32, palette::kTextDark,
+    const bool results = flags.gameType == sceneTypes::Race && !flags.isRaceScene;
+    const char* title = flags.isRaceScene ? "Race" : results ? "Results" : "More";
+    MakeText(&canvas->transform, "sceneNameText", {0, 220}, {560, 100}, title, 56, palette::kTextDark);
+    MakeText(&canvas->transform, "comingSoonText", {0, 110}, {560, 60}, "coming soon", 32, palette::kTextDark,
              platform::TextAnchor::MiddleCenter, false);
     platform::Button* back = MakeButton(&canvas->transform, "backButton", {0, -60}, {420, 120}, "MAIN MENU");
     back->AddListener([] {

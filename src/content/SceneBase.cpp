@@ -53,6 +53,12 @@ protected:
     }
 };
 
+// The transition's spinner: it turns on real time, so a load that holds the game's clock still shows motion.
+class TransitionSpinner : public Component {
+protected:
+    void Update() override { transform().localEulerAngles.z -= 300 * Time::unscaledDeltaTime(); }
+};
+
 GameObject* BuildTransitionPanel() {
     GameObject* canvas = MakeCanvas("TransitionCanvas", kTransitionSortingOrder);
     Image* image = MakeImage(&canvas->transform, "TransitionPanel", {0, 0}, {720, 1280}, kPanelColor);
@@ -69,6 +75,14 @@ GameObject* BuildTransitionPanel() {
     view->group = panel->AddComponent<CanvasGroup>();
     view->group->alpha = 0;
     view->group->blocksRaycasts = false;
+    // A soft gradient and a small spinner, so the change of scene never reads as a flat colour.
+    Image* glow = MakeImage(&panel->transform, "TransitionGlow", {0, 0}, {720, 1280}, Color::White(), "gradient");
+    Stretch(&glow->gameObject());
+    glow->raycastTarget = false;
+    glow->color = Color(0.55f, 0.82f, 0.99f, 0.25f);
+    Image* spinner = MakeImage(&panel->transform, "TransitionSpinner", {0, -40}, {72, 72}, palette::kPrimary, "spinner");
+    spinner->raycastTarget = false;
+    spinner->gameObject().AddComponent<TransitionSpinner>();
     panel->SetActive(false);  // the scene flow shows it when the scene opens
     return panel;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/Database.h"
 #include "platform/Tween.h"
 
 using namespace platform;
@@ -59,5 +60,34 @@ void HitWhenVisible::Apply() {
     group_->blocksRaycasts = grown;
     group_->interactable = grown;
 }
+
+void RedWhenUnaffordable::Start() { normal_ = price ? price->color : Color::White(); }
+
+void RedWhenUnaffordable::LateUpdate() {
+    if (!price || !unaffordable) return;
+    price->color = unaffordable() ? palette::kWarning : normal_;
+}
+
+void MarkUnaffordable(Text* price, std::function<bool()> unaffordable) {
+    auto* look = price->gameObject().AddComponent<RedWhenUnaffordable>();
+    look->price = price;
+    look->unaffordable = std::move(unaffordable);
+}
+
+void ShownWhen::LateUpdate() {
+    if (!target || !when) return;
+    bool shown = when();
+    if (target->activeSelf() != shown) target->SetActive(shown);
+}
+
+void ShowWhen(GameObject* target, std::function<bool()> when) {
+    // The watcher lives on the target's parent: an inactive object runs no updates of its own.
+    GameObject* host = target->transform.parent() ? &target->transform.parent()->gameObject() : target;
+    auto* c = host->AddComponent<ShownWhen>();
+    c->target = target;
+    c->when = std::move(when);
+}
+
+float Money() { return Database::Instance().GetGamePlayData().money; }
 
 }  // namespace content::menuparts

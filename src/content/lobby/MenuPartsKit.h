@@ -1,6 +1,7 @@
 // Small pieces shared by the roster, offer, tutorial and settings builders.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "content/Widgets.h"
@@ -32,5 +33,36 @@ private:
     void Apply();
     platform::CanvasGroup* group_ = nullptr;
 };
+
+// Why a button is locked, visible before the press: the price turns the palette's red while it cannot be
+// paid, and back to its own colour when it can. Look only: the button's reactions are its own.
+class RedWhenUnaffordable : public platform::Component {
+public:
+    platform::Text* price = nullptr;
+    std::function<bool()> unaffordable;
+
+protected:
+    void Start() override;
+    void LateUpdate() override;
+
+private:
+    Color normal_;
+};
+// Adds the look to `price`.
+void MarkUnaffordable(platform::Text* price, std::function<bool()> unaffordable);
+
+// Shows `target` exactly while `when` holds (a bought tick, a "why" marker); checked every frame.
+class ShownWhen : public platform::Component {
+public:
+    platform::GameObject* target = nullptr;
+    std::function<bool()> when;
+
+protected:
+    void LateUpdate() override;
+};
+void ShowWhen(platform::GameObject* target, std::function<bool()> when);
+
+// The money the player has.
+float Money();
 
 }  // namespace content::menuparts

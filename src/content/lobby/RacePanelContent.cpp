@@ -155,6 +155,10 @@ void BuildRaceTypesPanel(Transform* canvas, UIManager& ui) {
     // Price on the paid button (coin and number), "FREE" with the play badge on the rewarded one.
     Coin(&paid.open->transform(), "paidRaceCostCoin", {-90, 3}, 56);
     r.paidRaceCostText = MakeText(&paid.open->transform(), "paidRaceCostText", {34, 3}, {200, 80}, "0", 58);
+    // Open by team level but not pressable: the money is short.
+    menuparts::MarkUnaffordable(r.paidRaceCostText, [lock = paid.unlock, open = paid.open] {
+        return !lock->activeSelf() && !open->interactable;
+    });
     Decor(&rewarded.open->transform(), "rewardedRacePlay", {-100, 3}, {56, 56}, Color::White(), "play", 28);
     r.rewardedRaceCostText =
         MakeText(&rewarded.open->transform(), "rewardedRaceCostText", {30, 3}, {210, 80}, "FREE", 58);

@@ -22,8 +22,11 @@ namespace {
 
 using menu::Bind;
 
-// Slot 0 in front under the spotlight; a right swipe brings the runner from the left slot to the front.
-const Vector3 kSlots[3] = {{0, 0, -1.2f}, {-2.0f, 0, 0.9f}, {2.0f, 0, 0.9f}};
+// The runners stand on a raised platform, so their feet show above the button row and the unlock button
+// fits below the front runner. Slot 0 in front under the spotlight; a right swipe brings the runner from the
+// left slot to the front.
+constexpr float kStageTop = 1.6f;
+const Vector3 kSlots[3] = {{0, kStageTop, -1.2f}, {-2.0f, kStageTop, 0.9f}, {2.0f, kStageTop, 0.9f}};
 constexpr float kMoveSeconds = 0.35f;
 constexpr float kLockedShade = 0.35f;  // a runner not yet bought is drawn this much as bright
 
@@ -87,15 +90,15 @@ CharacterChooseController* BuildRoster(Transform* canvas, UIManager& ui) {
     const TeamData& team = Database::Instance().GetTeamData();
 
     GameObject* stage = GameObject::Create("rosterStage");
-    stage->transform.localPosition = {0, -0.1f, 0};
+    stage->transform.localPosition = {0, kStageTop * 0.5f - 0.05f, 0};
     auto* stageMesh = stage->AddComponent<MeshRenderer>();
     stageMesh->mesh = "cylinder";
-    stageMesh->meshScale = {7.5f, 0.2f, 5.0f};
+    stageMesh->meshScale = {7.5f, kStageTop + 0.1f, 5.0f};
     stageMesh->material()->color = Color::Hex(0xE8D9BF);
     stageMesh->castShadow = false;
 
     GameObject* spot = GameObject::Create("rosterSpotlight");
-    spot->transform.localPosition = {kSlots[0].x, 4.5f, kSlots[0].z - 0.5f};
+    spot->transform.localPosition = {kSlots[0].x, kStageTop + 4.5f, kSlots[0].z - 0.5f};
     spot->transform.localEulerAngles = {80, 0, 0};
     auto* light = spot->AddComponent<Light>();
     light->directional = false;
@@ -117,7 +120,7 @@ CharacterChooseController* BuildRoster(Transform* canvas, UIManager& ui) {
     GameObject::Create("TrainingStaminaController")->AddComponent<TrainingStaminaController>();
 
     GameObject* sparkle = GameObject::Create("gainParticle");
-    sparkle->transform.localPosition = {kSlots[0].x, 1.0f, kSlots[0].z};
+    sparkle->transform.localPosition = {kSlots[0].x, kStageTop + 1.0f, kSlots[0].z};
     auto* particles = sparkle->AddComponent<ParticleSystem>();
     particles->loop = false;
     particles->burstCount = 30;
@@ -134,11 +137,11 @@ CharacterChooseController* BuildRoster(Transform* canvas, UIManager& ui) {
     Bind(right, ui, &UIManager::RightCharacterSwipe);
 
     // The unlock button under the front runner: lock, "UNLOCK", the price with a coin; grey when it cannot be paid.
-    Button* unlock = MakeButton(canvas, "unlockButton", {0, -150}, {400, 124}, "", ButtonStyle::Primary);
+    Button* unlock = MakeButton(canvas, "unlockButton", {0, -336}, {400, 110}, "", ButtonStyle::Primary);
     ui.unlockButton = &unlock->gameObject();
     Bind(unlock, ui, &UIManager::UnlockCharacter);
     // The grey face goes under the labels, so the price stays readable when it cannot be paid.
-    Image* shade = MakeImage(&unlock->transform(), "unlockLockedImage", {0, 0}, {400, 124}, palette::kLocked, "button", 28);
+    Image* shade = MakeImage(&unlock->transform(), "unlockLockedImage", {0, 0}, {400, 110}, palette::kLocked, "button", 28);
     shade->lipColor = palette::kLockedLip;
     shade->lipHeight = 6;
     shade->raycastTarget = false;  // a press still reaches the button (it does nothing without the money)
@@ -151,6 +154,8 @@ CharacterChooseController* BuildRoster(Transform* canvas, UIManager& ui) {
     ui.incrementals.unlockCostText =
         MakeText(&unlock->transform(), "unlockCostText", {30, -24}, {150, 40}, "5000", 34, Color::White(),
                  TextAnchor::MiddleLeft);
+    GameObject* shortOfMoney = &shade->gameObject();
+    menuparts::MarkUnaffordable(ui.incrementals.unlockCostText, [shortOfMoney] { return shortOfMoney->activeSelf(); });
     unlock->gameObject().SetActive(false);
     return roster;
 }

@@ -14,8 +14,8 @@ using namespace platform;
 
 namespace {
 
-// Above the shop card in the scene camera's view (it looks along +z from (0, 3, -8)).
-constexpr Vector3 kPodium{0, 4.9f, 0.4f};
+// Whole between the top bar and the shop card in the scene camera's view (it looks along +z from (0, 3, -8)).
+constexpr Vector3 kPodium{0, 6.0f, 2.5f};
 
 void BuildRunnerModels() {
     GameObject* podium = GameObject::Create("skillPodium");

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "content/lobby/MenuLayout.h"
+#include "content/lobby/MenuPartsKit.h"
 #include "content/lobby/StateMotion.h"
 #include "lobby/UIManager.h"
 #include "platform/SceneData.h"
@@ -41,6 +42,10 @@ SkillRow MakeSkillRow(Transform* panel, int skill, const std::string& unlockName
     row.cost = MakeText(t, costName, {width * 0.5f - 80, 0}, {120, 50}, "0", 34, palette::kTextDark);
     Image* lock = Decor(t, unlockName, {width * 0.5f - 26, 44}, {34, 34}, palette::kLockedLip, "lock");
     row.unlock = &lock->gameObject();
+    // Not pressable while the price shows: the money is short. Once bought, the price gives way to a tick.
+    menuparts::MarkUnaffordable(row.cost, [select = row.select] { return !select->interactable; });
+    Image* tick = Decor(t, "skill" + n + "BoughtTick", {width * 0.5f - 110, 0}, {64, 64}, palette::kSecondary, "tick");
+    menuparts::ShowWhen(&tick->gameObject(), [cost = row.cost] { return !cost->gameObject().activeSelf(); });
     return row;
 }
 
