@@ -460,6 +460,7 @@ Capture DesktopApp::CaptureWindow() {
     g.ui.DrawScene();
     g.overlay.Draw(g.ui);
     if (s.paused) DrawPauseVeil(g.ui);
+    if (s.pointerDrawn) DrawPointer(g.ui);
     g.ui.Flush();
     glFinish();
     Capture c;
