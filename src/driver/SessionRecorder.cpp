@@ -185,9 +185,13 @@ void SessionRecorder::AfterFrame() {
     if (frame_ >= nextCheck_) {
         nextCheck_ += std::lround(kCheckSeconds / step_);
         WriteQuiet();
-        Line("expect scene == \"" + platform::SceneManager::ActiveSceneName() + "\"");
-        Line("expect-hash " + HashText(RecordsHash()));
+        WriteChecks();
     }
+}
+
+void SessionRecorder::WriteChecks() {
+    Line("expect scene == \"" + platform::SceneManager::ActiveSceneName() + "\"");
+    Line("expect-hash " + HashText(RecordsHash()));
 }
 
 void SessionRecorder::Flush() {
@@ -209,6 +213,7 @@ void SessionRecorder::WriteFile() {
 void SessionRecorder::Finish() {
     if (!started_) return;
     WriteQuiet();
+    WriteChecks();  // the state the session ended in, before quitting saves it
     Line("quit");
     Flush();
     if (file_) std::fclose(file_);

@@ -72,6 +72,7 @@ private:
     void WriteQuiet();
     void Event(std::string line);
     void WriteFile();
+    void WriteChecks();
 
     bool started_ = false;
     std::FILE* file_ = nullptr;

@@ -121,7 +121,11 @@ TEST_F(Recorder, WritesOnlyWhatChangedWithQuietFramesCompactedAndTheClockInWritt
               "frames 30\n"
               "clock advance 1.000\n"
               "frames 10\n"
-              "quit\n");
+              "expect scene == \"Test\"\n"  // where the session ended, checked before quitting saves it
+              "expect-hash " +
+                  driver::HashText(driver::RecordsHash()) +
+                  "\n"
+                  "quit\n");
     EXPECT_NE(r.text().find("\n# session: --seed 1\n"), std::string::npos);
 }
 
