@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "ResultsScene.h"
@@ -18,6 +19,18 @@ namespace {
 // Seconds from the scene's load to the end of the leaderboard's run: the podium's delay, 0.5 s, the 40
 // rows at a frame each, and a little more.
 constexpr float kToLeaderboardEnd = 1 + 0.5f + 41.0f / 30 + 0.3f;
+
+// The lowest and highest of `draws` results of `draw`.
+template <class Draw>
+std::pair<int, int> Spread(int draws, Draw draw) {
+    int lowest = INT_MAX, highest = INT_MIN;
+    for (int i = 0; i < draws; ++i) {
+        const int v = draw();
+        lowest = std::min(lowest, v);
+        highest = std::max(highest, v);
+    }
+    return {lowest, highest};
+}
 
 TEST(LeaderboardMoves, RanksMoveByTheirTiersAndEveryBoundOfEachRangeIsReached) {
     struct Case {
@@ -34,12 +47,7 @@ TEST(LeaderboardMoves, RanksMoveByTheirTiersAndEveryBoundOfEachRangeIsReached) {
     platform::Random::InitState(7);
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.rank) + (c.isWin ? " win" : " loss"));
-        int lowest = INT_MAX, highest = INT_MIN;
-        for (int i = 0; i < 2000; ++i) {
-            const int r = LeaderboardManager::RankAfterRace(c.rank, c.isWin);
-            lowest = std::min(lowest, r);
-            highest = std::max(highest, r);
-        }
+        const auto [lowest, highest] = Spread(2000, [&c] { return LeaderboardManager::RankAfterRace(c.rank, c.isWin); });
         EXPECT_EQ(lowest, c.lowest);
         EXPECT_EQ(highest, c.highest);
     }
@@ -56,12 +64,7 @@ TEST(LeaderboardMoves, ScoresRiseAfterAWinAndFallAfterALossButNeverBelowZero) {
     platform::Random::InitState(3);
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.score) + (c.isWin ? " win" : " loss"));
-        int lowest = INT_MAX, highest = INT_MIN;
-        for (int i = 0; i < 4000; ++i) {
-            const int s = LeaderboardManager::ScoreAfterRace(c.score, c.isWin);
-            lowest = std::min(lowest, s);
-            highest = std::max(highest, s);
-        }
+        const auto [lowest, highest] = Spread(4000, [&c] { return LeaderboardManager::ScoreAfterRace(c.score, c.isWin); });
         EXPECT_EQ(lowest, c.lowest);
         EXPECT_EQ(highest, c.highest);
     }
