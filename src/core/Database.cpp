@@ -221,7 +221,7 @@ void Database::CheckUpdate() {
 }
 
 void Database::SaveData() {
-    if (WriteJson(data, saveBuffer_, /*pretty*/ false) > 0) WarnAboutNonFiniteFloats();
+    if (writer_.Write(data, saveBuffer_) > 0) WarnAboutNonFiniteFloats();
     const platform::FileStatus status = Files::WriteFileAtomically(SavePath(), saveBuffer_);
     NoteSave(status, false);
     if (status) unflushed_ = true;
@@ -230,7 +230,7 @@ void Database::SaveData() {
 
 void Database::Checkpoint() {
     lastCheckpoint_ = platform::Time::unscaledTimeAsDouble();
-    if (WriteJson(data, saveBuffer_, /*pretty*/ false) > 0) WarnAboutNonFiniteFloats();
+    if (writer_.Write(data, saveBuffer_) > 0) WarnAboutNonFiniteFloats();
     const platform::FileStatus status = Files::WriteFileAtomically(SavePath(), saveBuffer_, /*durable*/ true);
     NoteSave(status, true);
     if (!status) return;

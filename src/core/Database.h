@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "core/Records.h"
+#include "core/SaveJson.h"
 #include "platform/Files.h"
 #include "platform/Object.h"
 
@@ -109,6 +110,7 @@ private:
     static inline platform::Ref<Database> instance;
     bool initialised_ = false;
     std::string saveBuffer_;               // reused by every save
+    SaveWriter writer_;
     std::set<std::string> warnedFields_;   // non-finite floats already reported
     std::string saveProblem_;              // reported once until it changes or a save succeeds
     std::string checkpointProblem_;

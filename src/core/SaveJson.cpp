@@ -1,6 +1,9 @@
 #include "core/SaveJson.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdio>
+#include <cstdlib>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -753,6 +756,98 @@ bool ReadRecordJson(std::string_view text, R& into, std::vector<std::string>& wa
 }
 
 int WriteJson(const Data& data, std::string& out, bool pretty) { return WriteRecordJson(data, out, pretty); }
+
+namespace {
+
+// Equal as the save file would show them: floats by their bits.
+template <class T>
+bool SameForSave(const T& a, const T& b) {
+    if constexpr (std::is_same_v<T, float>) {
+        return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
+    } else if constexpr (records::List<T>) {
+        if (a.size() != b.size()) return false;
+        for (std::size_t i = 0; i < a.size(); ++i) {
+            if (!SameForSave(a[i], b[i])) return false;
+        }
+        return true;
+    } else if constexpr (records::Record<T>) {
+        bool same = true;
+        // The field list walks one record; the same field of the other sits at the same offset.
+        const char* const base = reinterpret_cast<const char*>(&a);
+        const char* const other = reinterpret_cast<const char*>(&b);
+        T::VisitFields(a, [&](const auto&, const auto& field) {
+            if (!same) return;
+            using F = std::decay_t<decltype(field)>;
+            const auto offset = reinterpret_cast<const char*>(&field) - base;
+            same = SameForSave(field, *reinterpret_cast<const F*>(other + offset));
+        });
+        return same;
+    } else {
+        return a == b;
+    }
+}
+
+}  // namespace
+
+struct SaveWriter::Slot {
+    virtual ~Slot() = default;
+    std::string text;
+    int nonFinite = 0;
+};
+
+namespace {
+template <class R>
+struct RecordSlot : SaveWriter::Slot {
+    R copy;
+    bool written = false;
+};
+}  // namespace
+
+SaveWriter::SaveWriter() {
+    const char* env = std::getenv("STRIDE_CHECK_SAVES");
+    check = env && *env && std::string_view(env) != "0";
+}
+SaveWriter::~SaveWriter() = default;
+
+int SaveWriter::Write(const Data& data, std::string& out) {
+    Sink sink(out);
+    int nonFinite = 0;
+    std::size_t index = 0;
+    sink.Put('{');
+    Data::VisitFields(data, [&]<std::size_t N>(const char (&name)[N], const auto& record) {
+        using R = std::decay_t<decltype(record)>;
+        if (slots_.size() <= index) slots_.push_back(std::make_unique<RecordSlot<R>>());
+        auto& slot = static_cast<RecordSlot<R>&>(*slots_[index]);
+        if (!slot.written || !SameForSave(slot.copy, record)) {
+            slot.nonFinite = WriteRecordJson(record, slot.text, /*pretty*/ false);
+            slot.copy = record;
+            slot.written = true;
+        }
+        if (index > 0) sink.Put(',');
+        ++index;
+        sink.Reserve(N + 2);
+        char*& p = sink.Cursor();
+        *p++ = '"';
+        std::memcpy(p, name, N - 1);
+        p += N - 1;
+        *p++ = '"';
+        *p++ = ':';
+        sink.Put(slot.text.data(), slot.text.size());
+        nonFinite += slot.nonFinite;
+    });
+    sink.Put('}');
+    sink.Finish();
+    if (check) {
+        std::string full;
+        WriteJson(data, full, /*pretty*/ false);
+        if (full != out) {
+            std::fprintf(stderr, "SaveWriter: the kept record texts differ from a full write\nkept: %s\nfull: %s\n",
+                         out.c_str(), full.c_str());
+            std::abort();
+        }
+    }
+    return nonFinite;
+}
 
 bool ReadJson(std::string_view text, Data& into, std::vector<std::string>& warnings, std::string* error) {
     return ReadRecordJson(text, into, warnings, error);

@@ -1,6 +1,7 @@
 // The save file's JSON form: every record as an object keyed by its field names in declared order.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,6 +12,28 @@
 // (indented by 4 spaces, the first-run form). Returns how many floats were not finite; they have no JSON
 // form and are written as null, which the reader turns back into the field's default with a warning.
 int WriteJson(const Data& data, std::string& out, bool pretty);
+
+// WriteJson's compact form, cheaper on a tree that changes a little between saves: each top-level record's
+// text is kept with a copy of the record and written again only when the record differs from the copy
+// (floats compared by their bits, so 0 and -0 differ). Records are changed in place without notice, so the
+// copy is the only proof. With `check` (on when STRIDE_CHECK_SAVES is set: the tests and soak runs), every
+// save is also written in full and a difference aborts the process with both texts.
+class SaveWriter {
+public:
+    SaveWriter();
+    ~SaveWriter();
+    SaveWriter(const SaveWriter&) = delete;
+    SaveWriter& operator=(const SaveWriter&) = delete;
+
+    // Returns how many floats were not finite, as WriteJson.
+    int Write(const Data& data, std::string& out);
+    bool check = false;
+
+    struct Slot;
+
+private:
+    std::vector<std::unique_ptr<Slot>> slots_;  // one per top-level record, in field order
+};
 
 // Reads `text` over `into`: keys present replace values, nested objects are read into the member records,
 // arrays replace lists (element i read over the old element i, new elements over an empty one), absent keys

@@ -1,0 +1,49 @@
+// The writer that keeps each record's text writes what a full write writes, however the records change in
+// place between saves.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <limits>
+
+#include "core/SaveJson.h"
+
+namespace {
+
+TEST(SaveWriter, EveryInPlaceChangeReachesTheNextSave) {
+    // Changes a cache could miss: a float's sign of zero and NaN (equal or unequal by ==), a nested
+    // record in a list, a list's length, a string's bytes, a change undone before the next save.
+    struct Case {
+        const char* what;
+        std::function<void(Data&)> change;
+    };
+    const Case cases[] = {
+        {"zero becomes negative zero", [](Data& d) { d.gameplayData.money = -0.0f; }},
+        {"negative zero back to zero", [](Data& d) { d.gameplayData.money = 0.0f; }},
+        {"a float to NaN", [](Data& d) { d.valuesData.trainingStamina = std::numeric_limits<float>::quiet_NaN(); }},
+        {"NaN stays NaN", [](Data&) {}},
+        {"NaN to a number", [](Data& d) { d.valuesData.trainingStamina = 99.5f; }},
+        {"a bool", [](Data& d) { d.gameSettingsData.noSound = !d.gameSettingsData.noSound; }},
+        {"a runner's nested stat", [](Data& d) { d.teamData.characters[1].stats.speed = d.teamData.characters[0].stats.stamina; }},
+        {"a runner's float", [](Data& d) { d.teamData.characters[2].currentStaminaValue += 0.25f; }},
+        {"a string", [](Data& d) { d.teamData.characters[0].lastStaminaUpgradeTime = "639337014000000000"; }},
+        {"a list grows", [](Data& d) { d.teamData.characters[0].history.push_back({EffortTypes::None, StatTypes::None, 3}); }},
+        {"an element of it", [](Data& d) { d.teamData.characters[0].history.back().raceFinishOrder = 1; }},
+        {"the list shrinks", [](Data& d) { d.teamData.characters[0].history.clear(); }},
+        {"the last record", [](Data& d) { d.tempData.interstitialTimer = 12.5f; }},
+        {"one frame's wear", [](Data& d) { d.offerData.infiniteStaminaTimer -= 1.0f / 30; }},
+    };
+    Data data;
+    SaveWriter writer;
+    writer.check = false;  // this test is the check
+    std::string kept, full;
+    for (const Case& c : cases) {
+        c.change(data);
+        const int keptNonFinite = writer.Write(data, kept);
+        const int fullNonFinite = WriteJson(data, full, /*pretty*/ false);
+        EXPECT_EQ(kept, full) << c.what;
+        EXPECT_EQ(keptNonFinite, fullNonFinite) << c.what;
+    }
+}
+
+}  // namespace
