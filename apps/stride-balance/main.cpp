@@ -26,6 +26,7 @@
 #include "driver/ScriptRunner.h"
 #include "platform/Clock.h"
 #include "platform/Engine.h"
+#include "platform/Files.h"
 #include "platform/Log.h"
 #include "platform/Time.h"
 
@@ -56,11 +57,9 @@ int RunPlayer(const Study& s, int seed, const fs::path& playersDir, int report) 
     std::string error;
     std::unique_ptr<balance::Policy> policy = balance::MakePolicy(s.policy, s.params, error);
     if (!policy) return 2;
-    // Saves stay in memory: a RAM folder of this process, removed at the end.
-    fs::path data = fs::path("/dev/shm") / ("stride-balance-" + std::to_string(getpid()));
-    fs::remove_all(data);
+    // Saves stay in memory, so the disk does not set the pace.
     driver::BootOptions boot;
-    boot.dataDir = data.string();
+    boot.dataDir = platform::Files::kMemoryFolderName;
     boot.seed = static_cast<std::uint64_t>(seed);
     boot.clock = "2026-12-24T09:30:00Z";
     boot.services.remoteConfigDir = s.remoteConfig;
@@ -91,7 +90,6 @@ int RunPlayer(const Study& s, int seed, const fs::path& playersDir, int report) 
         j["adShowing"] = stuck.adShowing;
         WriteText(playersDir / (std::to_string(seed) + ".stuck.json"), j.dump(2) + "\n");
     }
-    fs::remove_all(data);
     return stuck.stuck ? 3 : 0;
 }
 
