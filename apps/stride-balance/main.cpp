@@ -95,11 +95,17 @@ int RunPlayer(const Study& s, int seed, const fs::path& playersDir, int report) 
 
 void Bar(int done, int total, double gameHours, double totalHours, double wall) {
     const int width = 30;
-    double frac = totalHours > 0 ? gameHours / totalHours : 1;
+    double frac = totalHours > 0 ? std::min(1.0, gameHours / totalHours) : 1;
     int fill = static_cast<int>(frac * width);
-    double left = frac > 0.001 ? wall / frac - wall : 0;
-    std::fprintf(stderr, "\r[%-*s] players %d/%d, game hours %.1f/%.1f, %.0f s left   ", width,
-                 std::string(static_cast<std::size_t>(fill), '#').c_str(), done, total, gameHours, totalHours, left);
+    double left = frac > 0.001 ? std::max(0.0, wall / frac - wall) : 0;
+    char line[200];
+    std::snprintf(line, sizeof line, "\r[%-*s] players %d/%d, game hours %.1f/%.1f, %.0f s left   ", width,
+                  std::string(static_cast<std::size_t>(fill), '#').c_str(), done, total, gameHours, totalHours, left);
+    // Drawn again only when it changes, so a log of the terminal stays short.
+    static std::string last;
+    if (last == line) return;
+    last = line;
+    std::fputs(line, stderr);
     std::fflush(stderr);
 }
 
