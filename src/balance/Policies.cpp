@@ -83,24 +83,27 @@ public:
     }
 
 private:
-    // A button that plays a rewarded video; the ad hater never presses one.
-    static bool PlaysVideo(const std::string& w) {
+    // A button that plays a rewarded video; the ad hater never presses one. An upgrade card plays one
+    // while it shows its play badge.
+    static bool PlaysVideo(const Bot& bot, const std::string& w) {
         static const char* kVideo[] = {"autoRunButton", "doubleMoneyButton", "staminaFreezeButton", "treadmillClaimButton",
                                        "openRwButton", "claimButton", "energyDrink"};
         for (const char* v : kVideo)
             if (w == v) return true;
+        for (const char* stat : {"speed", "stamina", "income"})
+            if (w == std::string(stat) + "Button") return bot.Active(std::string(stat) + "RewardedObject");
         return false;
     }
 
-    bool Allowed(const std::string& w) const {
+    bool Allowed(const Bot& bot, const std::string& w) const {
         if (w == "settingsButton" || w == "eventsButton" || w.find("Toggle") != std::string::npos) return false;
-        return rewarded_ || !PlaysVideo(w);
+        return rewarded_ || !PlaysVideo(bot, w);
     }
 
     // A tutorial or pop-up we did not plan for: the first allowed button not tried on this screen yet.
     bool Explore(Bot& bot) {
         for (const std::string& w : bot.ClickableWidgets()) {
-            if (!Allowed(w) || explored_.count(w)) continue;
+            if (!Allowed(bot, w) || explored_.count(w)) continue;
             explored_[w] = true;
             bot.Click(w);
             return true;
@@ -171,15 +174,19 @@ private:
     }
 
     bool BuyCheapestUpgrade(Bot& bot) {
+        // The cards show their prices a moment after the screen opens.
+        if (bot.Now() - sceneSince_ < 1.5) return false;
         std::string best;
         double bestPrice = 0;
         for (const char* stat : {"speed", "stamina", "income"}) {
             std::string button = std::string(stat) + "Button";
             if (!bot.Active(std::string(stat) + "CostObject") || !bot.Clickable(button)) continue;
+            if (!rewarded_ && PlaysVideo(bot, button)) continue;
             std::string Stat(stat);
             Stat[0] = static_cast<char>(Stat[0] - 'a' + 'A');
             double price = Number(bot.TextOf("base" + Stat + "CostText"));
-            if (price < 0 || price > bot.Money()) continue;
+            // The card shows a rounded price; short of the real one by a fraction, a press offers a video.
+            if (price < 0 || price + 1 > bot.Money()) continue;
             if (best.empty() || price < bestPrice) best = button, bestPrice = price;
         }
         if (best.empty()) return false;
