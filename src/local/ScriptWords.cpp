@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "local/FolderRemoteConfig.h"
@@ -20,11 +22,18 @@ namespace local {
 
 namespace {
 
-// Every event-log record since the services were installed, for "expect-log"; at most this many.
+// Every event-log record since the services were installed, for "expect-log": each distinct record once
+// with how often it came, so a long session that repeats itself (a save and a footstep every frame) keeps
+// its memory flat. At most this many distinct records.
 constexpr std::size_t kLogMemoryLimit = 200000;
 struct LogMemory {
-    std::vector<LogRecord> records;
+    std::map<LogRecord, int, bool (*)(const LogRecord&, const LogRecord&)> counts{&Before};
+    bool full = false;
     int sink = 0;
+
+    static bool Before(const LogRecord& a, const LogRecord& b) {
+        return std::tie(a.kind, a.message, a.fields) < std::tie(b.kind, b.message, b.fields);
+    }
 };
 LogMemory& Memory() {
     static LogMemory memory;
@@ -60,10 +69,18 @@ bool Compare(int left, const std::string& op, int right, bool& known) {
 
 void RegisterScriptWords(std::shared_ptr<SimulatedAdNetwork> network, std::shared_ptr<FolderRemoteConfig> remote) {
     LogMemory& memory = Memory();
-    memory.records.clear();
+    memory.counts.clear();
+    memory.full = false;
     if (!memory.sink) {
         memory.sink = platform::Debug::AddSink([](const LogRecord& record) {
-            if (Memory().records.size() < kLogMemoryLimit) Memory().records.push_back(record);
+            LogMemory& m = Memory();
+            if (auto it = m.counts.find(record); it != m.counts.end()) {
+                ++it->second;
+            } else if (m.counts.size() < kLogMemoryLimit) {
+                m.counts.emplace(record, 1);
+            } else {
+                m.full = true;
+            }
         });
     }
 
@@ -152,12 +169,12 @@ void RegisterScriptWords(std::shared_ptr<SimulatedAdNetwork> network, std::share
             const auto wanted = platform::ParseScriptNumber(args[4], {0, kLogMemoryLimit, true}, error);
             if (!wanted) return ScriptCommandResult::Error("expect-log: N: " + error);
             // Past the limit the count would be short: refuse rather than answer wrongly.
-            if (Memory().records.size() >= kLogMemoryLimit)
+            if (Memory().full)
                 return ScriptCommandResult::Error("expect-log: more than " + std::to_string(kLogMemoryLimit) +
-                                                  " records since the boot; too many to count");
+                                                  " different records since the boot; too many to count");
             int count = 0;
-            for (const LogRecord& record : Memory().records)
-                count += record.kind == args[1] && (args[2] == "-" || Contains(record, args[2]));
+            for (const auto& [record, times] : Memory().counts)
+                if (record.kind == args[1] && (args[2] == "-" || Contains(record, args[2]))) count += times;
             bool known;
             const bool holds = Compare(count, args[3], static_cast<int>(*wanted), known);
             if (!known) return ScriptCommandResult::Error("expect-log: unknown comparison " + args[3]);
