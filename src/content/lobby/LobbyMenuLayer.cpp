@@ -40,7 +40,7 @@ void BuildLobbyButtons(Transform* canvas, UIManager& ui) {
     ui.comingSoonProperties.panelInstantiatePos = noticeParent;
     ui.comingSoonProperties.comingSoonPanel = [](Transform* parent) -> GameObject* {
         if (!parent) parent = menu::MainCanvas();
-        Image* card = MakePanel(parent, "comingSoonPanel", {0, 0}, {460, 110}, palette::kPanel, 28);
+        Image* card = MakePanel(parent, "comingSoonPanel", {0, 0}, {460, 110}, Color::White(), 28);  // opaque
         card->raycastTarget = false;
         MakeText(&card->transform(), "comingSoonText", {0, 0}, {420, 80}, "Coming soon!", 44, palette::kTextDark);
         Transform& t = card->transform();

@@ -134,6 +134,8 @@ void BuildTopBar(Transform* canvas, UIManager& ui) {
 void BuildChampionshipTrack(Transform* canvas, UIManager& ui) {
     GameObject* panel = Group(canvas, "arPanel", {0, -212}, {640, 100}, {0.5f, 1});
     ui.arPanel.panel = panel;
+    // The track's title, so the five stages read as the championship they are.
+    MakeText(&panel->transform, "arPanelTitle", {0, 56}, {400, 30}, "CHAMPIONSHIP", 24);
     ui.arPanel.grayCircle = {sprites::kStageGray};
     ui.arPanel.greenCircle = {sprites::kStageGreen};
     ui.arPanel.purpleCircle = {sprites::kStagePurple};

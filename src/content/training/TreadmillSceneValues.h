@@ -64,7 +64,7 @@ constexpr EffectLook kTrainingUp{0, 24, 2.5f, 1, 0.18f};  // a burst of stars
 constexpr EffectLook kAutoRunBurst{0, 36, 3.5f, 0.6f, 0.2f};  // sparks when auto-run begins
 constexpr Color kAutoRunBurstColour = Color::Hex(0xBFE6FF);
 // Beside the runner's head, towards the camera: it rises one unit and fades out under the top widgets.
-constexpr Vector3 kFloatingMoneyAt{0.75f, 1.4f, -0.4f};
+constexpr Vector3 kFloatingMoneyAt{0.1f, 2.1f, -0.4f};  // just above the runner's head
 constexpr float kFloatingMoneySize = 0.3f;
 constexpr Vector3 kWindRootAt{-1.5f, 0, -0.46f};  // the wind swings along the belt, on the camera's side
 constexpr float kBackWindHeight = 1.35f, kFrontWindHeight = 0.8f;
