@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "content/training/TreadmillSceneValues.h"
 #include "core/SaveJson.h"
 #include "core/Database.h"
 #include "platform/Files.h"
@@ -122,7 +123,8 @@ TEST_F(TapMechanic, SprintPaysEveryIntervalWithSoundTextAndSave) {
 
     // The text rises one unit over half the interval and is gone after two thirds of it.
     Advance(0.55f);
-    EXPECT_NEAR(tap->floatingMoneyText->transform().localPosition.y, 1.4f + 1.0f, 1e-3);
+    EXPECT_NEAR(tap->floatingMoneyText->transform().localPosition.y,
+                content::treadmill::values::kFloatingMoneyAt.y + 1.0f, 1e-3);
     Advance(0.2f);
     EXPECT_FALSE(tap->floatingMoneyText->gameObject().activeSelf());
     EXPECT_FLOAT_EQ(tap->floatingMoneyText->color.a, 1);
