@@ -2,6 +2,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <random>
@@ -47,6 +48,15 @@ bool Recording::Start(const std::string& path, const std::string& launchFlags, s
     return true;
 }
 
+Recording::~Recording() {
+    if (driver::CurrentRecorder() == &recorder_) driver::CurrentRecorder() = nullptr;
+}
+
+void Recording::Finish() {
+    recorder_.Finish();
+    if (driver::CurrentRecorder() == &recorder_) driver::CurrentRecorder() = nullptr;
+}
+
 platform::Vector2 Recording::OnPointer(Pointer what, platform::Vector2 canvas) {
     platform::Vector2 p = driver::SessionRecorder::Round(canvas);
     if (what == Pointer::Move) recorder_.PointerMove(p);
@@ -83,6 +93,10 @@ void OnFatalSignal(int sig) {
 void InstallCrashPath(const std::string& path) {
     std::snprintf(gCrashPath, sizeof gCrashPath, "%s", path.c_str());
     for (int sig : {SIGSEGV, SIGABRT, SIGFPE, SIGILL, SIGBUS}) std::signal(sig, OnFatalSignal);
+    // A session that ends without its quit (Xlib exits the process when the display connection breaks).
+    std::atexit([] {
+        if (driver::CurrentRecorder() && driver::CurrentRecorder()->active()) SaveOnCrash();
+    });
     std::set_terminate([] {
         SaveOnCrash();
         std::signal(SIGABRT, SIG_DFL);

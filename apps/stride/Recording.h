@@ -25,7 +25,8 @@ class Recording : public desktop::InputWatcher {
 public:
     // `path` empty: in memory only. False with why when the file cannot be written.
     bool Start(const std::string& path, const std::string& launchFlags, std::string& error);
-    void Finish() { recorder_.Finish(); }
+    ~Recording() override;
+    void Finish();
 
     platform::Vector2 OnPointer(Pointer what, platform::Vector2 canvas) override;
     void OnKey(platform::KeyCode key, bool down) override { recorder_.Key(key, down); }
@@ -38,7 +39,8 @@ private:
     driver::SessionRecorder recorder_;
 };
 
-// On a crash or an uncaught exception: writes the recording to `path`, says where, and dies as before.
+// On a crash, an uncaught exception or an exit from inside a library (the display went away): writes the
+// recording to `path`, says where, and ends as it would have.
 void InstallCrashPath(const std::string& path);
 
 }  // namespace stride
