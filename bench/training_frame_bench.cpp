@@ -40,12 +40,21 @@ const std::string& BenchFolder() {
             std::filesystem::create_directories(dir);
             return std::string(dir);
         }
-        char pattern[] = "/tmp/stride-training-bench-XXXXXX";
-        if (!mkdtemp(pattern)) std::abort();
-        return std::string(pattern);
+        // A RAM folder by default: on the work disk the rename waits for the file system and hides the cost.
+        std::error_code ec;
+        const char* root = std::filesystem::is_directory("/dev/shm", ec) ? "/dev/shm" : "/tmp";
+        std::string pattern = std::string(root) + "/stride-training-bench-XXXXXX";
+        if (!mkdtemp(pattern.data())) std::abort();
+        return pattern;
     }();
     return folder;
 }
+
+// The folder the saves went to, printed with the results.
+const bool kFolderShown = [] {
+    benchmark::AddCustomContext("data folder", BenchFolder());
+    return true;
+}();
 
 // Boots the game into the scene, tuned for a steady measurement, and leaves it running `sprinting` or not.
 void BootScene(bool wholeScene, bool sprinting, bool topTreadmill = false) {
