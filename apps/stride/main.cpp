@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "backends/sdl/DesktopApp.h"
+#include "backends/sdl/SdlMobile.h"
 #include "driver/BootFlags.h"
 #include "driver/EventLog.h"
 #include "driver/GameBoot.h"
@@ -20,6 +21,7 @@
 #include "platform/Files.h"
 #include "platform/ScriptCommands.h"
 #include "platform/Time.h"
+#include "platform/UI.h"
 
 #include "BenchMode.h"
 #include "Gallery.h"
@@ -38,6 +40,18 @@ bool ParseSize(const std::string& text, int& w, int& h) {
     return true;
 }
 
+// "T,R,B,L" in design units, each 0..400.
+bool ParseInsets(const std::string& text, platform::SafeAreaInsets& out) {
+    float v[4];
+    char tail = 0;
+    if (std::sscanf(text.c_str(), "%f,%f,%f,%f%c", &v[0], &v[1], &v[2], &v[3], &tail) != 4) return false;
+    for (float f : v) {
+        if (!(f >= 0 && f <= 400)) return false;
+    }
+    out = {v[0], v[1], v[2], v[3]};
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -45,7 +59,7 @@ int main(int argc, char** argv) {
     CLI::App cli{"stride: the game in a window"};
     driver::BootOptions boot;
     desktop::DesktopOptions window;
-    std::string windowSize, script, events;
+    std::string windowSize, script, events, safeArea;
     int benchFrames = 0;
     bool noVsync = false, noAudio = false;
     const std::size_t beforeBoot = cli.get_options().size();
@@ -62,6 +76,7 @@ int main(int argc, char** argv) {
     cli.add_option("--scene", boot.firstScene, "start in this scene instead of the splash");
     cli.add_option("--bench", benchFrames, "measure this many frames of the first scene, print the timings and quit")
         ->check(CLI::Range(1, 100000));
+    cli.add_option("--safe-area", safeArea, "simulate a phone's notch and home bar: insets T,R,B,L in design units (720x1280)");
     cli.add_flag("--no-vsync", noVsync, "do not wait for the display's refresh");
     cli.add_flag("--gles", window.gles, "draw through OpenGL ES 3.0, as on a phone");
     cli.add_flag("--fast", window.fixedFrames, "step frames as fast as they draw (scripts, screenshots)");
@@ -94,6 +109,18 @@ int main(int argc, char** argv) {
         std::cerr << "stride: --record records the player; a script plays without one\n";
         return 2;
     }
+    if (!safeArea.empty()) {
+        platform::SafeAreaInsets insets;
+        if (!ParseInsets(safeArea, insets)) {
+            std::cerr << "stride: --safe-area wants T,R,B,L in design units 0..400, for example 90,0,60,0 (got \""
+                      << safeArea << "\")\n";
+            return 2;
+        }
+        platform::Canvas::SetSafeArea(insets);
+        window.simulateSafeArea = true;
+    }
+    // A phone has no XDG folders: its files go where the system keeps the app's own.
+    if (boot.dataDir.empty()) boot.dataDir = desktop::DefaultDataFolder(desktop::PlatformHasXdgFolders());
     if (cli.count("--after") && window.screenshotPath.empty()) {
         std::cerr << "stride: --after needs --screenshot FILE\n";
         return 2;

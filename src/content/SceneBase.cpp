@@ -61,6 +61,7 @@ protected:
 
 GameObject* BuildTransitionPanel() {
     GameObject* canvas = MakeCanvas("TransitionCanvas", kTransitionSortingOrder);
+    canvas->GetComponent<Canvas>()->ignoreSafeArea = true;  // covers the whole screen, notch included
     Image* image = MakeImage(&canvas->transform, "TransitionPanel", {0, 0}, {720, 1280}, kPanelColor);
     GameObject* panel = &image->gameObject();
     Stretch(panel);
@@ -95,7 +96,10 @@ void EnsureBannerFrame() {
     GameObject::DontDestroyOnLoad(canvas);
     Image* frame = MakeImage(&canvas->transform, "BannerFrame", {0, kBannerHeight / 2}, {720, kBannerHeight},
                              palette::kPanel, "", 0);
-    frame->gameObject().transform.rect.anchorMin = frame->gameObject().transform.rect.anchorMax = {0.5f, 0};
+    // Across the whole width of the safe area, standing on its bottom edge.
+    frame->gameObject().transform.rect.anchorMin = {0, 0};
+    frame->gameObject().transform.rect.anchorMax = {1, 0};
+    frame->gameObject().transform.rect.sizeDelta = {0, kBannerHeight};
     frame->raycastTarget = false;
     frame->gameObject().SetActive(false);
     ads._frame = frame->gameObject().Handle();

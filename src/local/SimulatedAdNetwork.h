@@ -48,6 +48,7 @@ public:
     bool forcedUnavailableInterstitial() const { return forceNoInterstitial_; }
     Settings& settings() { return settings_; }
     bool initialized() const { return initialized_; }
+    bool paused() const { return paused_; }  // the app is in the background: ads stand still
     const std::string& appKey() const { return appKey_; }
 
     // Advances the network's own clock (real seconds); called every frame by its clock object.

@@ -24,8 +24,13 @@ struct Affine {
 bool IsCanvasRoot(const Transform& t) { return t.gameObject().GetComponent<Canvas>() != nullptr; }
 
 Rect CanvasRect(const Transform& t) {
-    if (auto* c = t.gameObject().GetComponent<Canvas>()) return {0, 0, c->referenceSize.x, c->referenceSize.y};
+    if (auto* c = t.gameObject().GetComponent<Canvas>()) return c->LayoutRect();
     return {0, 0, 720, 1280};
+}
+
+SafeAreaInsets& Insets() {
+    static SafeAreaInsets insets;
+    return insets;
 }
 
 // The rectangle before rotation and scale, in the parent's layout space.
@@ -271,5 +276,22 @@ void EventSystem::Process() {
 }
 
 void EventSystem::Reset() { ES() = EventState{}; }
+
+void Canvas::SetSafeArea(SafeAreaInsets insets) {
+    auto clamp = [](float v) { return std::isfinite(v) ? std::max(v, 0.0f) : 0.0f; };
+    insets = {clamp(insets.top), clamp(insets.right), clamp(insets.bottom), clamp(insets.left)};
+    Insets() = insets;
+}
+
+SafeAreaInsets Canvas::safeArea() { return Insets(); }
+
+Rect Canvas::LayoutRect() const {
+    if (ignoreSafeArea) return {0, 0, referenceSize.x, referenceSize.y};
+    const SafeAreaInsets& in = Insets();
+    // Never less than a tenth of the canvas each way: a wild inset squeezes the UI, it does not flip it.
+    float left = std::min(in.left, referenceSize.x * 0.45f), right = std::min(in.right, referenceSize.x * 0.45f);
+    float bottom = std::min(in.bottom, referenceSize.y * 0.45f), top = std::min(in.top, referenceSize.y * 0.45f);
+    return {left, bottom, referenceSize.x - left - right, referenceSize.y - bottom - top};
+}
 
 }  // namespace platform

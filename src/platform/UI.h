@@ -21,10 +21,23 @@ struct Sprite {
     bool empty() const { return name.empty(); }
 };
 
+// The border of the screen the UI keeps clear (a notch, rounded corners, a home bar), in design units from
+// each edge. The platform sets it; every canvas lays out inside it unless it covers the screen on purpose.
+struct SafeAreaInsets {
+    float top = 0, right = 0, bottom = 0, left = 0;
+};
+
 class Canvas : public Component {
 public:
     int sortingOrder = 0;        // higher draws on top
     Vector2 referenceSize{720, 1280};
+    bool ignoreSafeArea = false; // full-screen covers (the scene transition) reach under the notch too
+
+    // Negative or non-finite insets count as none; a canvas keeps at least a tenth of its size each way.
+    static void SetSafeArea(SafeAreaInsets insets);
+    static SafeAreaInsets safeArea();
+    // The rectangle the canvas's children lay out in: the reference size less the safe area.
+    Rect LayoutRect() const;
 };
 
 // Fades and blocks a whole subtree.

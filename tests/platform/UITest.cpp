@@ -1,6 +1,8 @@
 // Layout, hit testing in draw order, clicks, sliders.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "platform/Engine.h"
 #include "platform/Input.h"
 #include "platform/UI.h"
@@ -114,4 +116,53 @@ TEST_F(UI, SliderClampsAndStretchesItsFill) {
     EXPECT_FLOAT_EQ(slider->value(), 105);
     slider->SetValue(52.5f);
     EXPECT_FLOAT_EQ(WorldRect(fill->transform()).width, 200);
+}
+
+// A phone's notch and home bar: canvases lay out inside the platform's insets, full-screen covers do not.
+TEST_F(UI, CanvasesLayOutInsideTheSafeArea) {
+    struct Case {
+        const char* what;
+        SafeAreaInsets insets;
+        Rect want;  // the canvas's layout rectangle
+    };
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const Case cases[] = {
+        {"none", {}, {0, 0, 720, 1280}},
+        {"notch and home bar", {100, 20, 80, 30}, {30, 80, 670, 1100}},
+        {"negative and non-finite insets count as none", {-50, nan, 40, -1}, {0, 40, 720, 1240}},
+        {"a wild inset leaves a tenth of the canvas", {5000, 0, 5000, 0}, {0, 576, 720, 128}},
+    };
+    GameObject* bar = GameObject::CreateUI("topBar", &canvas->transform);
+    bar->transform.rect.anchorMin = bar->transform.rect.anchorMax = bar->transform.rect.pivot = {0.5f, 1};
+    bar->transform.rect.sizeDelta = {300, 80};
+    bar->transform.localPosition = {0, -20, 0};
+    GameObject* cover = GameObject::Create("cover");
+    cover->transform.isRect = true;
+    cover->AddComponent<Canvas>()->ignoreSafeArea = true;
+    GameObject* veil = GameObject::CreateUI("veil", &cover->transform);
+    veil->transform.rect.anchorMin = {0, 0};
+    veil->transform.rect.anchorMax = {1, 1};
+    veil->transform.rect.sizeDelta = {0, 0};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Canvas::SetSafeArea(c.insets);
+        Rect r = canvas->GetComponent<Canvas>()->LayoutRect();
+        EXPECT_FLOAT_EQ(r.x, c.want.x);
+        EXPECT_FLOAT_EQ(r.y, c.want.y);
+        EXPECT_FLOAT_EQ(r.width, c.want.width);
+        EXPECT_FLOAT_EQ(r.height, c.want.height);
+        // A widget anchored to the top follows the inset down, centred in what is left.
+        Rect b = WorldRect(bar->transform);
+        EXPECT_FLOAT_EQ(b.y + b.height, c.want.y + c.want.height - 20);
+        EXPECT_FLOAT_EQ(b.x + b.width / 2, c.want.x + c.want.width / 2);
+        Rect v = WorldRect(veil->transform);
+        EXPECT_FLOAT_EQ(v.width, 720);
+        EXPECT_FLOAT_EQ(v.height, 1280);
+    }
+    // The pointer finds the widget where it is drawn.
+    Canvas::SetSafeArea({100, 0, 0, 0});
+    bar->AddComponent<Image>();
+    EXPECT_NE(EventSystem::Raycast({360, 1280 - 100 - 60}), nullptr);
+    EXPECT_EQ(EventSystem::Raycast({360, 1280 - 60}), nullptr);
+    Canvas::SetSafeArea({});
 }

@@ -10,6 +10,7 @@
 #include "platform/Clock.h"
 #include "platform/Engine.h"
 #include "platform/Files.h"
+#include "platform/UI.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/Time.h"
@@ -48,6 +49,7 @@ void ResetProcessState(const std::string& dataFolder) {
     Files::SetPersistentDataPath(dataFolder);
     Files::SetDevice(nullptr);  // the real file system
     Files::SetReadLimit(Files::kDefaultReadLimit);
+    Canvas::SetSafeArea({});  // a phone's notch is the platform's, not a test's leftover
 
     // What a boot with the default options would set.
     const driver::BootOptions boot;

@@ -17,6 +17,7 @@
 #include "backends/sdl/GlHelpers.h"
 #include "backends/sdl/SceneRenderer.h"
 #include "backends/sdl/Screenshot.h"
+#include "backends/sdl/SdlMobile.h"
 #include "backends/sdl/SdlAudioDevice.h"
 #include "backends/sdl/SpriteAtlas.h"
 #include "backends/sdl/UiRenderer.h"
@@ -129,8 +130,9 @@ struct DesktopApp::State {
     InputWatcher* watcher = nullptr;
     bool pointerDrawn = false;
     bool pointerDown = false;
-    SDL_FingerID finger = 0;
-    bool fingerDown = false;
+    PointerSources pointers;
+    Vector2 lastPointer{};
+    bool quitSent = false;
     FrameTiming timing;
     double firstFrame = -1;
     SteadyClock::time_point lastPace = SteadyClock::now();
@@ -178,6 +180,46 @@ struct DesktopApp::State {
         if (watcher) watcher->OnKey(key, down);
         if (down) Input::FeedKeyDown(key);
         else Input::FeedKeyUp(key);
+    }
+    void RoutePointer(const SDL_Event& e) {
+        int ww = 1, wh = 1;
+        SDL_GetWindowSize(window, &ww, &wh);
+        PointerSources::Action a = pointers.Route(e, ww, wh);
+        if (a.kind == PointerSources::Kind::None) return;
+        lastPointer = ToCanvas(a.x, a.y);
+        if (a.kind == PointerSources::Kind::Down) PointerDown(lastPointer);
+        else if (a.kind == PointerSources::Kind::Move) PointerMove(lastPointer);
+        else PointerUp(lastPointer);
+    }
+    void Quit() {
+        if (quitSent) return;
+        quitSent = true;
+        Engine::Instance().ApplicationQuit();
+    }
+    void OnLifeStep(LifeStep step) {
+        switch (step) {
+            case LifeStep::Background:
+                // A finger on the glass as the app leaves sends no release; the hold ends here.
+                if (pointers.pressed()) {
+                    pointers.Cancel();
+                    PointerUp(lastPointer);
+                }
+                SetPaused(true);
+                break;
+            case LifeStep::LowMemory:
+                // In the foreground the game goes on after saving; in the background it has saved already.
+                if (!paused) {
+                    Engine::Instance().ApplicationPause(true);
+                    Engine::Instance().ApplicationPause(false);
+                }
+                break;
+            case LifeStep::Foreground: SetPaused(false); break;
+            case LifeStep::Terminate:
+                Quit();
+                closed = true;
+                break;
+            case LifeStep::None: break;
+        }
     }
     void SetPaused(bool value) {
         if (paused == value) return;
@@ -321,39 +363,20 @@ bool DesktopApp::PollEvents() {
                 }
                 break;
             case SDL_MOUSEBUTTONDOWN:
-                if (s.playerInput && e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
-                    s.PointerDown(s.ToCanvas(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
-                break;
             case SDL_MOUSEBUTTONUP:
-                if (s.playerInput && e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
-                    s.PointerUp(s.ToCanvas(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
-                break;
             case SDL_MOUSEMOTION:
-                if (s.playerInput && e.motion.which != SDL_TOUCH_MOUSEID)
-                    s.PointerMove(s.ToCanvas(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
-                break;
             case SDL_FINGERDOWN:
             case SDL_FINGERMOTION:
-            case SDL_FINGERUP: {
-                if (!s.playerInput) break;
-                // The first finger is the pointer; others are ignored until it lifts.
-                int ww = 1, wh = 1;
-                SDL_GetWindowSize(s.window, &ww, &wh);
-                Vector2 p = s.ToCanvas(e.tfinger.x * static_cast<float>(ww), e.tfinger.y * static_cast<float>(wh));
-                if (e.type == SDL_FINGERDOWN && !s.fingerDown) {
-                    s.fingerDown = true;
-                    s.finger = e.tfinger.fingerId;
-                    s.PointerDown(p);
-                } else if (s.fingerDown && e.tfinger.fingerId == s.finger) {
-                    if (e.type == SDL_FINGERMOTION) {
-                        s.PointerMove(p);
-                    } else {
-                        s.fingerDown = false;
-                        s.PointerUp(p);
-                    }
-                }
+            case SDL_FINGERUP:
+                if (s.playerInput) s.RoutePointer(e);
                 break;
-            }
+            case SDL_APP_WILLENTERBACKGROUND:
+            case SDL_APP_DIDENTERBACKGROUND:
+            case SDL_APP_LOWMEMORY:
+            case SDL_APP_DIDENTERFOREGROUND:
+            case SDL_APP_TERMINATING:
+                s.OnLifeStep(LifeStepOf(e));
+                break;
             case SDL_KEYDOWN: {
                 SDL_Keycode k = e.key.keysym.sym;
                 if ((k == SDLK_RETURN || k == SDLK_KP_ENTER) && (e.key.keysym.mod & KMOD_ALT)) {
@@ -434,6 +457,7 @@ void DesktopApp::DrawAndPresent(float dt, bool waitForGpu) {
     if (s.paused) DrawPauseVeil(g.ui);
     if (s.pointerDrawn) DrawPointer(g.ui);
     g.ui.Flush();
+    if (s.options.simulateSafeArea) DrawSafeAreaMask(s.viewport, Canvas::safeArea());
     if (waitForGpu) glFinish();
     s.timing.renderMs = Ms(SteadyClock::now() - t0);
     SDL_GL_SwapWindow(s.window);
@@ -462,6 +486,7 @@ Capture DesktopApp::CaptureWindow() {
     if (s.paused) DrawPauseVeil(g.ui);
     if (s.pointerDrawn) DrawPointer(g.ui);
     g.ui.Flush();
+    if (s.options.simulateSafeArea) DrawSafeAreaMask(s.viewport, Canvas::safeArea());
     glFinish();
     Capture c;
     c.width = s.drawableW;
@@ -530,11 +555,11 @@ int DesktopApp::Run() {
         DrawAndPresent(logicRuns ? drawDt : 0);
         if (shot && gameSeconds + 1e-4 >= s.options.screenshotAfter) {
             bool ok = SaveScreenshot(s.options.screenshotPath);
-            Engine::Instance().ApplicationQuit();
+            s.Quit();
             return ok ? 0 : 1;
         }
     }
-    Engine::Instance().ApplicationQuit();
+    s.Quit();
     return 0;
 }
 

@@ -48,6 +48,9 @@ struct DesktopOptions {
     int samples = -1;             // multisampling of the 3D pass (0: none)
     float renderScale = -1;       // 3D pass resolution as a share of the window's (0.25 .. 1)
     std::string screenshotDir;    // F12 writes here; empty: <data folder>/screenshots
+    // --safe-area: a phone's notch and home bar on the desktop; the insets are drawn over the window's
+    // border (the UI lays out inside them wherever they come from).
+    bool simulateSafeArea = false;
 };
 
 // A picture of the window: RGBA8 rows from the top, and where the 9:16 game area sits in it.

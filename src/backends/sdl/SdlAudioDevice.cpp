@@ -164,4 +164,6 @@ void SdlAudioDevice::SetSuspended(bool suspended) {
     if (device_) SDL_PauseAudioDevice(device_, suspended ? 1 : 0);
 }
 
+bool SdlAudioDevice::suspended() const { return device_ && SDL_GetAudioDeviceStatus(device_) == SDL_AUDIO_PAUSED; }
+
 }  // namespace desktop

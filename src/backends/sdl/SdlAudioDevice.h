@@ -27,6 +27,7 @@ public:
     void SetPaused(bool paused) override;
     // The app went to the background: silence the device (separate from the game's audio pause).
     void SetSuspended(bool suspended);
+    bool suspended() const;
 
     int sampleRate() const { return rate_; }
     // Mixes `frames` stereo frames into `out` (interleaved); public for tests.

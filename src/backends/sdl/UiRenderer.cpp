@@ -315,7 +315,10 @@ UiRenderer::Fill UiRenderer::FillFor(const Image& image) {
 }
 
 Vector2 UiRenderer::LayoutSize(const Transform& t) const {
-    if (auto* c = t.gameObject().GetComponent<Canvas>()) return c->referenceSize;
+    if (auto* c = t.gameObject().GetComponent<Canvas>()) {
+        Rect r = c->LayoutRect();
+        return {r.width, r.height};
+    }
     if (!t.parent() || !t.parent()->isRect) return {720, 1280};
     Vector2 p = LayoutSize(*t.parent());
     const RectLayout& r = t.rect;
