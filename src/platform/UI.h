@@ -70,6 +70,8 @@ public:
     float cornerRadius = 0;         // design units; rounded rectangles for code-drawn panels and buttons
     Color lipColor = Color::Clear();  // darker bottom edge of chunky buttons (alpha 0: none)
     float lipHeight = 0;
+    // A running boost keeps its button out of reach but must still read as on, not as locked.
+    bool greyWhenDisabled = true;
 };
 
 enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };

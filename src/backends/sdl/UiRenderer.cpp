@@ -545,7 +545,7 @@ void UiRenderer::DrawScene() {
                         bool lip = img->lipHeight > 0 && img->lipColor.a >= 0.6f;
                         pressDepth = lip ? img->lipHeight * 0.65f : 2.0f;
                     } else if (st == SelectableState::Disabled) {
-                        disabled = true;
+                        disabled = img->greyWhenDisabled;
                     }
                 }
                 DrawImage(*img, q, w, h, alpha, tint, pressDepth, disabled);

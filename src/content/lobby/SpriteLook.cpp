@@ -9,6 +9,7 @@ void SpriteLook::LateUpdate() {
     if (it == looks.end()) return;
     image->color = it->second.face;
     image->lipColor = it->second.lip;
+    image->greyWhenDisabled = it->second.greyWhenDisabled;
 }
 
 }  // namespace content

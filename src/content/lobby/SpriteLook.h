@@ -14,6 +14,7 @@ public:
     struct Look {
         platform::Color face;
         platform::Color lip;
+        bool greyWhenDisabled = true;  // false: the picture stays lit while the button is out of reach
     };
     std::map<std::string, Look> looks;  // by sprite name
 

@@ -48,7 +48,7 @@ CardWidgets MakeCard(Transform* parent, const std::string& stat, const std::stri
     auto* look = c.button->gameObject().AddComponent<SpriteLook>();
     look->looks[sprites::kUpgradeNormal] = {palette::kSecondary, palette::kSecondaryLip};
     look->looks[sprites::kUpgradeRewarded] = {palette::kAdOffer, palette::kAdOfferLip};
-    look->looks[sprites::kUpgradeBoost] = {kBoostFace, kBoostLip};
+    look->looks[sprites::kUpgradeBoost] = {kBoostFace, kBoostLip, /*greyWhenDisabled*/ false};
     Transform* card = &c.button->transform();
 
     MakeText(card, stat + "Title", {0, 84}, {196, 36}, title, 28);
