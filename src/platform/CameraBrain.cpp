@@ -7,6 +7,7 @@
 #include <set>
 #include <string>
 
+#include "platform/Engine.h"
 #include "platform/SceneData.h"
 #include "platform/ScriptProbes.h"
 
@@ -154,7 +155,9 @@ void CameraBrain::Step(float dt) {
     ++tick_;
     VirtualCamera* best = nullptr;
     std::set<const VirtualCamera*> present;
-    for (VirtualCamera* c : FindObjectsOfType<VirtualCamera>()) {
+    // A copy: nothing below enables cameras, but the list must not move under the loop if it did.
+    const std::vector<VirtualCamera*> cameras = Engine::Instance().cameras();
+    for (VirtualCamera* c : cameras) {
         if (!c->isActiveAndEnabled()) continue;
         present.insert(c);
         Seen& seen = activatedAt_[c];

@@ -362,6 +362,17 @@ void Engine::AddCollider(Collider* c) {
 }
 void Engine::RemoveCollider(Collider* c) { std::erase(colliders_, c); }
 
+void Engine::AddCamera(VirtualCamera* c) {
+    if (std::find(cameras_.begin(), cameras_.end(), c) != cameras_.end()) return;
+    const auto at = std::lower_bound(cameras_.begin(), cameras_.end(), c, [](const Component* a, const Component* b) {
+        const std::uint64_t ao = a->owner_->order_, bo = b->owner_->order_;
+        return ao != bo ? ao < bo : a->order_ < b->order_;
+    });
+    cameras_.insert(at, c);
+}
+
+void Engine::RemoveCamera(VirtualCamera* c) { std::erase(cameras_, c); }
+
 void Engine::ScheduleInvoke(Component& owner, HandlerKey key, std::function<void()> call, float delay, float interval) {
     auto inv = std::make_unique<Invocation>();
     inv->owner = owner.weak_from_this();
@@ -625,6 +636,7 @@ void Engine::Reset() {
     pendingActivation_.clear();
     pendingStarts_.clear();
     colliders_.clear();
+    cameras_.clear();
     delayedDestroys_.clear();
     contacts_.clear();
     updates_.items.clear();

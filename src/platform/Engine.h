@@ -13,6 +13,8 @@
 
 namespace platform {
 
+class VirtualCamera;
+
 // What a scene builder receives: the scene's name, so one builder can serve several scenes.
 struct SceneContext {
     std::string name;
@@ -58,6 +60,10 @@ public:
     void MarkDestroyed(Component& component);
     void AfterAttach(GameObject& object, Component& component);
     void AddCollider(Collider* c);
+    // Enabled virtual cameras, by (object order, attach order), so the camera brain needs no scene walk.
+    void AddCamera(VirtualCamera* c);
+    void RemoveCamera(VirtualCamera* c);
+    const std::vector<VirtualCamera*>& cameras() const { return cameras_; }
     void RemoveCollider(Collider* c);
     const std::vector<std::shared_ptr<GameObject>>& objects() const { return objects_; }
     int StartRoutine(Component& owner, Routine routine);
@@ -112,6 +118,7 @@ private:
     std::vector<std::shared_ptr<GameObject>> objects_;
     std::vector<std::weak_ptr<Component>> pendingStarts_;  // live components whose Start has not run
     std::vector<Collider*> colliders_;                     // enabled trigger volumes and boxes
+    std::vector<VirtualCamera*> cameras_;                  // enabled virtual cameras, in update order
     std::vector<std::unique_ptr<RoutineRunner>> routines_;
     std::vector<std::unique_ptr<Invocation>> invokes_;
     std::vector<GameObject*> pendingActivation_;

@@ -137,6 +137,8 @@ float TargetGroup::Radius() const {
 // ----- physics -------------------------------------------------------------------------------------
 
 void Collider::OnEnable() { Engine::Instance().AddCollider(this); }
+void VirtualCamera::OnEnable() { Engine::Instance().AddCamera(this); }
+void VirtualCamera::OnDisable() { Engine::Instance().RemoveCamera(this); }
 void Collider::OnDisable() { Engine::Instance().RemoveCollider(this); }
 
 bool Collider::Overlaps(const Collider& o) const {

@@ -193,6 +193,10 @@ public:
     bool hasNoise = false;
     CameraNoise noise;
     float blendTime = 1;            // seconds of the blend when this camera becomes live
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
 };
 
 // Objects framed together by a camera; a member's weight (0..) sets its pull on the centre and, relative
