@@ -4,6 +4,7 @@
 #include <string>
 
 #include "content/lobby/MenuLayout.h"
+#include "core/Database.h"
 #include "content/lobby/SpriteLook.h"
 #include "content/lobby/StateMotion.h"
 #include "lobby/UIManager.h"
@@ -20,6 +21,24 @@ constexpr float kCardSpacing = 228;
 constexpr Color kPriceBG{0.10f, 0.30f, 0.17f, 0.55f};
 constexpr Color kBoostFace = palette::kPrimary;
 constexpr Color kBoostLip = palette::kPrimaryLip;
+
+// Shows the "AD USED" badge on a card's lock while that stat's rewarded upgrade has been taken, so the
+// player sees why the card offers no video any more.
+class AdUsedMarker : public Component {
+public:
+    int stat = 0;  // 0 speed, 1 stamina, 2 income
+    GameObject* badge = nullptr;
+
+protected:
+    void LateUpdate() override {
+        if (!badge) return;
+        const RewardedData& rewarded = Database::Instance().GetRewardedData();
+        const bool taken = stat == 0   ? rewarded.playerIncSpeedWatchRewarded
+                           : stat == 1 ? rewarded.playerIncStaminaWatchRewarded
+                                       : rewarded.playerIncIncomeWatchRewarded;
+        if (badge->activeSelf() != taken) badge->SetActive(taken);
+    }
+};
 
 struct CardWidgets {
     Button* button;
@@ -87,7 +106,15 @@ CardWidgets MakeCard(Transform* parent, const std::string& stat, const std::stri
     // so it still shows when the card itself is hidden; it lets presses through to the card.
     Image* unlock = Decor(parent, stat + "ButtonUnlock", {x, 0}, kCardSize, Color(0.42f, 0.45f, 0.50f, 0.55f),
                           "button", 28);
-    Decor(&unlock->transform(), stat + "ButtonUnlockIcon", {76, 82}, {40, 40}, Color::White(), "lock");
+    // In the corner, clear of the title.
+    Decor(&unlock->transform(), stat + "ButtonUnlockIcon", {88, 98}, {34, 34}, Color::White(), "lock");
+    Image* adUsed = Decor(&unlock->transform(), stat + "AdUsedBadge", {0, -16}, {150, 36}, palette::kTextDark, "track", 18);
+    Decor(&adUsed->transform(), stat + "AdUsedClock", {-52, 0}, {26, 26}, Color::White(), "clock", 13);
+    MakeText(&adUsed->transform(), stat + "AdUsedText", {14, 0}, {104, 32}, "AD USED", 22);
+    adUsed->gameObject().SetActive(false);
+    auto* marker = unlock->gameObject().AddComponent<AdUsedMarker>();
+    marker->stat = stat == "speed" ? 0 : stat == "stamina" ? 1 : 2;
+    marker->badge = &adUsed->gameObject();
     c.unlock = &unlock->gameObject();
     return c;
 }
