@@ -1,6 +1,5 @@
 #include "race/RaceEffectsProbes.h"
 
-#include <charconv>
 #include <string>
 
 #include "platform/Audio.h"
@@ -14,12 +13,6 @@ namespace {
 platform::Ref<FinishRopeController>& Shown() {
     static platform::Ref<FinishRopeController> tape;
     return tape;
-}
-
-std::string Number(double v) {
-    char buffer[32];
-    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, v);
-    return ec == std::errc() ? std::string(buffer, end) : std::string("nan");
 }
 
 std::string BrokenSegment() {
@@ -45,11 +38,11 @@ void RegisterEffectsProbes() {
     });
     ScriptProbes::Register("race.timeScale", [](const std::string& path) -> std::optional<std::string> {
         if (path != "race.timeScale") return std::nullopt;
-        return Number(platform::Time::timeScale());
+        return ScriptProbes::Number(platform::Time::timeScale());
     });
     ScriptProbes::Register("race.volume", [](const std::string& path) -> std::optional<std::string> {
         if (path != "race.volume") return std::nullopt;
-        return Number(platform::AudioListener::volume());
+        return ScriptProbes::Number(platform::AudioListener::volume());
     });
 }
 
