@@ -44,6 +44,7 @@ struct Study {
     int jobs = 0;
     int shardK = 1, shardN = 1;
     bool plots = true;
+    bool scripts = false;  // each session as a driver script, and the save it left
 };
 
 bool WriteText(const fs::path& path, const std::string& text) {
@@ -64,11 +65,16 @@ int RunPlayer(const Study& s, int seed, const fs::path& playersDir, int report) 
     boot.clock = "2026-12-24T09:30:00Z";
     boot.services.remoteConfigDir = s.remoteConfig;
     boot.services.analyticsFile = false;
+    // The session line of the script: what stride-sim needs to boot the same game (its data folder is
+    // the replay's own).
+    std::string flags = "--seed " + std::to_string(seed) + " --clock " + *boot.clock + " --no-analytics-file";
+    if (!s.remoteConfig.empty()) flags += " --remote-config \"" + fs::absolute(s.remoteConfig).string() + "\"";
     platform::Application::SetHeadless(true);
     platform::Debug::SetQuiet(true);
     driver::BootGame(boot);
     driver::GameSession session(30);
-    balance::Bot bot(session, *policy);
+    const fs::path base = playersDir / std::to_string(seed);
+    balance::Bot bot(session, *policy, flags, s.scripts ? base.string() + ".stride" : std::string());
     std::ostringstream timeline;
     double lastSent = -1e9;
     balance::StuckReport stuck = bot.Play(s.hours * 3600, timeline, [&](double t) {
@@ -77,7 +83,10 @@ int RunPlayer(const Study& s, int seed, const fs::path& playersDir, int report) 
         std::string line = std::to_string(seed) + " " + std::to_string(t) + "\n";
         if (write(report, line.data(), line.size()) < 0) return;
     });
+    bot.Quit();
     WriteText(playersDir / (std::to_string(seed) + ".jsonl"), timeline.str());
+    if (s.scripts && !driver::DumpSave(base.string() + ".Database.txt", error))
+        std::fprintf(stderr, "\nstride-balance: player %d: %s\n", seed, error.c_str());
     if (stuck.stuck) {
         nlohmann::ordered_json j;
         j["seed"] = seed;
@@ -250,6 +259,9 @@ int main(int argc, char** argv) {
     app.add_option("--jobs", s.jobs, "processes at once (default: the machine's cores)")->check(CLI::Range(1, 4096));
     app.add_option("--shard", shard, "K/N: run the K-th of N slices of the players");
     app.add_flag("!--no-plots", s.plots, "skip the plots");
+    app.add_flag("--scripts", s.scripts,
+                 "also write each session as a driver script, players/SEED.stride, and the save it left, "
+                 "players/SEED.Database.txt (stride-sim --script replays it)");
     CLI::App* merge = app.add_subcommand("merge", "combine shard outputs: merge OUT DIR...");
     std::vector<std::string> mergeDirs;
     merge->add_flag("!--no-plots", s.plots, "skip the plots");

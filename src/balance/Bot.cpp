@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 #include "platform/Clock.h"
 #include "platform/Engine.h"
+#include "platform/Log.h"
 #include "platform/Time.h"
 #include "platform/UI.h"
 #include "platform/sdk/AdNetwork.h"
@@ -33,13 +34,29 @@ bool IsRace(const std::string& scene) { return scene.rfind("Race_", 0) == 0; }
 bool IsResults(const std::string& scene) { return scene.rfind("WinScene", 0) == 0; }
 }  // namespace
 
-Bot::Bot(driver::GameSession& session, Policy& policy) : session_(session), policy_(policy) {
+Bot::Bot(driver::GameSession& session, Policy& policy, const std::string& launchFlags, const std::string& scriptPath)
+    : session_(session), policy_(policy) {
     const float dt = session_.step();
+    // The recorder moves the fixed wall clock with game time, by the steps it writes down, so a replay
+    // reads the same clock on the same frames.
+    recorder_.UseRealTime([this] { return gameSeconds_; });
+    std::string error;
+    if (!recorder_.Start(scriptPath, launchFlags, dt, error, "A bot's session (" + policy_.name() + ")")) platform::Debug::LogWarning("Bot: " + error);
+    session_.recorder = &recorder_;
     session_.stepFrame = [this, dt](float) {
         platform::Engine::Instance().Step(dt);
-        platform::Clock::Advance(dt);
         Frame();
     };
+}
+
+Bot::~Bot() {
+    if (session_.recorder == &recorder_) session_.recorder = nullptr;
+}
+
+void Bot::Quit() {
+    recorder_.Finish();
+    session_.recorder = nullptr;
+    session_.Quit();
 }
 
 void Bot::Frame() {
@@ -83,6 +100,7 @@ bool Bot::WatchAd() {
         ++tally_.adsClosedByHand;
         tried_.push_back(Scene() + ":ad close");
         if (tried_.size() > kTriedKept) tried_.erase(tried_.begin());
+        recorder_.AdClosed();
         ads->PressClose();
         Wait(session_.step());
     } else {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "driver/ScriptRunner.h"
+#include "driver/SessionRecorder.h"
 
 namespace balance {
 
@@ -49,7 +50,11 @@ struct StuckReport {
 
 class Bot {
 public:
-    Bot(driver::GameSession& session, Policy& policy);
+    // Every session is written down as a driver script (`launchFlags` its session line, `scriptPath` where
+    // it goes; empty: memory only), so the wall clock moves the same way whether it is kept or not.
+    Bot(driver::GameSession& session, Policy& policy, const std::string& launchFlags = {},
+        const std::string& scriptPath = {});
+    ~Bot();
 
     // Plays until `seconds` of game time have passed or the bot is stuck; a timeline line every game minute.
     StuckReport Play(double seconds, std::ostream& timeline, const std::function<void(double)>& progress = {});
@@ -71,6 +76,9 @@ public:
     double Now() const { return gameSeconds_; }
 
     const Tally& tally() const { return tally_; }
+    // The last checks and `quit` into the script, then the game quits (and saves).
+    void Quit();
+    const std::string& script() const { return recorder_.text(); }
 
 private:
     void Frame();
@@ -80,6 +88,7 @@ private:
 
     driver::GameSession& session_;
     Policy& policy_;
+    driver::SessionRecorder recorder_;
     double gameSeconds_ = 0;
     bool holding_ = false;
     bool adShowing_ = false;

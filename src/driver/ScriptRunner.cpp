@@ -132,7 +132,9 @@ GameSession::GameSession(int fps) : step_(1.0f / static_cast<float>(fps > 0 ? fp
 
 void GameSession::Frames(int n) {
     for (int i = 0; i < n && !quit_; ++i) {
+        if (recorder) recorder->BeforeFrame();
         stepFrame(step_);
+        if (recorder) recorder->AfterFrame();
         if (platform::Application::quitRequested()) quit_ = true;
     }
 }
@@ -142,12 +144,28 @@ void GameSession::Advance(float seconds) {
     Frames(static_cast<int>(std::ceil(seconds / step_ - 1e-3)));
 }
 
+void GameSession::FeedDown(platform::Vector2 p) {
+    if (recorder) recorder->PointerDown(p);
+    Input::FeedPointerDown(p);
+}
+void GameSession::FeedUp(platform::Vector2 p) {
+    if (recorder) recorder->PointerUp(p);
+    Input::FeedPointerUp(p);
+}
+void GameSession::FeedMove(platform::Vector2 p) {
+    if (recorder) {
+        p = SessionRecorder::Round(p);
+        recorder->PointerMove(p);
+    }
+    Input::FeedPointerMove(p);
+}
+
 void GameSession::Press() {
-    Input::FeedPointerDown(pointer_);
+    FeedDown(pointer_);
     Frames(1);
 }
 void GameSession::Release() {
-    Input::FeedPointerUp(pointer_);
+    FeedUp(pointer_);
     Frames(1);
 }
 void GameSession::Tap() {
@@ -155,18 +173,20 @@ void GameSession::Tap() {
     Release();
 }
 void GameSession::Hold(float seconds) {
-    Input::FeedPointerDown(pointer_);
+    FeedDown(pointer_);
     int frames = std::max(1, static_cast<int>(std::ceil(seconds / step_ - 1e-3)));
     Frames(frames);
     Release();
 }
 void GameSession::PointerAt(float x, float y) {
-    pointer_ = {x, y};
-    Input::FeedPointerMove(pointer_);
+    pointer_ = recorder ? SessionRecorder::Round({x, y}) : platform::Vector2{x, y};
+    FeedMove(pointer_);
 }
 void GameSession::Key(platform::KeyCode key) {
+    if (recorder) recorder->Key(key, true);
     Input::FeedKeyDown(key);
     Frames(1);
+    if (recorder) recorder->Key(key, false);
     Input::FeedKeyUp(key);
 }
 
@@ -217,13 +237,19 @@ bool GameSession::KeysAndClick(const std::vector<platform::KeyCode>& keys, const
     platform::Vector2 centre;
     if (widget && !ClickTarget(*widget, centre, error)) return false;
     platform::Vector2 old = pointer_;
-    for (platform::KeyCode k : keys) Input::FeedKeyDown(k);
+    for (platform::KeyCode k : keys) {
+        if (recorder) recorder->Key(k, true);
+        Input::FeedKeyDown(k);
+    }
     if (widget) {
         PointerAt(centre.x, centre.y);
-        Input::FeedPointerDown(pointer_);
+        FeedDown(pointer_);
     }
     Frames(1);
-    for (platform::KeyCode k : keys) Input::FeedKeyUp(k);
+    for (platform::KeyCode k : keys) {
+        if (recorder) recorder->Key(k, false);
+        Input::FeedKeyUp(k);
+    }
     if (widget) {
         Release();
         PointerAt(old.x, old.y);
@@ -232,17 +258,18 @@ bool GameSession::KeysAndClick(const std::vector<platform::KeyCode>& keys, const
 }
 
 void GameSession::Swipe(float dx) {
-    Input::FeedPointerDown(pointer_);
+    FeedDown(pointer_);
     Frames(1);
     // Move over a few frames, as a finger does.
     const int steps = 4;
     for (int i = 1; i <= steps; ++i) {
-        Input::FeedPointerMove({pointer_.x + dx * static_cast<float>(i) / steps, pointer_.y});
+        FeedMove({pointer_.x + dx * static_cast<float>(i) / steps, pointer_.y});
         Frames(1);
     }
-    Input::FeedPointerUp({pointer_.x + dx, pointer_.y});
+    platform::Vector2 end{pointer_.x + dx, pointer_.y};
+    FeedUp(recorder ? SessionRecorder::Round(end) : end);
     Frames(1);
-    Input::FeedPointerMove(pointer_);
+    FeedMove(pointer_);
 }
 
 bool GameSession::WaitForScene(const std::string& name, float maxSeconds) {
@@ -254,7 +281,10 @@ bool GameSession::WaitForScene(const std::string& name, float maxSeconds) {
     return platform::SceneManager::ActiveSceneName() == name;
 }
 
-void GameSession::Pause(bool paused) { platform::Engine::Instance().ApplicationPause(paused); }
+void GameSession::Pause(bool paused) {
+    if (recorder) recorder->Pause(paused);
+    platform::Engine::Instance().ApplicationPause(paused);
+}
 
 void GameSession::Quit() {
     platform::Engine::Instance().ApplicationQuit();

@@ -40,6 +40,8 @@
 
 namespace driver {
 
+class SessionRecorder;
+
 // A booted game and the verbs that play it, frame by frame.
 class GameSession {
 public:
@@ -48,6 +50,9 @@ public:
     float step() const { return step_; }
     // How one frame is run; the window replaces it to draw and pace frames in real time.
     std::function<void(float dt)> stepFrame;
+    // When set, every input the verbs feed and every frame is written down as a driver script (a bot's
+    // session), with positions rounded to what the script says.
+    SessionRecorder* recorder = nullptr;
 
     void Frames(int n);
     void Advance(float seconds);  // whole frames covering `seconds`
@@ -72,6 +77,9 @@ public:
     static platform::GameObject* FindWidget(const std::string& name);
 
 private:
+    void FeedDown(platform::Vector2 p);
+    void FeedUp(platform::Vector2 p);
+    void FeedMove(platform::Vector2 p);
     float step_;
     platform::Vector2 pointer_{360, 640};
     bool quit_ = false;

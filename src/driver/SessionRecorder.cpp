@@ -88,7 +88,8 @@ platform::Vector2 SessionRecorder::Round(platform::Vector2 p) {
     return {exact(p.x), exact(p.y)};
 }
 
-bool SessionRecorder::Start(const std::string& path, const std::string& launchFlags, float step, std::string& error) {
+bool SessionRecorder::Start(const std::string& path, const std::string& launchFlags, float step, std::string& error,
+                            const std::string& who) {
     if (!path.empty()) {
         file_ = std::fopen(path.c_str(), "w");
         if (!file_) {
@@ -101,7 +102,7 @@ bool SessionRecorder::Start(const std::string& path, const std::string& launchFl
     if (!now_) now_ = SteadySeconds;
     lastReal_ = lastFlush_ = now_();
     started_ = true;
-    Line("# A session played in the window; replay it with stride-sim --script FILE or stride --replay FILE.");
+    Line("# " + who + "; replay it with stride-sim --script FILE or stride --replay FILE.");
     Line(std::string(kSessionPrefix) + " " + launchFlags);
     Flush();
     return true;

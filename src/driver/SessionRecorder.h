@@ -18,6 +18,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <iosfwd>
 #include <string>
 #include <vector>
@@ -38,8 +39,10 @@ bool ApplySessionHeader(std::istream& script, BootOptions& boot, std::string& er
 
 class SessionRecorder {
 public:
-    // `path` empty: kept in memory only (for the crash path). `launchFlags` is the session line's text.
-    bool Start(const std::string& path, const std::string& launchFlags, float step, std::string& error);
+    // `path` empty: kept in memory only (for the crash path). `launchFlags` is the session line's text;
+    // `who` names the player in the first line.
+    bool Start(const std::string& path, const std::string& launchFlags, float step, std::string& error,
+               const std::string& who = "A session played in the window");
     bool active() const { return started_; }
 
     // What the game is fed, between frames. A position is rounded to what the script can say exactly,
@@ -64,8 +67,9 @@ public:
     const std::string& text() const { return text_; }
     long frames() const { return frame_; }
     long quietFrames() const { return quiet_; }
-    // For tests: real seconds passed since the last reading, instead of the steady clock's.
-    void UseRealTime(double (*now)()) { now_ = now; }
+    // Real seconds passed since the last reading, instead of the steady clock's: a test's fake clock, or a
+    // bot's game time.
+    void UseRealTime(std::function<double()> now) { now_ = std::move(now); }
 
 private:
     void Line(const std::string& line);
@@ -85,7 +89,7 @@ private:
     long frame_ = 0;
     long quiet_ = 0;                 // frames with nothing to say, not yet written
     long nextCheck_ = 0;
-    double (*now_)() = nullptr;
+    std::function<double()> now_;
     double lastReal_ = 0;
     double pendingClock_ = 0;        // real seconds the clock has not been moved by yet
     double lastFlush_ = 0;
