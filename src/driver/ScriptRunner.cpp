@@ -389,11 +389,40 @@ std::optional<std::string> ScriptRunner::ShownValue(const std::string& path, std
     return platform::ScriptProbes::Read(path);
 }
 
+// A comment is a '#' that starts a word and is followed by a space or the end of the line, outside
+// quotes, so "#FF3B30" stays a colour.
+std::vector<std::string> LineWords(std::string_view line) {
+    bool quoted = false;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        char ch = line[i];
+        if (ch == '"') quoted = !quoted;
+        if (ch != '#' || quoted) continue;
+        bool startsWord = i == 0 || line[i - 1] == ' ' || line[i - 1] == '\t';
+        bool endsWord =
+            i + 1 == line.size() || line[i + 1] == ' ' || line[i + 1] == '\t' || line[i + 1] == '\r';
+        bool lineStart = line.substr(0, i).find_first_not_of(" \t") == std::string_view::npos;
+        if (lineStart || (startsWord && endsWord)) {
+            line = line.substr(0, i);
+            break;
+        }
+    }
+    return SplitWords(line);
+}
+
 int ScriptRunner::Run(std::istream& script, const std::string& sourceName) {
-    std::string line;
+    // Read whole first, so the words that count as the game runs (expect-log) know what will be asked.
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(script, line);) lines.push_back(std::move(line));
+    {
+        std::vector<std::vector<std::string>> words;
+        words.reserve(lines.size());
+        for (const std::string& line : lines) words.push_back(LineWords(line));
+        platform::ScriptCommands::Lookahead(words);
+    }
     int number = 0;
     int failures = 0;
-    while (!session_.quit() && std::getline(script, line)) {
+    for (const std::string& line : lines) {
+        if (session_.quit()) break;
         ++number;
         LineResult r = RunLine(line);
         if (r.kind == LineResult::Kind::Error) {
@@ -409,7 +438,7 @@ int ScriptRunner::Run(std::istream& script, const std::string& sourceName) {
         }
     }
     if (script.bad()) {
-        out_ << sourceName << ":" << number + 1 << ": error: the script could not be read\n";
+        out_ << sourceName << ":" << lines.size() + 1 << ": error: the script could not be read\n";
         return 2;
     }
     out_.flush();
@@ -418,25 +447,7 @@ int ScriptRunner::Run(std::istream& script, const std::string& sourceName) {
 
 ScriptRunner::LineResult ScriptRunner::RunLine(std::string_view rawLine) {
     using K = LineResult::Kind;
-    // A comment is a '#' that starts a word and is followed by a space or the end of the line, outside
-    // quotes, so "#FF3B30" stays a colour.
-    {
-        bool quoted = false;
-        for (std::size_t i = 0; i < rawLine.size(); ++i) {
-            char ch = rawLine[i];
-            if (ch == '"') quoted = !quoted;
-            if (ch != '#' || quoted) continue;
-            bool startsWord = i == 0 || rawLine[i - 1] == ' ' || rawLine[i - 1] == '\t';
-            bool endsWord = i + 1 == rawLine.size() || rawLine[i + 1] == ' ' || rawLine[i + 1] == '\t' ||
-                            rawLine[i + 1] == '\r';
-            bool lineStart = rawLine.substr(0, i).find_first_not_of(" \t") == std::string_view::npos;
-            if (lineStart || (startsWord && endsWord)) {
-                rawLine = rawLine.substr(0, i);
-                break;
-            }
-        }
-    }
-    std::vector<std::string> w = SplitWords(rawLine);
+    std::vector<std::string> w = LineWords(rawLine);
     if (w.empty()) return {};
     const std::string& cmd = w[0];
     // expect-event looks at the raises since the previous line began; consecutive expect-event lines

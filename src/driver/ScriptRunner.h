@@ -115,5 +115,7 @@ private:
 
 // Splits a script line into words; double quotes group words ("Money Is Not Enough!").
 std::vector<std::string> SplitWords(std::string_view line);
+// The words of a script line without its comment.
+std::vector<std::string> LineWords(std::string_view line);
 
 }  // namespace driver

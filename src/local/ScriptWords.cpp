@@ -22,13 +22,20 @@ namespace local {
 
 namespace {
 
-// Every event-log record since the services were installed, for "expect-log": each distinct record once
-// with how often it came, so a long session that repeats itself (a save and a footstep every frame) keeps
-// its memory flat. At most this many distinct records.
+// What "expect-log" counts, since the services were installed. Until the script is known, each distinct
+// record once with how often it came (at most kLogMemoryLimit of them); once the runner has shown the whole
+// script, only the counts that script asks for, kept as records arrive, so a session of any length (a save
+// and a footstep with a random pitch every frame) keeps its memory flat.
 constexpr std::size_t kLogMemoryLimit = 200000;
 struct LogMemory {
-    std::map<LogRecord, int, bool (*)(const LogRecord&, const LogRecord&)> counts{&Before};
+    std::map<LogRecord, long long, bool (*)(const LogRecord&, const LogRecord&)> counts{&Before};
     bool full = false;
+    struct Asked {
+        long long count = 0;
+        bool sinceBoot = true;  // false: first asked by a later script, its earlier records went uncounted
+    };
+    bool counting = false;                                    // the script is known: counts only
+    std::map<std::pair<std::string, std::string>, Asked> asked;  // (kind, text) -> count
     int sink = 0;
 
     static bool Before(const LogRecord& a, const LogRecord& b) {
@@ -47,13 +54,48 @@ bool Contains(const LogRecord& record, const std::string& text) {
     return false;
 }
 
+bool Matches(const LogRecord& record, const std::string& kind, const std::string& text) {
+    return record.kind == kind && (text == "-" || Contains(record, text));
+}
+
+void Remember(const LogRecord& record) {
+    LogMemory& m = Memory();
+    if (m.counting) {
+        for (auto it = m.asked.lower_bound({record.kind, std::string()});
+             it != m.asked.end() && it->first.first == record.kind; ++it)
+            if (Matches(record, record.kind, it->first.second)) ++it->second.count;
+    } else if (auto it = m.counts.find(record); it != m.counts.end()) {
+        ++it->second;
+    } else if (m.counts.size() < kLogMemoryLimit) {
+        m.counts.emplace(record, 1);
+    } else {
+        m.full = true;
+    }
+}
+
+// From now on only what `lines` (every expect-log line of the script) asks is counted; what came before
+// is counted from the remembered records, which are then let go.
+void CountOnly(const std::vector<Args>& lines) {
+    LogMemory& m = Memory();
+    for (const Args& line : lines) {
+        if (line.size() != 5) continue;  // the line itself will say what is wrong
+        auto [it, added] = m.asked.try_emplace({line[1], line[2]});
+        if (!added) continue;
+        it->second.sinceBoot = !m.counting && !m.full;
+        for (const auto& [record, times] : m.counts)
+            if (Matches(record, line[1], line[2])) it->second.count += times;
+    }
+    m.counts.clear();
+    m.counting = true;
+}
+
 std::string Rest(const Args& args, std::size_t from) {
     std::string text;
     for (std::size_t i = from; i < args.size(); ++i) text += (i > from ? " " : "") + args[i];
     return text;
 }
 
-bool Compare(int left, const std::string& op, int right, bool& known) {
+bool Compare(long long left, const std::string& op, long long right, bool& known) {
     known = true;
     if (op == "==") return left == right;
     if (op == "!=") return left != right;
@@ -71,18 +113,10 @@ void RegisterScriptWords(std::shared_ptr<SimulatedAdNetwork> network, std::share
     LogMemory& memory = Memory();
     memory.counts.clear();
     memory.full = false;
-    if (!memory.sink) {
-        memory.sink = platform::Debug::AddSink([](const LogRecord& record) {
-            LogMemory& m = Memory();
-            if (auto it = m.counts.find(record); it != m.counts.end()) {
-                ++it->second;
-            } else if (m.counts.size() < kLogMemoryLimit) {
-                m.counts.emplace(record, 1);
-            } else {
-                m.full = true;
-            }
-        });
-    }
+    memory.counting = false;
+    memory.asked.clear();
+    if (!memory.sink) memory.sink = platform::Debug::AddSink(&Remember);
+    ScriptCommands::RegisterLookahead("expect-log", &CountOnly);
 
     std::weak_ptr<SimulatedAdNetwork> ads = network;
     ScriptCommands::Register(
@@ -166,17 +200,26 @@ void RegisterScriptWords(std::shared_ptr<SimulatedAdNetwork> network, std::share
         [](const Args& args) -> ScriptCommandResult {
             if (args.size() != 5) return ScriptCommandResult::Error("expect-log KIND TEXT OP N");
             std::string error;
-            const auto wanted = platform::ParseScriptNumber(args[4], {0, kLogMemoryLimit, true}, error);
+            const auto wanted = platform::ParseScriptNumber(args[4], {0, 1e15, true}, error);
             if (!wanted) return ScriptCommandResult::Error("expect-log: N: " + error);
-            // Past the limit the count would be short: refuse rather than answer wrongly.
-            if (Memory().full)
-                return ScriptCommandResult::Error("expect-log: more than " + std::to_string(kLogMemoryLimit) +
-                                                  " different records since the boot; too many to count");
-            int count = 0;
-            for (const auto& [record, times] : Memory().counts)
-                if (record.kind == args[1] && (args[2] == "-" || Contains(record, args[2]))) count += times;
+            long long count = 0;
+            LogMemory& m = Memory();
+            if (m.counting) {
+                auto it = m.asked.find({args[1], args[2]});
+                if (it == m.asked.end() || !it->second.sinceBoot)
+                    return ScriptCommandResult::Error("expect-log " + args[1] + " " + args[2] +
+                                                      ": not in the script when it began, so not counted since the boot");
+                count = it->second.count;
+            } else {
+                // Past the limit the count would be short: refuse rather than answer wrongly.
+                if (m.full)
+                    return ScriptCommandResult::Error("expect-log: more than " + std::to_string(kLogMemoryLimit) +
+                                                      " different records since the boot; too many to count");
+                for (const auto& [record, times] : m.counts)
+                    if (Matches(record, args[1], args[2])) count += times;
+            }
             bool known;
-            const bool holds = Compare(count, args[3], static_cast<int>(*wanted), known);
+            const bool holds = Compare(count, args[3], static_cast<long long>(*wanted), known);
             if (!known) return ScriptCommandResult::Error("expect-log: unknown comparison " + args[3]);
             if (!holds)
                 return ScriptCommandResult::Failed("expect-log " + args[1] + " " + args[2] + ": " + std::to_string(count) +

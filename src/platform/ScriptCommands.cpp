@@ -15,7 +15,23 @@ std::map<std::string, Entry>& Table() {
     static std::map<std::string, Entry> t;
     return t;
 }
+std::map<std::string, ScriptLookahead>& Lookaheads() {
+    static std::map<std::string, ScriptLookahead> t;
+    return t;
+}
 }  // namespace
+
+void ScriptCommands::RegisterLookahead(const std::string& word, ScriptLookahead lookahead) {
+    Lookaheads()[word] = std::move(lookahead);
+}
+void ScriptCommands::Lookahead(const std::vector<std::vector<std::string>>& script) {
+    for (auto& [word, lookahead] : Lookaheads()) {
+        std::vector<std::vector<std::string>> lines;
+        for (const auto& line : script)
+            if (!line.empty() && line[0] == word) lines.push_back(line);
+        lookahead(lines);
+    }
+}
 
 void ScriptCommands::Register(const std::string& word, std::string usage, ScriptCommand command) {
     Table()[word] = {std::move(usage), std::move(command)};
@@ -29,7 +45,10 @@ std::map<std::string, std::string> ScriptCommands::Usages() {
     for (auto& [w, e] : Table()) out[w] = e.usage;
     return out;
 }
-void ScriptCommands::Clear() { Table().clear(); }
+void ScriptCommands::Clear() {
+    Table().clear();
+    Lookaheads().clear();
+}
 
 namespace {
 std::string FormatNumber(double v) {

@@ -43,11 +43,19 @@ std::optional<double> ParseScriptNumber(std::string_view text, const NumberRange
 // args[0] is the command word itself.
 using ScriptCommand = std::function<ScriptCommandResult(const std::vector<std::string>& args)>;
 
+// A word that wants to see the whole script before it runs (for example to count log records as they
+// arrive rather than keep them all): it is given every line that starts with it, as words, possibly none.
+using ScriptLookahead = std::function<void(const std::vector<std::vector<std::string>>& lines)>;
+
 class ScriptCommands {
 public:
     static void Register(const std::string& word, std::string usage, ScriptCommand command);
+    static void RegisterLookahead(const std::string& word, ScriptLookahead lookahead);
     static const ScriptCommand* Find(const std::string& word);
     static std::map<std::string, std::string> Usages();
+    // The whole script, one entry of words per line, before its first line runs; every lookahead is called
+    // (with no lines when its word is absent).
+    static void Lookahead(const std::vector<std::vector<std::string>>& script);
     static void Clear();
 };
 
