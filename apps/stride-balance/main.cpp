@@ -28,6 +28,7 @@
 #include "platform/Engine.h"
 #include "platform/Files.h"
 #include "platform/Log.h"
+#include "platform/ScriptCommands.h"
 #include "platform/Time.h"
 
 namespace fs = std::filesystem;
@@ -72,6 +73,7 @@ int RunPlayer(const Study& s, int seed, const fs::path& playersDir, int report) 
     platform::Application::SetHeadless(true);
     platform::Debug::SetQuiet(true);
     driver::BootGame(boot);
+    platform::ScriptCommands::Lookahead({});  // no script will ask the log for counts: keep no records
     driver::GameSession session(30);
     const fs::path base = playersDir / std::to_string(seed);
     balance::Bot bot(session, *policy, flags, s.scripts ? base.string() + ".stride" : std::string());
