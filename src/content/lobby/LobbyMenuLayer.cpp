@@ -31,9 +31,9 @@ void BuildLobbyButtons(Transform* canvas, UIManager& ui) {
     ui.trainingButton = &training->gameObject();
     menu::Bind(training, ui, &UIManager::MainMenuButton);
 
-    // Events are not in the game yet: the button says so.
-    Button* events = MakeButton(canvas, "eventsButton", {-92, -430}, {140, 76}, "EVENTS", ButtonStyle::Locked, 26);
-    Place(&events->gameObject(), {-92, -430}, {140, 76}, {1, 1});
+    // Events are not in the game yet: the button says so. Under the team level, above the runners' heads.
+    Button* events = MakeButton(canvas, "eventsButton", {-82, -168}, {130, 70}, "EVENTS", ButtonStyle::Locked, 26);
+    Place(&events->gameObject(), {-82, -168}, {130, 70}, {1, 1});
     menu::Bind(events, ui, &UIManager::ComingSoonTriggger);
     GameObject* noticeParent = menu::Group(canvas, "comingSoonParent", {0, 300}, {600, 120});
     SetUiLayer(noticeParent, UiLayer::Message);

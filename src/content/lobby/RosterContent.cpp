@@ -22,11 +22,22 @@ namespace {
 
 using menu::Bind;
 
-// The runners stand on a raised platform, so their feet show above the button row and the unlock button
-// fits below the front runner. Slot 0 in front under the spotlight; a right swipe brings the runner from the
-// left slot to the front.
+// The runners stand on a raised platform in front of a curtain, framed close so that they read large with
+// their feet above the unlock button and the button row. Slot 0 in front under the spotlight, the others a
+// step behind on either side, inside the arrows; a right swipe brings the runner from the left slot to the
+// front.
 constexpr float kStageTop = 1.6f;
-const Vector3 kSlots[3] = {{0, kStageTop, -1.2f}, {-2.0f, kStageTop, 0.9f}, {2.0f, kStageTop, 0.9f}};
+const Vector3 kSlots[3] = {{0, kStageTop, -1.2f}, {-0.95f, kStageTop, 0.8f}, {0.95f, kStageTop, 0.8f}};
+constexpr Vector3 kCameraAt{0, 3.3f, -6.4f};
+constexpr Vector3 kCameraAim{0, 2.55f, -1.2f};
+constexpr float kCameraFov = 52;
+constexpr int kCameraPriority = 20;  // over the scene base's default camera
+constexpr float kStageRadiusX = 3.6f, kStageRadiusZ = 2.6f;
+constexpr Color kStageColour = Color::Hex(0xE8D9BF);
+constexpr Color kStageRim = Color::Hex(0xC99A00);
+constexpr Color kCurtain = Color::Hex(0x5B35C0);
+constexpr Color kCurtainFold = Color::Hex(0x4A2AA3);
+constexpr Color kSpotColour = Color::Hex(0xFFF3D6);
 constexpr float kMoveSeconds = 0.35f;
 constexpr float kLockedShade = 0.35f;  // a runner not yet bought is drawn this much as bright
 
@@ -56,6 +67,56 @@ private:
     }
 };
 
+MeshRenderer* Prop(const std::string& name, const std::string& mesh, Vector3 at, Vector3 size, Color colour,
+                   bool shadow = false) {
+    GameObject* o = GameObject::Create(name);
+    o->transform.localPosition = at;
+    auto* r = o->AddComponent<MeshRenderer>();
+    r->mesh = mesh;
+    r->meshScale = size;
+    r->material()->color = colour;
+    r->castShadow = shadow;
+    return r;
+}
+
+// The stage, the curtain that closes the view behind it, the spotlight's beam and pool on the front slot,
+// and the camera that frames them.
+void BuildStage() {
+    // The platform with a gold rim at its top edge.
+    Prop("rosterStage", "cylinder", {0, kStageTop * 0.5f - 0.05f, 0}, {kStageRadiusX * 2, kStageTop + 0.1f, kStageRadiusZ * 2},
+         kStageColour);
+    Prop("rosterStageRim", "cylinder", {0, kStageTop - 0.12f, 0}, {kStageRadiusX * 2 + 0.12f, 0.16f, kStageRadiusZ * 2 + 0.12f},
+         kStageRim);
+    // Curtain folds: alternating panels across the back, with a valance on top.
+    constexpr int kFolds = 14;
+    constexpr float kFoldWidth = 1.1f, kCurtainZ = 4.2f, kCurtainHeight = 11;
+    for (int i = 0; i < kFolds; ++i) {
+        const float x = (static_cast<float>(i) - (kFolds - 1) * 0.5f) * kFoldWidth;
+        Prop("rosterCurtain" + std::to_string(i), "box", {x, kCurtainHeight * 0.5f, kCurtainZ + (i % 2) * 0.15f},
+             {kFoldWidth + 0.02f, kCurtainHeight, 0.2f}, i % 2 ? kCurtainFold : kCurtain);
+    }
+    Prop("rosterValance", "box", {0, 7.4f, kCurtainZ - 0.3f}, {kFolds * kFoldWidth, 1.0f, 0.3f}, kStageRim);
+
+    // The renderer lights with one sun, so the spotlight is drawn: a soft beam and a bright pool on the stage.
+    MeshRenderer* beam = Prop("rosterSpotlight", "cone", {kSlots[0].x, kStageTop + 3.0f, kSlots[0].z},
+                              {1.5f, 6.0f, 1.5f}, kSpotColour.WithAlpha(0.18f));
+    beam->material()->unlit = true;
+    beam->material()->transparent = true;
+    MeshRenderer* pool = Prop("rosterSpotPool", "cylinder", {kSlots[0].x, kStageTop + 0.02f, kSlots[0].z},
+                              {1.7f, 0.02f, 1.2f}, kSpotColour.WithAlpha(0.6f));
+    pool->material()->unlit = true;
+    pool->material()->transparent = true;
+
+    GameObject* aim = GameObject::Create("rosterCameraAim");
+    aim->transform.localPosition = kCameraAim;
+    GameObject* cam = GameObject::Create("rosterCamera");
+    cam->transform.localPosition = kCameraAt;
+    auto* camera = cam->AddComponent<VirtualCamera>();
+    camera->fieldOfView = kCameraFov;
+    camera->priority = kCameraPriority;
+    camera->lookAt = aim->Handle();
+}
+
 GameObject* MakeRunner(int index, RosterLook::Entry& look, bool inUse) {
     GameObject* runner = GameObject::Create("character" + std::to_string(index));
     runner->transform.localPosition = kSlots[index];
@@ -76,8 +137,8 @@ GameObject* MakeRunner(int index, RosterLook::Entry& look, bool inUse) {
 
 Button* MakeArrow(Transform* canvas, const std::string& name, float x, const std::string& sprite,
                   Animator** animator) {
-    Button* arrow = MakeButton(canvas, name, {x, 60}, {112, 112}, "", ButtonStyle::Plain);
-    Image* icon = MakeImage(&arrow->transform(), name + "Icon", {0, 3}, {64, 64}, palette::kTextDark, sprite);
+    Button* arrow = MakeButton(canvas, name, {x, 60}, {100, 100}, "", ButtonStyle::Plain);
+    Image* icon = MakeImage(&arrow->transform(), name + "Icon", {0, 3}, {58, 58}, palette::kTextDark, sprite);
     icon->raycastTarget = false;
     *animator = arrow->gameObject().AddComponent<Animator>();
     (*animator)->controller = "ui";
@@ -89,21 +150,7 @@ Button* MakeArrow(Transform* canvas, const std::string& name, float x, const std
 CharacterChooseController* BuildRoster(Transform* canvas, UIManager& ui) {
     const TeamData& team = Database::Instance().GetTeamData();
 
-    GameObject* stage = GameObject::Create("rosterStage");
-    stage->transform.localPosition = {0, kStageTop * 0.5f - 0.05f, 0};
-    auto* stageMesh = stage->AddComponent<MeshRenderer>();
-    stageMesh->mesh = "cylinder";
-    stageMesh->meshScale = {7.5f, kStageTop + 0.1f, 5.0f};
-    stageMesh->material()->color = Color::Hex(0xE8D9BF);
-    stageMesh->castShadow = false;
-
-    GameObject* spot = GameObject::Create("rosterSpotlight");
-    spot->transform.localPosition = {kSlots[0].x, kStageTop + 4.5f, kSlots[0].z - 0.5f};
-    spot->transform.localEulerAngles = {80, 0, 0};
-    auto* light = spot->AddComponent<Light>();
-    light->directional = false;
-    light->intensity = 1.6f;
-    light->color = Color::Hex(0xFFF3D6);
+    BuildStage();
 
     GameObject* controllerObject = GameObject::Create("CharacterChooseController");
     auto* roster = controllerObject->AddComponent<CharacterChooseController>();
@@ -130,14 +177,14 @@ CharacterChooseController* BuildRoster(Transform* canvas, UIManager& ui) {
     particles->shape = "sphere";
     roster->gainParticle = particles;
 
-    // Arrows at mid height on both edges.
-    Button* left = MakeArrow(canvas, "arrowLeftButton", -292, "arrow_left", &ui.arrowLeftAnimator);
-    Button* right = MakeArrow(canvas, "arrowRightButton", 292, "arrow_right", &ui.arrowRightAnimator);
+    // Arrows at mid height on both edges, outside the runners behind.
+    Button* left = MakeArrow(canvas, "arrowLeftButton", -300, "arrow_left", &ui.arrowLeftAnimator);
+    Button* right = MakeArrow(canvas, "arrowRightButton", 300, "arrow_right", &ui.arrowRightAnimator);
     Bind(left, ui, &UIManager::LeftCharacterSwipe);
     Bind(right, ui, &UIManager::RightCharacterSwipe);
 
     // The unlock button under the front runner: lock, "UNLOCK", the price with a coin; grey when it cannot be paid.
-    Button* unlock = MakeButton(canvas, "unlockButton", {0, -336}, {400, 110}, "", ButtonStyle::Primary);
+    Button* unlock = MakeButton(canvas, "unlockButton", {0, -312}, {400, 110}, "", ButtonStyle::Primary);
     ui.unlockButton = &unlock->gameObject();
     Bind(unlock, ui, &UIManager::UnlockCharacter);
     // The grey face goes under the labels, so the price stays readable when it cannot be paid.
