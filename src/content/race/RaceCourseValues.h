@@ -90,6 +90,5 @@ constexpr float kSpinnerTurn = 360;  // degrees per second
 constexpr Vector2 kCountdownCardAt{0, 330};  // above the runners at the line
 constexpr Vector2 kCountdownCardSize{520, 360};
 constexpr float kCountdownSeconds = 5;  // from the joining panel's close to the start
-constexpr Color kBackdrop = Color(0, 0, 0, 0.55f);
 
 }  // namespace content::racecourse::values

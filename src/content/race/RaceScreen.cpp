@@ -1,6 +1,6 @@
 // The race screen: HUD (warning, place, progress, skills, energy drink, way back, stamina bar and hints),
-// then the podium panel, the countdown panel and the joining panel, each over a dark backdrop. The order of
-// the children is the stacking order.
+// then, in the panel layer, the countdown panel and the joining panel, each over the kit's full-screen
+// backdrop.
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -101,10 +101,13 @@ Text* Label(Transform* parent, const std::string& name, Vector2 at, Vector2 size
     return t;
 }
 
-// A full-screen dark backdrop that also keeps the pointer off what lies below.
-void Backdrop(Transform* panel, const std::string& name) {
-    Image* shade = MakeImage(panel, name, {0, 0}, {720, 1280}, values::kBackdrop);
-    Stretch(&shade->gameObject());
+// A full-screen panel in the panel layer over the kit's backdrop, which also keeps the pointer off the
+// buttons below while the panel is up. The shade covers the screen while the panel shrinks away.
+GameObject* BackdropPanel(Transform* canvas, const std::string& name) {
+    GameObject* panel = Group(canvas, name);
+    SetUiLayer(panel, UiLayer::Panel);
+    AddBackdrop(&panel->transform, /*catchesPointer*/ true);
+    return panel;
 }
 
 void BuildPlaceAndProgress(Transform* hud, Race_UIManager* ui, RaceScreenParts& parts) {
@@ -182,8 +185,7 @@ GameObject* BuildHint(Transform* parent, const std::string& name, Vector2 at, co
 }
 
 void BuildJoiningPanel(Transform* canvas, Race_UIManager* ui) {
-    GameObject* panel = Group(canvas, "joiningPanel");
-    Backdrop(&panel->transform, "joiningBackdrop");
+    GameObject* panel = BackdropPanel(canvas, "joiningPanel");
     Image* card = MakePanel(&panel->transform, "joiningCard", {0, 60}, values::kJoinCardSize);
     card->raycastTarget = false;
     Label(&card->transform(), "joiningTitle", {0, 250}, {540, 70}, kCentre, "PLAYERS JOINING", 44, palette::kTextDark);
@@ -208,8 +210,7 @@ void BuildJoiningPanel(Transform* canvas, Race_UIManager* ui) {
 }
 
 void BuildWaitPanel(Transform* canvas, Race_UIManager* ui) {
-    GameObject* panel = Group(canvas, "waitPanel");
-    Backdrop(&panel->transform, "waitBackdrop");
+    GameObject* panel = BackdropPanel(canvas, "waitPanel");
     Image* card = MakePanel(&panel->transform, "waitCard", values::kCountdownCardAt, values::kCountdownCardSize);
     card->raycastTarget = false;
     Label(&card->transform(), "waitTitle", {0, 110}, {480, 64}, kCentre, "GET READY", 48, palette::kTextDark);
@@ -274,6 +275,7 @@ RaceScreenParts BuildRaceScreen() {
 
     BuildWaitPanel(canvas, ui);
     BuildJoiningPanel(canvas, ui);
+    SortUiLayers(canvas);
     parts.ui = ui;
     return parts;
 }

@@ -66,8 +66,10 @@ constexpr Color kBrass = Color::Hex(0xF5C542);
 
 // Camera: well back, as portrait leaves a narrow view; the podium sits in the upper part of the screen,
 // above the panels.
-constexpr Vector3 kCameraAt{0, 2.4f, -13.6f};
-constexpr Vector3 kCameraAim{0, -1.3f, 0};
+// Far enough that the winner's cup stays under the money counter, aimed low enough that the steps stand
+// clear above the place flag.
+constexpr Vector3 kCameraAt{0, 3.41f, -17.0f};
+constexpr Vector3 kCameraAim{0, -2.07f, 0};
 constexpr float kCameraFov = 44;
 constexpr int kCameraPriority = 20;
 
@@ -80,16 +82,16 @@ constexpr Vector2 kFlagAt{-150, 126}, kFlagSize{250, 88};
 constexpr float kFlagFont = 52;
 constexpr Vector2 kPrizeAt{150, 126}, kPrizeSize{260, 76};
 constexpr float kPrizeFont = 44;
-constexpr Color kBackdrop = Color(0, 0, 0, 0.55f);
 
 constexpr Vector2 kBoardAt{0, -52}, kBoardSize{640, 276};
 constexpr float kBoardTitleFont = 28;
 constexpr float kRowHeight = 50, kRowWidth = 560;
 constexpr float kRowY[4] = {70, 16, -38, -96};  // neighbours -3, -2, -1, then the player
 constexpr float kRowFont = 26;
-constexpr Vector2 kScrollTopAt{0, 92}, kScrollDownAt{0, -112};
+constexpr Vector2 kScrollTopAt{0, 66}, kScrollDownAt{0, -112};  // rows pass below the title
 constexpr Color kPlayerRow = Color::Hex(0xFFB020);
 constexpr Color kOtherRow = Color::Hex(0xEEF3F8);
+constexpr Color kCardOverBackdrop = Color::Hex(0xF6F4F3);  // the 95 % white card as it shows over the shade
 
 constexpr Vector2 kPanelAt{0, -358}, kPanelSize{680, 300};
 constexpr Vector2 kBarAt{0, 90}, kBarSize{620, 74};

@@ -1,7 +1,9 @@
-// The results screen: the money counter (top), then over a dark backdrop the leaderboard card, the place
-// flag with the prize, and the multiplier panel (bar, claim button, get link) or, after places 4 and 5,
-// the need-more sign and the lose button; the payout's coins fly over everything to the counter.
+// The results screen: the money counter (top), then in the panel layer, over the kit's backdrop, the
+// leaderboard card, the place flag with the prize, and the multiplier panel (bar, claim button, get link)
+// or, after places 4 and 5, the need-more sign and the lose button; the payout's coins fly over everything
+// to the counter.
 #include <string>
+#include <vector>
 
 #include "content/lobby/MenuLayout.h"
 #include "content/lobby/MenuPartsKit.h"
@@ -49,12 +51,11 @@ LeaderboardCell* MakeRow(Transform* parent, const std::string& name, float y, bo
 }
 
 void BuildLeaderboard(Transform* canvas, PodiumManager& podium) {
-    // The leaderboard object holds the full-screen backdrop and the card; it shows with the leaderboard.
+    // The leaderboard shows first and stays: the kit's backdrop under it shades the screen for every panel
+    // of the results, and nothing behind them takes a press.
     GameObject* board = GameObject::CreateUI("leaderBoard", canvas);
     Stretch(board);
-    Image* backdrop = MakeImage(&board->transform, "resultsBackdrop", {0, 0}, {720, 1280}, kBackdrop);
-    Stretch(&backdrop->gameObject());
-    backdrop->raycastTarget = true;  // nothing behind the panels takes a press
+    AddBackdrop(&board->transform, /*catchesPointer*/ true);
     Image* card = MakePanel(&board->transform, "leaderBoardCard", kBoardAt, kBoardSize);
     card->raycastTarget = false;
     Transform* c = &card->transform();
@@ -76,11 +77,17 @@ void BuildLeaderboard(Transform* canvas, PodiumManager& podium) {
         LeaderboardCell* row = MakeRow(parent, "scrollCell", 0, false);
         return &row->gameObject();
     };
+    // While the neighbours' rows show, the rows still scrolling out stay behind an opaque sheet of the colour
+    // the card shows over the backdrop, instead of peeking through the gaps.
+    Image* sheet = Decor(c, "rowsSheet", {0, (kRowY[0] + kRowY[3]) * 0.5f}, {kRowWidth + 16, kRowY[0] - kRowY[3] + kRowHeight + 8},
+                         kCardOverBackdrop);
     manager->cell_1 = MakeRow(c, "cell_1", kRowY[0], false);
     manager->cell_2 = MakeRow(c, "cell_2", kRowY[1], false);
     manager->cell_3 = MakeRow(c, "cell_3", kRowY[2], false);
     manager->cell_Player = MakeRow(c, "cell_Player", kRowY[3], true);
     manager->cell_Player->transform().localScale = {0.88586f, 0.88586f, 1};
+    GameObject* neighbour = &manager->cell_1->gameObject();
+    menuparts::ShowWhen(&sheet->gameObject(), [neighbour] { return neighbour->activeSelf(); });
     Image* blur = Decor(c, "blurredImage", {0, -12}, {kRowWidth + 16, kBoardSize.y - 60}, Color(1, 1, 1, 0.55f), "panel", 16);
     manager->blurredImage = &blur->gameObject();
     manager->blurredImage->SetActive(false);
@@ -162,9 +169,10 @@ void BuildMultiplierPanel(Transform* canvas, PodiumManager& podium) {
     textAnimator->Play("Pulse");
     podium.textColorAnimator = textAnimator;
     Image* moneyPill = Decor(&claimTexts->transform, "claimMoneyPill", kClaimMoneyAt, kClaimMoneySize, Color::Clear());
-    Coin(&moneyPill->transform(), "claimMoneyCoin", {-kClaimMoneySize.x * 0.5f + 36, 0}, 48);
-    mv.claimMoneyText = Label(&moneyPill->transform(), "claimMoneyText", {20, 0}, {kClaimMoneySize.x - 80, kClaimMoneySize.y},
-                              "+0", kClaimMoneyFont, palette::kMoney);
+    // The coin hugs the number, which grows to the right: the pair stays near the middle for usual prizes.
+    Coin(&moneyPill->transform(), "claimMoneyCoin", {-54, 0}, 48);
+    mv.claimMoneyText = Label(&moneyPill->transform(), "claimMoneyText", {74, 0}, {200, kClaimMoneySize.y},
+                              "+0", kClaimMoneyFont, palette::kMoney, TextAnchor::MiddleLeft);
     mv.claimMoneyText->outlineColor = palette::kMoneyRim;
 
     Button* claim = MakeButton(&claimTexts->transform, "claimButton", kClaimAt, kClaimSize, "CLAIM X0", ButtonStyle::AdOffer, kClaimFont);
@@ -242,13 +250,17 @@ void BuildCoinFlight(Transform* canvas, PodiumManager& podium) {
 }  // namespace
 
 void BuildScreen(Transform* canvas, PodiumManager& podium) {
-    // Stacking: the counter under the panels' backdrop, then the panels, then the coins.
+    // Stacking: the counter is HUD, under the backdrop; the panels in build order, the coins over them.
     BuildMoneyCounter(canvas, podium);
+    const std::size_t hud = canvas->children().size();
     BuildLeaderboard(canvas, podium);
     BuildPlaceFlag(canvas, podium);
     BuildMultiplierPanel(canvas, podium);
     BuildLoseChoice(canvas, podium);
     BuildCoinFlight(canvas, podium);
+    const std::vector<Transform*> built = canvas->children();
+    for (std::size_t i = hud; i < built.size(); ++i) SetUiLayer(&built[i]->gameObject(), UiLayer::Panel);
+    SortUiLayers(canvas);
 }
 
 }  // namespace content::results
