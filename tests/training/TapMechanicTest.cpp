@@ -4,7 +4,6 @@
 
 #include <algorithm>
 
-#include "content/training/TreadmillSceneValues.h"
 #include "core/SaveJson.h"
 #include "core/Database.h"
 #include "platform/Files.h"
@@ -114,6 +113,7 @@ TEST_F(TapMechanic, IncomePerEarningFollowsRunnerZerosLevelAndTheTreadmillBonus)
 TEST_F(TapMechanic, SprintPaysEveryIntervalWithSoundTextAndSave) {
     Start();
     const float before = money();
+    const float textStart = tap->floatingMoneyText->transform().localPosition.y;
     PressFor(3.05f);
     EXPECT_NEAR(money() - before, 30, 1e-4);
     EXPECT_EQ(spy.Sounds("Collect_Money"), 3);
@@ -123,8 +123,7 @@ TEST_F(TapMechanic, SprintPaysEveryIntervalWithSoundTextAndSave) {
 
     // The text rises one unit over half the interval and is gone after two thirds of it.
     Advance(0.55f);
-    EXPECT_NEAR(tap->floatingMoneyText->transform().localPosition.y,
-                content::treadmill::values::kFloatingMoneyAt.y + 1.0f, 1e-3);
+    EXPECT_NEAR(tap->floatingMoneyText->transform().localPosition.y, textStart + 1.0f, 1e-3);
     Advance(0.2f);
     EXPECT_FALSE(tap->floatingMoneyText->gameObject().activeSelf());
     EXPECT_FLOAT_EQ(tap->floatingMoneyText->color.a, 1);

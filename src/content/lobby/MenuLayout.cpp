@@ -165,8 +165,8 @@ void BuildChampionshipTrack(Transform* canvas, UIManager& ui) {
 
 void BuildStatWidgets(Transform* canvas, UIManager& ui) {
     // Left of centre and clear of the treadmill's stamina bar on the right edge.
-    Image* stats = MakePanel(canvas, "statPanel", {156, -330}, {280, 104}, Color(1, 1, 1, 0.9f), 22);
-    Place(&stats->gameObject(), {156, -330}, {280, 104}, {0, 1});
+    Image* stats = MakePanel(canvas, "statPanel", {156, -318}, {280, 104}, Color(1, 1, 1, 0.9f), 22);
+    Place(&stats->gameObject(), {156, -318}, {280, 104}, {0, 1});
     stats->raycastTarget = false;
     MakeText(&stats->transform(), "statPanelSpeedCaption", {-92, 22}, {80, 30}, "SPD", 24, palette::kTextDark);
     ui.incrementals.speedStatImage = FillBar(&stats->transform(), "speedStatImage", {36, 22}, {176, 24},
@@ -176,8 +176,8 @@ void BuildStatWidgets(Transform* canvas, UIManager& ui) {
                                                palette::kSecondary);
     ui.incrementals.statPanel = &stats->gameObject();
 
-    Image* level = MakePanel(canvas, "levelProgress", {-224, -330}, {280, 104}, Color(1, 1, 1, 0.9f), 22);
-    Place(&level->gameObject(), {-224, -330}, {280, 104}, {1, 1});
+    Image* level = MakePanel(canvas, "levelProgress", {-224, -318}, {280, 104}, Color(1, 1, 1, 0.9f), 22);
+    Place(&level->gameObject(), {-224, -318}, {280, 104}, {1, 1});
     level->raycastTarget = false;
     MakeText(&level->transform(), "levelProgressCaption", {0, 28}, {260, 30}, "RUNNER LEVEL", 22, palette::kTextDark);
     ui.incrementals.currentLevelText =

@@ -204,11 +204,15 @@ void BuildTrainingTreadmill(SceneContext&, const SceneFlags&) {
     trainingBase->backWind = BuildWind(&windRoot->transform, "backWind", values::kBackWindHeight, 1.253f);
     trainingBase->frontWind = BuildWind(&windRoot->transform, "frontWind", values::kFrontWindHeight, 1.76f);
 
+    GameObject* floatingMoneyRise = GameObject::Create("floatingMoneyRise");
+    floatingMoneyRise->transform.localPosition = values::kFloatingMoneyAt;
+    const float rise = values::kFloatingMoneyRiseScale;
+    floatingMoneyRise->transform.localScale = {rise, rise, rise};
     GameObject* floatingMoney = GameObject::Create("floatingMoneyText");
-    floatingMoney->transform.localPosition = values::kFloatingMoneyAt;
+    floatingMoney->transform.SetParent(&floatingMoneyRise->transform);
     auto* moneyMesh = floatingMoney->AddComponent<TextMesh3D>();
     moneyMesh->color = palette::kMoney;
-    moneyMesh->fontSize = values::kFloatingMoneySize;
+    moneyMesh->fontSize = values::kFloatingMoneySize / rise;
     floatingMoney->SetActive(false);
     tap->floatingMoneyText = moneyMesh;
 

@@ -63,9 +63,12 @@ constexpr Vector3 kTrainingUpAt{0, 1.1f, 0};
 constexpr EffectLook kTrainingUp{0, 24, 2.5f, 1, 0.18f};  // a burst of stars
 constexpr EffectLook kAutoRunBurst{0, 36, 3.5f, 0.6f, 0.2f};  // sparks when auto-run begins
 constexpr Color kAutoRunBurstColour = Color::Hex(0xBFE6FF);
-// Beside the runner's head, towards the camera: it rises one unit and fades out under the top widgets.
-constexpr Vector3 kFloatingMoneyAt{0.1f, 2.1f, -0.4f};  // just above the runner's head
-constexpr float kFloatingMoneySize = 0.3f;
+// Just above the runner's head, towards the camera. The payment moves the text one unit up in its
+// parent's space; the parent's scale shortens that rise so the text fades out in the band between the head
+// and the stat panels instead of passing under them.
+constexpr Vector3 kFloatingMoneyAt{0.1f, 2.18f, -0.4f};
+constexpr float kFloatingMoneyRiseScale = 0.38f;
+constexpr float kFloatingMoneySize = 0.24f;  // world units, whatever the parent's scale
 constexpr Vector3 kWindRootAt{-1.5f, 0, -0.46f};  // the wind swings along the belt, on the camera's side
 constexpr float kBackWindHeight = 1.35f, kFrontWindHeight = 0.8f;
 constexpr Color kWindColour = Color(1, 1, 1, 0.4f);
@@ -73,9 +76,9 @@ constexpr Color kWindColour = Color(1, 1, 1, 0.4f);
 // Cameras: the menu shot opens the scene; the treadmill camera takes over when the run starts. Portrait
 // leaves a narrow horizontal view, so the cameras stand well back; the aim sits below the runner's middle so
 // that the treadmill lands in the band between the top widgets and the upgrade cards.
-constexpr Vector3 kCameraTarget{0, 1.05f, 0};
+constexpr Vector3 kCameraTarget{0, 1.15f, 0};
 constexpr Vector3 kMainCamAt{2.4f, 2.5f, -7.2f};
-constexpr float kMainCamFov = 50, kMainCamBlend = 1.2f;
+constexpr float kMainCamFov = 54, kMainCamBlend = 1.2f;
 constexpr int kMainCamPriority = 20;
 constexpr Vector3 kMenuCamAt{0, 3.6f, -10.5f};
 constexpr float kMenuCamFov = 52;
