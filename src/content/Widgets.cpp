@@ -76,6 +76,21 @@ void SortUiLayers(Transform* canvas) {
     keeper->Sort();
 }
 
+GameObject* MiddleBand(Transform* canvas) {
+    if (Transform* t = canvas->Find("hudMiddleBand")) return &t->gameObject();
+    GameObject* band = GameObject::CreateUI("hudMiddleBand", canvas);
+    Stretch(band);
+    band->transform.rect.sizeDelta = {0, -(hud::kTopWidgetsEnd + hud::kLowerWidgetsStart)};
+    band->transform.localPosition = {0, (hud::kLowerWidgetsStart - hud::kTopWidgetsEnd) * 0.5f, 0};
+    return band;
+}
+
+float MiddleBandHeight(Transform* canvas) {
+    auto* c = canvas->gameObject().GetComponent<Canvas>();
+    float height = c ? c->LayoutRect().height / c->ContentScale() : 1280;
+    return std::max(0.0f, height - hud::kTopWidgetsEnd - hud::kLowerWidgetsStart);
+}
+
 GameObject* MakeCanvas(const std::string& name, int sortingOrder) {
     GameObject* o = GameObject::Create(name);
     o->transform.isRect = true;

@@ -49,6 +49,15 @@ constexpr float kBannerClear = kBannerBand + kBannerGap;  // the lowest y any wi
 constexpr float kBottomRowY = kBannerClear + 70;
 }  // namespace band
 
+// The training screen's free band between the top widgets (ending with the stat panels) and the upgrade
+// cards' tray, in design units from the safe area's top and bottom. Hints and the stamina bar keep inside it,
+// so a notch or a home bar squeezes them instead of pushing them under the panels.
+namespace hud {
+constexpr float kTopWidgetsEnd = 376;
+constexpr float kLowerWidgetsStart = 500;
+constexpr float kFullBandHeight = 1280 - kTopWidgetsEnd - kLowerWidgetsStart;
+}  // namespace hud
+
 // The layers of a screen's canvas, bottom to top: the HUD (money, team level, stamina bar, hints, the
 // screen's own buttons), panels, pop-ups, messages. The scene transition has a canvas of its own above.
 enum class UiLayer { Hud = 0, Panel = 1, PopUp = 2, Message = 3 };
@@ -83,6 +92,11 @@ platform::Image* AddBackdrop(platform::Transform* panel, bool catchesPointer = f
 // children in layer order, also for widgets made later (SortUiLayers adds the keeper once).
 void SetUiLayer(platform::GameObject* widget, UiLayer layer);
 void SortUiLayers(platform::Transform* canvas);
+
+// The group that spans the training screen's free band (made once per canvas), and the band's height as the
+// canvas lays out in the safe area.
+platform::GameObject* MiddleBand(platform::Transform* canvas);
+float MiddleBandHeight(platform::Transform* canvas);
 
 // A track with a fill image named "<name>Fill" (the slider's fillImage).
 platform::Slider* MakeSlider(platform::Transform* parent, const std::string& name, Vector2 position, Vector2 size,

@@ -23,8 +23,13 @@ struct Affine {
 
 bool IsCanvasRoot(const Transform& t) { return t.gameObject().GetComponent<Canvas>() != nullptr; }
 
+// The rectangle a canvas's children lay out in, before the canvas's content scale.
 Rect CanvasRect(const Transform& t) {
-    if (auto* c = t.gameObject().GetComponent<Canvas>()) return c->LayoutRect();
+    if (auto* c = t.gameObject().GetComponent<Canvas>()) {
+        Rect r = c->LayoutRect();
+        float s = c->ContentScale();
+        return {r.x, r.y, r.width / s, r.height / s};
+    }
     return {0, 0, 720, 1280};
 }
 
@@ -47,7 +52,12 @@ Rect LayoutRect(const Transform& t) {
 }
 
 Affine ChainTransform(const Transform& t) {
-    if (IsCanvasRoot(t) || !t.parent() || !t.parent()->isRect) return {};
+    if (auto* c = t.gameObject().GetComponent<Canvas>()) {
+        Rect r = c->LayoutRect();
+        float s = c->ContentScale();
+        return {s, 0, 0, s, r.x - s * r.x, r.y - s * r.y};
+    }
+    if (!t.parent() || !t.parent()->isRect) return {};
     Affine parent = ChainTransform(*t.parent());
     Rect lr = LayoutRect(t);
     Vector2 pivot{lr.x + t.rect.pivot.x * lr.width, lr.y + t.rect.pivot.y * lr.height};
@@ -292,6 +302,11 @@ Rect Canvas::LayoutRect() const {
     float left = std::min(in.left, referenceSize.x * 0.45f), right = std::min(in.right, referenceSize.x * 0.45f);
     float bottom = std::min(in.bottom, referenceSize.y * 0.45f), top = std::min(in.top, referenceSize.y * 0.45f);
     return {left, bottom, referenceSize.x - left - right, referenceSize.y - bottom - top};
+}
+
+float Canvas::ContentScale() const {
+    if (referenceSize.x <= 0) return 1;
+    return std::min(1.0f, LayoutRect().width / referenceSize.x);
 }
 
 }  // namespace platform

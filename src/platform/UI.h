@@ -36,8 +36,12 @@ public:
     // Negative or non-finite insets count as none; a canvas keeps at least a tenth of its size each way.
     static void SetSafeArea(SafeAreaInsets insets);
     static SafeAreaInsets safeArea();
-    // The rectangle the canvas's children lay out in: the reference size less the safe area.
+    // The rectangle of the screen the canvas's children show in: the reference size less the safe area.
     Rect LayoutRect() const;
+    // A safe area narrower than the reference width shrinks the whole UI to fit across it (rows of buttons
+    // laid out for 720 units then still fit side by side); the children lay out in LayoutRect() / scale,
+    // drawn scaled by it about the rectangle's lower left corner. 1 when the width is whole.
+    float ContentScale() const;
 };
 
 // Fades and blocks a whole subtree.

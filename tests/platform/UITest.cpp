@@ -136,6 +136,10 @@ TEST_F(UI, CanvasesLayOutInsideTheSafeArea) {
     bar->transform.rect.anchorMin = bar->transform.rect.anchorMax = bar->transform.rect.pivot = {0.5f, 1};
     bar->transform.rect.sizeDelta = {300, 80};
     bar->transform.localPosition = {0, -20, 0};
+    GameObject* fullRow = GameObject::CreateUI("row", &canvas->transform);
+    fullRow->transform.rect.anchorMin = fullRow->transform.rect.anchorMax = {0.5f, 0};
+    fullRow->transform.rect.sizeDelta = {720, 100};
+    fullRow->transform.localPosition = {0, 200, 0};
     GameObject* cover = GameObject::Create("cover");
     cover->transform.isRect = true;
     cover->AddComponent<Canvas>()->ignoreSafeArea = true;
@@ -151,18 +155,30 @@ TEST_F(UI, CanvasesLayOutInsideTheSafeArea) {
         EXPECT_FLOAT_EQ(r.y, c.want.y);
         EXPECT_FLOAT_EQ(r.width, c.want.width);
         EXPECT_FLOAT_EQ(r.height, c.want.height);
-        // A widget anchored to the top follows the inset down, centred in what is left.
+        // A widget anchored to the top follows the inset down, centred in what is left; a narrower width
+        // shrinks the whole UI alike.
+        const float scale = std::min(1.0f, c.want.width / 720);
         Rect b = WorldRect(bar->transform);
-        EXPECT_FLOAT_EQ(b.y + b.height, c.want.y + c.want.height - 20);
+        EXPECT_FLOAT_EQ(b.y + b.height, c.want.y + c.want.height - 20 * scale);
         EXPECT_FLOAT_EQ(b.x + b.width / 2, c.want.x + c.want.width / 2);
+        EXPECT_FLOAT_EQ(b.width, 300 * scale);
+        // A row laid out across the 720 units spans the safe width, edge to edge.
+        Rect row = WorldRect(fullRow->transform);
+        EXPECT_NEAR(row.x, c.want.x, 1e-3);
+        EXPECT_NEAR(row.x + row.width, c.want.x + c.want.width, 1e-3);
         Rect v = WorldRect(veil->transform);
         EXPECT_FLOAT_EQ(v.width, 720);
         EXPECT_FLOAT_EQ(v.height, 1280);
     }
-    // The pointer finds the widget where it is drawn.
+    // The pointer finds the widget where it is drawn, also when the UI is shrunk to a narrow safe area:
+    // the bar is 300 * 0.75 wide there, centred, its top 20 * 0.75 under the inset.
     Canvas::SetSafeArea({100, 0, 0, 0});
     bar->AddComponent<Image>();
     EXPECT_NE(EventSystem::Raycast({360, 1280 - 100 - 60}), nullptr);
     EXPECT_EQ(EventSystem::Raycast({360, 1280 - 60}), nullptr);
+    Canvas::SetSafeArea({100, 90, 0, 90});
+    EXPECT_NE(EventSystem::Raycast({360 + 110, 1280 - 100 - 16}), nullptr);
+    EXPECT_EQ(EventSystem::Raycast({360 + 116, 1280 - 100 - 40}), nullptr);
+    EXPECT_EQ(EventSystem::Raycast({360, 1280 - 100 - 12}), nullptr);
     Canvas::SetSafeArea({});
 }

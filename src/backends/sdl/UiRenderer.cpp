@@ -317,7 +317,8 @@ UiRenderer::Fill UiRenderer::FillFor(const Image& image) {
 Vector2 UiRenderer::LayoutSize(const Transform& t) const {
     if (auto* c = t.gameObject().GetComponent<Canvas>()) {
         Rect r = c->LayoutRect();
-        return {r.width, r.height};
+        float s = c->ContentScale();
+        return {r.width / s, r.height / s};
     }
     if (!t.parent() || !t.parent()->isRect) return {720, 1280};
     Vector2 p = LayoutSize(*t.parent());

@@ -34,9 +34,14 @@ Transform* TransformOf(Button* button) { return button ? &button->transform() : 
 
 // The first training tutorial sits over the treadmill and lets every press through to it.
 void BuildTrainingTutorial(Transform* canvas, UIManager& ui) {
-    auto makePanel = [canvas](const std::string& name, const std::string& handSprite, bool tapping) {
+    // Over the treadmill in the lower part of the free band; a band squeezed by a safe area shrinks the hand.
+    Transform* band = &MiddleBand(canvas)->transform;
+    const float handScale = std::clamp(MiddleBandHeight(canvas) / hud::kFullBandHeight, 0.5f, 1.0f);
+    auto makePanel = [canvas, band, handScale](const std::string& name, const std::string& handSprite, bool tapping) {
         GameObject* panel = GameObject::CreateUI(name, canvas);
-        Place(panel, {0, -40}, {420, 300});
+        panel->transform.SetParent(band);
+        Place(panel, {0, 0}, {420, 300}, {0.5f, 0.25f});
+        panel->transform.localScale = {handScale, handScale, 1};
         Image* ring = MakeImage(&panel->transform, name + "Ring", {40, 40}, {150, 150}, Color(1, 1, 1, 0.45f),
                                 "ring", 75);
         ring->raycastTarget = false;
@@ -54,10 +59,13 @@ void BuildTrainingTutorial(Transform* canvas, UIManager& ui) {
     ui.tapTaptutorialPanel = makePanel("tapTaptutorialPanel", "tutorial_hand_tap", true);
 
     // Between the stat widgets and the upgrade cards, clear of the offer buttons on the left edge.
-    ui.tutorialText = MakeText(canvas, "tutorialText", {0, 190}, {420, 90}, "Hold To Run", 56);
+    const Vector2 holdAt{0, -std::min(74.0f, MiddleBandHeight(canvas) * 0.3f)};
+    ui.tutorialText = MakeText(band, "tutorialText", holdAt, {420, 90}, "Hold To Run", 56);
+    Place(&ui.tutorialText->gameObject(), holdAt, {420, 90}, {0.5f, 1});
     ui.tutorialText->gameObject().SetActive(false);
 
-    Text* release = MakeText(canvas, "releaseText", {0, 110}, {420, 80}, "RELEASE!", 56, palette::kWarning);
+    Text* release = MakeText(band, "releaseText", {0, 0}, {420, 80}, "RELEASE!", 56, palette::kWarning);
+    Place(&release->gameObject(), {0, 0}, {420, 80}, {0.5f, 0.62f});
     release->outlineColor = Color::White();
     release->outlineWidth = 3;
     Tween::Scale(release->transform(), 1.12f, 0.3f).SetEase(Ease::InOutSine).SetLoops(-1, LoopType::Yoyo);

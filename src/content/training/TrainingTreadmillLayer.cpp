@@ -231,25 +231,30 @@ void BuildTrainingTreadmill(SceneContext&, const SceneFlags&) {
     Stretch(&warning->gameObject());
     tap->warningImage = warning;
 
-    Slider* bar = MakeSlider(canvas, "staminaSlider", values::kStaminaBarAt, values::kStaminaBarSize,
+    const float barHeight = 1280 - values::kStaminaBarTop - values::kStaminaBarBottom;
+    Slider* bar = MakeSlider(canvas, "staminaSlider", {values::kStaminaBarX, 0}, {values::kStaminaBarWidth, barHeight},
                              palette::kStaminaGreen, /*vertical*/ true, 0, 100);
-    Place(&bar->gameObject(), values::kStaminaBarAt, values::kStaminaBarSize, values::kRightMiddle);
+    Transform& barT = bar->transform();
+    barT.rect.anchorMin = {1, 0};
+    barT.rect.anchorMax = {1, 1};
+    barT.rect.sizeDelta = {values::kStaminaBarWidth, -(values::kStaminaBarTop + values::kStaminaBarBottom)};
+    barT.localPosition = {values::kStaminaBarX, (values::kStaminaBarBottom - values::kStaminaBarTop) * 0.5f, 0};
     bar->gameObject().GetComponent<Image>()->raycastTarget = false;
     tap->staminaSlider = bar;
     tap->staminaSliderFill = bar->fillImage;
-    MakeDecor(&bar->transform(), "staminaIcon", {0, values::kStaminaBarSize.y * 0.5f + 34}, {56, 56}, {0.5f, 0.5f},
-              Color::White(), "bolt");
+    MakeDecor(&bar->transform(), "staminaIcon", {0, 34}, {56, 56}, {0.5f, 1}, Color::White(), "bolt");
 
     Text* money = MakeText(canvas, "trainingMoneyText", values::kTrainingMoneyAt, values::kTrainingMoneySize, "",
                            values::kTrainingMoneyFont, palette::kMoney);
     Place(&money->gameObject(), values::kTrainingMoneyAt, values::kTrainingMoneySize, values::kTopCentre);
     tap->trainingMoneyText = money;
 
-    Text* autoRunLabel = MakeText(canvas, "autoRunTimerText", values::kAutoRunLabelAt, values::kOfferLabelSize, "", 30);
-    Place(&autoRunLabel->gameObject(), values::kAutoRunLabelAt, values::kOfferLabelSize, values::kLeftMiddle);
+    Transform* band = &MiddleBand(canvas)->transform;
+    Text* autoRunLabel = MakeText(band, "autoRunTimerText", values::kAutoRunLabelAt, values::kOfferLabelSize, "", 30);
+    Place(&autoRunLabel->gameObject(), values::kAutoRunLabelAt, values::kOfferLabelSize, values::kAutoRunLabelAnchor);
     tap->autoRunTimerText = autoRunLabel;
-    Text* doubleLabel = MakeText(canvas, "doubleIncTimerText", values::kDoubleIncLabelAt, values::kOfferLabelSize, "", 30);
-    Place(&doubleLabel->gameObject(), values::kDoubleIncLabelAt, values::kOfferLabelSize, values::kLeftMiddle);
+    Text* doubleLabel = MakeText(band, "doubleIncTimerText", values::kDoubleIncLabelAt, values::kOfferLabelSize, "", 30);
+    Place(&doubleLabel->gameObject(), values::kDoubleIncLabelAt, values::kOfferLabelSize, values::kDoubleIncLabelAnchor);
     tap->doubleIncTimerText = doubleLabel;
 
     Text* percent = MakeText(canvas, "treadmillPopUpText", values::kPopUpPercentAt, values::kPopUpPercentSize, "", 64,

@@ -85,13 +85,15 @@ constexpr float kMenuCamFov = 52;
 constexpr int kMenuCamPriority = 15;
 
 // Screen (anchors in the canvas).
-constexpr Vector2 kStaminaBarAt{-52, 110}, kStaminaBarSize{40, 480};  // right edge, vertical
-constexpr Vector2 kRightMiddle{1, 0.5f};
+// The stamina bar stands on the right edge from under the championship track down to the cards' tray; a
+// shorter safe area makes it shorter.
+constexpr float kStaminaBarX = -52, kStaminaBarWidth = 40, kStaminaBarTop = 290, kStaminaBarBottom = 510;
 constexpr Vector2 kTrainingMoneyAt{0, -126}, kTrainingMoneySize{240, 34};  // under the menu's money counter
 constexpr float kTrainingMoneyFont = 24;
 constexpr Vector2 kTopCentre{0.5f, 1};
-constexpr Vector2 kAutoRunLabelAt{86, 150}, kDoubleIncLabelAt{86, -30}, kOfferLabelSize{120, 40};  // left edge
-constexpr Vector2 kLeftMiddle{0, 0.5f};
+// On the left edge, at these heights of the free band between the stat panels and the cards.
+constexpr Vector2 kAutoRunLabelAt{86, 0}, kDoubleIncLabelAt{86, 0}, kOfferLabelSize{120, 40};
+constexpr Vector2 kAutoRunLabelAnchor{0, 0.72f}, kDoubleIncLabelAnchor{0, 0.27f};
 constexpr Vector2 kPopUpPercentAt{0, 40}, kPopUpPercentSize{320, 90};
 
 }  // namespace content::treadmill::values
