@@ -1,6 +1,7 @@
 #include "BenchMode.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <numeric>
 #include <vector>
@@ -44,6 +45,10 @@ int RunBench(desktop::DesktopApp& app, int frames, std::chrono::steady_clock::ti
     std::printf("renderer: %s\n", app.rendererDescription().c_str());
     std::printf("first frame: %.0f ms after process start, %.0f ms after main()\n", sinceStart, sinceMain);
     std::printf("first_frame_unix_ms=%lld\n", static_cast<long long>(platform::Clock::UnixMillis()));
+    // The real wall clock (a fixed game clock must not move it), fine enough for scripts/startup-ratio.
+    auto wall = std::chrono::system_clock::now().time_since_epoch();
+    std::printf("first_frame_unix_us=%lld\n",
+                static_cast<long long>(std::chrono::duration_cast<std::chrono::microseconds>(wall).count()));
 
     // Settle (the scene's opening animation), then measure.
     for (int i = 0; i < 45 && !app.closed(); ++i) {
