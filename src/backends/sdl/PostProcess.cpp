@@ -27,6 +27,16 @@ void main() {
     fragColor = c;
 }
 )";
+// The sharp picture scaled into the window: a draw of our own rather than glBlitFramebuffer, which costs a
+// software rasteriser a shader build of its own on the first frame (about 90 ms) that no cache keeps.
+const char* kCopy = R"(
+in vec2 vUv;
+uniform sampler2D uSharp;
+layout(location = 0) out vec4 fragColor;
+void main() {
+    fragColor = texture(uSharp, vUv);
+}
+)";
 const char* kComposite = R"(
 in vec2 vUv;
 uniform sampler2D uSharp;
@@ -74,6 +84,14 @@ bool PostProcess::EnsureBlurPrograms() {
         blurReady_ = blur_.Compile("blur", kFullScreen, kBlur) && composite_.Compile("composite", kFullScreen, kComposite);
     }
     return blurReady_;
+}
+
+bool PostProcess::EnsureCopyProgram() {
+    if (!copyTried_) {
+        copyTried_ = true;
+        copyReady_ = copy_.Compile("copy", kFullScreen, kCopy);
+    }
+    return copyReady_;
 }
 
 void PostProcess::Destroy() {
@@ -143,13 +161,28 @@ void PostProcess::End(float strength) {
         sharpTex = resolveTex_;
     }
     if (strength <= 0.02f || !EnsureBlurPrograms()) {
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, sharpFbo);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, output_);
-        bool same = width_ == outW_ && height_ == outH_;
-        glBlitFramebuffer(0, 0, width_, height_, outX_, outY_, outX_ + outW_, outY_ + outH_, GL_COLOR_BUFFER_BIT,
-                          same ? GL_NEAREST : GL_LINEAR);
+        if (!EnsureCopyProgram()) {
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, sharpFbo);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, output_);
+            bool same = width_ == outW_ && height_ == outH_;
+            glBlitFramebuffer(0, 0, width_, height_, outX_, outY_, outX_ + outW_, outY_ + outH_, GL_COLOR_BUFFER_BIT,
+                              same ? GL_NEAREST : GL_LINEAR);
+            glBindFramebuffer(GL_FRAMEBUFFER, output_);
+            glViewport(outX_, outY_, outW_, outH_);
+            return;
+        }
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_BLEND);
+        glDisable(GL_CULL_FACE);
+        glBindVertexArray(emptyVao_);
         glBindFramebuffer(GL_FRAMEBUFFER, output_);
         glViewport(outX_, outY_, outW_, outH_);
+        copy_.Use();
+        copy_.Set("uSharp", 0);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, sharpTex);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        glBindVertexArray(0);
         return;
     }
     glDisable(GL_DEPTH_TEST);

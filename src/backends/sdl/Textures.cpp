@@ -1,8 +1,10 @@
 #include "backends/sdl/Textures.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <vector>
 
 #include "backends/sdl/Painter.h"
 
@@ -20,6 +22,25 @@ Color Grey(float v) { return {v, v, v, 1}; }
 float Noise(float u, float v, int cells, unsigned seed) { return TileNoise(u * cells, v * cells, cells, seed); }
 float Fbm(float u, float v, unsigned seed) {
     return 0.5f * Noise(u, v, 4, seed) + 0.3f * Noise(u, v, 8, seed + 1) + 0.2f * Noise(u, v, 16, seed + 2);
+}
+
+// Level 0 and its box-filtered halvings down to 1 x 1, made here: glGenerateMipmap costs a software
+// rasteriser a shader build the first time (over 80 ms), more than painting every texture.
+void UploadWithMipLevels(std::vector<std::uint8_t> level, int size) {
+    for (int lv = 0, s = size;; ++lv, s /= 2) {
+        glTexImage2D(GL_TEXTURE_2D, lv, GL_RGBA8, s, s, 0, GL_RGBA, GL_UNSIGNED_BYTE, level.data());
+        if (s == 1) break;
+        const int n = s / 2;
+        std::vector<std::uint8_t> next(static_cast<std::size_t>(n * n * 4));
+        for (int y = 0; y < n; ++y)
+            for (int x = 0; x < n; ++x)
+                for (int c = 0; c < 4; ++c) {
+                    auto at = [&](int xx, int yy) { return level[static_cast<std::size_t>((yy * s + xx) * 4 + c)]; };
+                    int sum = at(2 * x, 2 * y) + at(2 * x + 1, 2 * y) + at(2 * x, 2 * y + 1) + at(2 * x + 1, 2 * y + 1);
+                    next[static_cast<std::size_t>((y * n + x) * 4 + c)] = static_cast<std::uint8_t>((sum + 2) / 4);
+                }
+        level.swap(next);
+    }
 }
 
 struct Recipe {
@@ -120,8 +141,7 @@ const MaterialTexture* TextureLibrary::Get(const std::string& name) {
     glGenTextures(1, &t.id);
     glBindTexture(GL_TEXTURE_2D, t.id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, r.size, r.size, 0, GL_RGBA, GL_UNSIGNED_BYTE, bytes.data());
-    glGenerateMipmap(GL_TEXTURE_2D);
+    UploadWithMipLevels(std::move(bytes), r.size);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
