@@ -299,9 +299,10 @@ bool DesktopApp::Open(const DesktopOptions& options) {
 
     s.gfx = std::make_unique<Graphics>();
     Graphics& g = *s.gfx;
-    bool fonts = g.font.Load(FontPath("DejaVuSans.ttf"), FontPath("DejaVuSans-Bold.ttf"));
+    // Glyph fields and painted sprites are kept in the data folder, so a second start skips making them.
+    bool fonts = g.font.Load(FontPath("DejaVuSans.ttf"), FontPath("DejaVuSans-Bold.ttf"), "glyph-cache.bin");
     if (!fonts) std::fprintf(stderr, "stride: no font; labels are not drawn\n");
-    g.sprites.Init();
+    g.sprites.Init("sprite-cache.bin");
     if (!g.ui.Init(&g.font, &g.sprites) || !g.scene.Init(&g.font, &g.sprites)) {
         std::fprintf(stderr, "stride: the renderer's shaders do not build\n");
         s.failure = OpenFailure::ShadersDoNotBuild;
@@ -465,6 +466,8 @@ void DesktopApp::DrawAndPresent(float dt, bool waitForGpu) {
         glFinish();
         s.firstFrame = SecondsSinceProcessStart();
     }
+    for (AtlasCache* cache : {g.font.cache(), g.sprites.cache()})
+        if (cache) cache->FrameDone();
 }
 
 Capture DesktopApp::CaptureWindow() {

@@ -6,6 +6,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <fstream>
+#include <iterator>
 
 #include "backends/sdl/SpriteAtlas.h"
 #include "platform/Log.h"
@@ -26,7 +29,19 @@ FontAtlas::~FontAtlas() {
     if (texture_) glDeleteTextures(1, &texture_);
 }
 
-bool FontAtlas::Load(const std::string& regularPath, const std::string& boldPath) {
+namespace {
+std::string FileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// A cached glyph: its FreeType metrics (26.6 advance, bitmap offset and size) and then the field's rows.
+struct StoredGlyph {
+    std::int32_t found, advance, left, top, width, height;
+};
+}  // namespace
+
+bool FontAtlas::Load(const std::string& regularPath, const std::string& boldPath, const std::string& cacheFile) {
     FT_Library lib = nullptr;
     if (FT_Init_FreeType(&lib) != 0) {
         platform::Debug::LogWarning("FreeType does not start; labels are not drawn");
@@ -56,6 +71,16 @@ bool FontAtlas::Load(const std::string& regularPath, const std::string& boldPath
     }
     if (!faces_[0] && !faces_[1]) return false;
     if (!faces_[0]) std::swap(faces_[0], faces_[1]), faces_[1] = nullptr;
+    if (!cacheFile.empty()) {
+        FT_Int major = 0, minor = 0, patch = 0;
+        FT_Library_Version(lib, &major, &minor, &patch);
+        std::string key = "glyphs 1 base " + std::to_string(kBaseSize) + " spread " + std::to_string(kSpread) +
+                          " freetype " + std::to_string(major) + "." + std::to_string(minor) + "." +
+                          std::to_string(patch);
+        // A missing font (the other face stands in) hashes as empty, so it changes the key too.
+        for (const std::string* path : paths) key += " " + std::to_string(AtlasCache::Hash(FileBytes(*path)));
+        file_ = std::make_unique<AtlasCache>(cacheFile, key);
+    }
 
     glGenTextures(1, &texture_);
     glBindTexture(GL_TEXTURE_2D, texture_);
@@ -78,12 +103,47 @@ void FontAtlas::Upload(int x, int y, int w, int h, const std::uint8_t* pixels, i
 }
 
 bool FontAtlas::Render(Face& f, char32_t cp, Glyph& g) {
+    std::string name;
+    if (file_) {
+        name = std::to_string(&f == faces_[1] ? 1 : 0) + ":" + std::to_string(static_cast<std::uint32_t>(cp));
+        if (const std::string* stored = file_->Find(name); stored && stored->size() >= sizeof(StoredGlyph)) {
+            StoredGlyph m;
+            std::memcpy(&m, stored->data(), sizeof m);
+            const std::size_t pixels =
+                static_cast<std::size_t>(std::max(m.width, 0)) * static_cast<std::size_t>(std::max(m.height, 0));
+            if (stored->size() == sizeof m + pixels) {
+                if (!m.found) return false;
+                g.advance = static_cast<float>(m.advance) / 64.0f / kBaseSize;
+                if (pixels == 0) {
+                    g.empty = true;
+                    return true;
+                }
+                const auto* rows = reinterpret_cast<const std::uint8_t*>(stored->data() + sizeof m);
+                return Place(rows, m.width, m.height, m.width, m.left, m.top, g);
+            }
+        }
+    }
+    // What the cache keeps of this glyph: its metrics and, when it has one, the field.
+    auto keep = [&](StoredGlyph m, const std::uint8_t* rows, int pitch) {
+        if (!file_) return;
+        std::string bytes(sizeof m, '\0');
+        std::memcpy(bytes.data(), &m, sizeof m);
+        if (rows)
+            for (int r = 0; r < m.height; ++r)
+                bytes.append(reinterpret_cast<const char*>(rows + r * pitch), static_cast<std::size_t>(m.width));
+        file_->Put(name, std::move(bytes));
+    };
     FT_UInt index = FT_Get_Char_Index(f.face, cp);
-    if (index == 0) return false;
+    if (index == 0) {
+        keep({0, 0, 0, 0, 0, 0}, nullptr, 0);
+        return false;
+    }
     if (FT_Load_Glyph(f.face, index, FT_LOAD_DEFAULT | FT_LOAD_NO_HINTING) != 0) return false;
     FT_GlyphSlot slot = f.face->glyph;
-    g.advance = slot->advance.x / 64.0f / kBaseSize;
+    const auto advance = static_cast<std::int32_t>(slot->advance.x);
+    g.advance = static_cast<float>(advance) / 64.0f / kBaseSize;
     if (slot->outline.n_points == 0) {
+        keep({1, advance, 0, 0, 0, 0}, nullptr, 0);
         g.empty = true;
         return true;
     }
@@ -94,9 +154,15 @@ bool FontAtlas::Render(Face& f, char32_t cp, Glyph& g) {
     const FT_Bitmap& bm = slot->bitmap;
     int w = static_cast<int>(bm.width), h = static_cast<int>(bm.rows);
     if (w <= 0 || h <= 0) {
+        keep({1, advance, 0, 0, 0, 0}, nullptr, 0);
         g.empty = true;
         return true;
     }
+    keep({1, advance, slot->bitmap_left, slot->bitmap_top, w, h}, bm.buffer, bm.pitch);
+    return Place(bm.buffer, w, h, bm.pitch, slot->bitmap_left, slot->bitmap_top, g);
+}
+
+bool FontAtlas::Place(const std::uint8_t* pixels, int w, int h, int pitch, int left, int top, Glyph& g) {
     if (penX_ + w + 1 > atlasSize_) {
         penX_ = 1;
         penY_ += rowHeight_ + 1;
@@ -107,14 +173,14 @@ bool FontAtlas::Render(Face& f, char32_t cp, Glyph& g) {
         g.empty = true;
         return true;
     }
-    Upload(penX_, penY_, w, h, bm.buffer, bm.pitch);
+    Upload(penX_, penY_, w, h, pixels, pitch);
     float inv = 1.0f / atlasSize_;
     g.u0 = penX_ * inv;
     g.v0 = penY_ * inv;
     g.u1 = (penX_ + w) * inv;
     g.v1 = (penY_ + h) * inv;
-    g.left = static_cast<float>(slot->bitmap_left) / kBaseSize;
-    g.top = static_cast<float>(slot->bitmap_top) / kBaseSize;
+    g.left = static_cast<float>(left) / kBaseSize;
+    g.top = static_cast<float>(top) / kBaseSize;
     g.width = static_cast<float>(w) / kBaseSize;
     g.height = static_cast<float>(h) / kBaseSize;
     g.empty = false;

@@ -5,10 +5,13 @@
 #include <epoxy/gl.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
+
+#include "backends/sdl/AtlasCache.h"
 
 namespace desktop {
 
@@ -42,8 +45,11 @@ struct TextLayout {
 class FontAtlas {
 public:
     ~FontAtlas();
-    // Loads the two faces; false (with a warning) if neither can be read.
-    bool Load(const std::string& regularPath, const std::string& boldPath);
+    // Loads the two faces; false (with a warning) if neither can be read. With `cacheFile`, the glyph
+    // fields are kept in that file of the data folder, keyed by the fonts' bytes and the field's sizes.
+    bool Load(const std::string& regularPath, const std::string& boldPath, const std::string& cacheFile = "");
+    // The glyph file (null without one): FrameDone once a frame writes it when new glyphs settled.
+    AtlasCache* cache() { return file_.get(); }
     GLuint texture() const { return texture_; }
     // Distance range of the field: a texel value v means (v - 0.5) * 2 * spreadEm em inside the edge.
     float spreadEm() const { return static_cast<float>(kSpread) / kBaseSize; }
@@ -63,6 +69,7 @@ public:
 private:
     struct Face;
     bool Render(Face& face, char32_t codepoint, Glyph& out);
+    bool Place(const std::uint8_t* pixels, int w, int h, int pitch, int left, int top, Glyph& out);
     void Upload(int x, int y, int w, int h, const std::uint8_t* pixels, int pitch);
     Face* faces_[2] = {nullptr, nullptr};
     void* library_ = nullptr;
@@ -71,6 +78,7 @@ private:
     int penX_ = 1, penY_ = 1, rowHeight_ = 0;
     std::unordered_map<std::uint64_t, Glyph> cache_;
     Glyph missing_;
+    std::unique_ptr<AtlasCache> file_;
 };
 
 }  // namespace desktop

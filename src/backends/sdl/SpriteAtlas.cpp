@@ -26,7 +26,19 @@ SpriteAtlas::~SpriteAtlas() {
     for (Page& p : pages_) glDeleteTextures(1, &p.texture);
 }
 
-void SpriteAtlas::Init() { AddPage(); }
+#ifndef STRIDE_SPRITE_ART_HASH
+#define STRIDE_SPRITE_ART_HASH "unknown"
+#endif
+
+std::string SpriteAtlas::ArtKey() {
+    return std::string("sprites 1 art ") + STRIDE_SPRITE_ART_HASH + " cell " + std::to_string(kCell) + " levels " +
+           std::to_string(kLevels) + " gutter " + std::to_string(kGutter);
+}
+
+void SpriteAtlas::Init(const std::string& cacheFile) {
+    if (!cacheFile.empty()) cache_ = std::make_unique<AtlasCache>(cacheFile, ArtKey());
+    AddPage();
+}
 
 void SpriteAtlas::AddPage() {
     Page page;
@@ -120,9 +132,29 @@ const SpriteRegion* SpriteAtlas::Paint(const std::string& n, const std::string& 
         return nullptr;
     }
     int w = art.cellsWide * kCell, h = art.cellsHigh * kCell;
+    const int gw = w - 2 * kGutter, gh = h - 2 * kGutter;
+    GLuint texture = pages_[static_cast<std::size_t>(page)].texture;
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    float inv = 1.0f / (kCell * kGrid);
+    SpriteRegion region{(cx * kCell + kGutter) * inv, (cy * kCell + kGutter) * inv, (cx * kCell + w - kGutter) * inv,
+                        (cy * kCell + h - kGutter) * inv, static_cast<float>(gw) / static_cast<float>(gh), texture};
+    // Every level's bytes, one after the other, as uploaded.
+    std::size_t levelsSize = 0;
+    for (int lv = 0; lv < kLevels; ++lv) levelsSize += static_cast<std::size_t>((w >> lv) * (h >> lv) * 4);
+    if (const std::string* stored = cache_ ? cache_->Find(n) : nullptr; stored && stored->size() == levelsSize) {
+        const auto* bytes = reinterpret_cast<const std::uint8_t*>(stored->data());
+        for (int lv = 0; lv < kLevels; ++lv) {
+            glTexSubImage2D(GL_TEXTURE_2D, lv, (cx * kCell) >> lv, (cy * kCell) >> lv, w >> lv, h >> lv, GL_RGBA,
+                            GL_UNSIGNED_BYTE, bytes);
+            bytes += (w >> lv) * (h >> lv) * 4;
+        }
+        return &(byArt_[n] = region);
+    }
+    std::string kept;
+    if (cache_) kept.reserve(levelsSize);
     // The picture fills the cell but for a gutter that repeats its edge pixels, so that filtering and
     // the smaller mip levels never reach into the neighbouring cell.
-    const int gw = w - 2 * kGutter, gh = h - 2 * kGutter;
     Painter painter(gw, gh);
     art.paint(painter, art.arg);
     const std::vector<float>& inner = painter.pixels();
@@ -137,9 +169,6 @@ const SpriteRegion* SpriteAtlas::Paint(const std::string& n, const std::string& 
     }
     // Level 0 and box-filtered levels, uploaded into the cell's place on each level.
     std::vector<float> level = std::move(padded);
-    GLuint texture = pages_[static_cast<std::size_t>(page)].texture;
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     int lw = w, lh = h;
     for (int lv = 0; lv < kLevels; ++lv) {
         std::vector<std::uint8_t> bytes(level.size());
@@ -147,6 +176,7 @@ const SpriteRegion* SpriteAtlas::Paint(const std::string& n, const std::string& 
             bytes[i] = static_cast<std::uint8_t>(std::clamp(level[i], 0.0f, 1.0f) * 255.0f + 0.5f);
         glTexSubImage2D(GL_TEXTURE_2D, lv, (cx * kCell) >> lv, (cy * kCell) >> lv, lw, lh, GL_RGBA, GL_UNSIGNED_BYTE,
                         bytes.data());
+        if (cache_) kept.append(reinterpret_cast<const char*>(bytes.data()), bytes.size());
         if (lv + 1 == kLevels) break;
         int nw = lw / 2, nh = lh / 2;
         std::vector<float> next(static_cast<std::size_t>(nw * nh * 4));
@@ -161,9 +191,7 @@ const SpriteRegion* SpriteAtlas::Paint(const std::string& n, const std::string& 
         lw = nw;
         lh = nh;
     }
-    float inv = 1.0f / (kCell * kGrid);
-    SpriteRegion region{(cx * kCell + kGutter) * inv, (cy * kCell + kGutter) * inv, (cx * kCell + w - kGutter) * inv,
-                        (cy * kCell + h - kGutter) * inv, static_cast<float>(gw) / static_cast<float>(gh), texture};
+    if (cache_) cache_->Put(n, std::move(kept));
     return &(byArt_[n] = region);
 }
 

@@ -4,10 +4,13 @@
 
 #include <epoxy/gl.h>
 
+#include <memory>
 #include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
+
+#include "backends/sdl/AtlasCache.h"
 
 namespace desktop {
 
@@ -23,7 +26,12 @@ struct SpriteRegion {
 class SpriteAtlas {
 public:
     ~SpriteAtlas();
-    void Init();
+    // With `cacheFile`, painted pictures are kept in that file of the data folder, keyed by the art's code.
+    void Init(const std::string& cacheFile = "");
+    // The picture file (null without one): FrameDone once a frame writes it when new pictures settled.
+    AtlasCache* cache() { return cache_.get(); }
+    // The version key of the painted pictures: changes with the art's code and the atlas's cell layout.
+    static std::string ArtKey();
     // The picture of this sprite name, or null: the name is drawn as a shape or is unknown
     // (unknown names are reported once on stderr and drawn as a plain shape).
     const SpriteRegion* Find(const std::string& spriteName);
@@ -59,6 +67,7 @@ private:
     std::vector<Page> pages_;
     std::unordered_map<std::string, Lookup> byName_;
     std::unordered_map<std::string, SpriteRegion> byArt_;  // painted pictures by normalised name (u1 = 0: none)
+    std::unique_ptr<AtlasCache> cache_;
 };
 
 }  // namespace desktop
