@@ -43,7 +43,8 @@ int RunBench(desktop::DesktopApp& app, int frames, std::chrono::steady_clock::ti
     double sinceMain = std::chrono::duration<double, std::milli>(Clock::now() - mainStarted).count();
     double sinceStart = app.firstFrameSeconds() * 1000.0;
     std::printf("renderer: %s\n", app.rendererDescription().c_str());
-    std::printf("first frame: %.0f ms after process start, %.0f ms after main()\n", sinceStart, sinceMain);
+    std::printf("first frame: %.0f ms after process start, %.0f ms after main() (%d glyphs and sprites from the data folder)\n",
+                sinceStart, sinceMain, app.atlasCacheHits());
     std::printf("first_frame_unix_ms=%lld\n", static_cast<long long>(platform::Clock::UnixMillis()));
     // The real wall clock (a fixed game clock must not move it), fine enough for scripts/startup-ratio.
     auto wall = std::chrono::system_clock::now().time_since_epoch();

@@ -116,7 +116,9 @@ void AtlasCache::Load() {
 const std::string* AtlasCache::Find(const std::string& name) {
     if (!loaded_) Load();
     auto it = entries_.find(name);
-    return it == entries_.end() ? nullptr : &it->second;
+    if (it == entries_.end()) return nullptr;
+    ++hits_;
+    return &it->second;
 }
 
 void AtlasCache::Put(const std::string& name, std::string bytes) {

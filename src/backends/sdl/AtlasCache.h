@@ -36,6 +36,7 @@ public:
     const std::string& path() const { return path_; }
     bool loaded() const { return loaded_; }
     std::size_t size() const { return entries_.size(); }
+    std::size_t hits() const { return hits_; }  // Find calls answered from the file
 
     // The file's bytes for these entries (the format Load reads), and a short hash for version keys.
     static std::string Serialise(std::string_view key, const std::unordered_map<std::string, std::string>& entries);
@@ -49,7 +50,7 @@ private:
     std::string fileName_, key_, path_;
     bool loaded_ = false, dirty_ = false;
     int quietFrames_ = 0;
-    std::size_t bytes_ = 0;
+    std::size_t bytes_ = 0, hits_ = 0;
     std::unordered_map<std::string, std::string> entries_;
 };
 

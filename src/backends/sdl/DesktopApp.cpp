@@ -337,6 +337,13 @@ bool DesktopApp::hasSoundCard() const { return s_->audio != nullptr; }
 const FrameTiming& DesktopApp::lastFrame() const { return s_->timing; }
 int DesktopApp::drawCalls() const { return s_->gfx ? s_->gfx->scene.drawCalls() : 0; }
 double DesktopApp::firstFrameSeconds() const { return s_->firstFrame; }
+int DesktopApp::atlasCacheHits() const {
+    if (!s_->gfx) return 0;
+    std::size_t hits = 0;
+    for (AtlasCache* cache : {s_->gfx->font.cache(), s_->gfx->sprites.cache()})
+        if (cache) hits += cache->hits();
+    return static_cast<int>(hits);
+}
 void DesktopApp::SetPlayerInput(bool enabled) { s_->playerInput = enabled; }
 
 bool DesktopApp::PollEvents() {

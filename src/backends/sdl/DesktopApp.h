@@ -115,6 +115,8 @@ public:
     std::string rendererDescription() const;
     // Seconds from process start to the first frame on screen (-1 before it).
     double firstFrameSeconds() const;
+    // Glyphs and sprites the atlases took from their files in the data folder rather than making them.
+    int atlasCacheHits() const;
 
 private:
     struct State;
