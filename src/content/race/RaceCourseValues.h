@@ -74,10 +74,14 @@ constexpr float kSkillX = -80;  // from the right edge
 constexpr float kSkillTopY = 140;  // from the middle, going down
 constexpr float kSkillStep = 140;
 constexpr float kSkillSize = 116;
-constexpr Vector2 kDrinkAt{96, kBannerClear + 230};
+// From the foot up: the stamina bar, the release hint, the energy drink on the left, the first race's tutorial;
+// a hint's label is wider than the middle, so each keeps its own height band clear of the drink.
+constexpr Vector2 kDrinkAt{96, kBannerClear + 260};
 constexpr Vector2 kDrinkSize{150, 150};
 constexpr Vector2 kHintAt{0, kBannerClear + 190};
-constexpr Vector2 kTutorialAt{0, -140};
+constexpr float kHintFont = 40;
+constexpr Vector2 kTutorialAt{0, 560};
+constexpr float kTutorialFont = 36;  // its longest label stays clear of the skill column
 
 // Joining panel: four rows of flag, name and spinner on a card.
 constexpr Vector2 kJoinCardSize{600, 620};

@@ -175,11 +175,11 @@ void BuildSkills(Transform* hud, Race_UIManager* ui) {
 }
 
 GameObject* BuildHint(Transform* parent, const std::string& name, Vector2 at, const std::string& picture,
-                      const std::string& text) {
+                      const std::string& text, float font) {
     GameObject* hint = GameObject::CreateUI(name, parent);
     Place(hint, at, {600, 200}, kBottom);
     Decor(&hint->transform, name + "Picture", {0, 40}, {120, 120}, kCentre, Color::White(), picture);
-    Label(&hint->transform, name + "Text", {0, -60}, {600, 60}, kCentre, text, 40);
+    Label(&hint->transform, name + "Text", {0, -60}, {600, 60}, kCentre, text, font);
     hint->SetActive(false);
     return hint;
 }
@@ -262,10 +262,14 @@ RaceScreenParts BuildRaceScreen() {
     ui->staminaSlider = stamina;
     ui->sliderFillImage = stamina->fillImage;
 
-    ui->tapHoldRelease = BuildHint(canvas, "tapHoldRelease", values::kHintAt, "tutorial_hand_up", "RELEASE TO REST");
-    ui->tapTapRelease = BuildHint(canvas, "tapTapRelease", values::kHintAt, "tutorial_hand_up", "STOP TAPPING TO REST");
-    ui->tapHoldTutorial = BuildHint(canvas, "tapHoldTutorial", {0, 460}, "tutorial_hand_hold", "HOLD TO SPRINT");
-    ui->tapTapTutorial = BuildHint(canvas, "tapTapTutorial", {0, 460}, "tutorial_hand_tap", "TAP FAST TO SPRINT");
+    ui->tapHoldRelease = BuildHint(canvas, "tapHoldRelease", values::kHintAt, "tutorial_hand_up", "RELEASE TO REST",
+                                   values::kHintFont);
+    ui->tapTapRelease = BuildHint(canvas, "tapTapRelease", values::kHintAt, "tutorial_hand_up", "STOP TAPPING TO REST",
+                                  values::kHintFont);
+    ui->tapHoldTutorial = BuildHint(canvas, "tapHoldTutorial", values::kTutorialAt, "tutorial_hand_hold", "HOLD TO SPRINT",
+                                    values::kTutorialFont);
+    ui->tapTapTutorial = BuildHint(canvas, "tapTapTutorial", values::kTutorialAt, "tutorial_hand_tap",
+                                   "TAP FAST TO SPRINT", values::kTutorialFont);
 
     GameObject* podium = Group(canvas, "podiumPanel");
     ui->prizeText = Label(&podium->transform, "prizeText", {0, -300}, {400, 90}, kTopLeft, "0", 64, palette::kMoney);

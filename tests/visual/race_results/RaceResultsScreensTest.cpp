@@ -1,0 +1,267 @@
+// The race and results screens in a real window: their panels cover the HUD (stacking), their full-screen
+// shade covers the whole screen while a panel shows at all, and their bottom row stays above the banner's
+// band. Screenshots of each step are written to $STRIDE_VISUAL_DIR.
+//
+// Two draws of the same frame are compared, one with a widget and one without: the game is not stepped
+// between them, so nothing else moves.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "backends/headless/HeadlessAudioDevice.h"
+#include "backends/sdl/DesktopApp.h"
+#include "core/Database.h"
+#include "driver/GameBoot.h"
+#include "driver/ScriptRunner.h"
+#include "platform/Audio.h"
+#include "platform/Engine.h"
+#include "platform/Time.h"
+#include "platform/UI.h"
+
+namespace {
+
+using desktop::Capture;
+
+constexpr float kStep = 1.0f / 30.0f;
+
+std::string OutputDir() {
+    const char* dir = std::getenv("STRIDE_VISUAL_DIR");
+    return dir && *dir ? dir : "visual";
+}
+
+// A rectangle of the capture in pixels, from the top-left.
+struct PixelRect {
+    int x0, y0, x1, y1;
+};
+
+class RaceAndResultsScreens : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        std::string out = OutputDir();
+        std::filesystem::create_directories(out);
+        std::filesystem::remove_all(out + "/data");
+        app_ = new desktop::DesktopApp;
+        desktop::DesktopOptions options;
+        options.windowWidth = 720;
+        options.windowHeight = 1280;
+        options.windowGiven = true;
+        options.fixedFrames = true;
+        opened_ = app_->Open(options);
+        shadersFailed_ = app_->openFailure() == desktop::OpenFailure::ShadersDoNotBuild;
+        if (!opened_) return;
+        platform::Audio::SetDevice(std::make_shared<headless::HeadlessAudioDevice>());
+        platform::Application::SetHeadless(false);
+        driver::BootOptions boot;
+        boot.dataDir = out + "/data";
+        boot.seed = 5;
+        boot.headless = false;
+        boot.firstScene = "TrainingHC";
+        driver::BootGame(boot);
+    }
+    static void TearDownTestSuite() {
+        delete app_;
+        app_ = nullptr;
+    }
+    void SetUp() override {
+        ASSERT_FALSE(shadersFailed_) << "the renderer's shaders do not build";
+        if (!opened_) GTEST_SKIP() << "no window could be opened (no display)";
+    }
+
+    static void Frames(int n) {
+        for (int i = 0; i < n; ++i) {
+            app_->PollEvents();
+            app_->StepLogic(kStep);
+            app_->DrawAndPresent(kStep);
+        }
+    }
+    static Capture Shot(const std::string& name) {
+        Capture c = app_->CaptureWindow();
+        app_->SaveScreenshot(OutputDir() + "/" + name + ".png");
+        return c;
+    }
+    static platform::GameObject* Widget(const std::string& name) {
+        platform::GameObject* o = driver::GameSession::FindWidget(name);
+        EXPECT_NE(o, nullptr) << "the screen has no widget \"" << name << "\"";
+        return o;
+    }
+    static void SetActive(const std::vector<std::string>& widgets, bool active) {
+        for (const std::string& w : widgets)
+            if (platform::GameObject* o = Widget(w)) o->SetActive(active);
+    }
+    // A design-unit rectangle (720 x 1280, origin bottom-left) in the capture's pixels.
+    static PixelRect Pixels(const Capture& c, float x, float y, float w, float h) {
+        float sx = static_cast<float>(c.gameWidth) / 720.0f, sy = static_cast<float>(c.gameHeight) / 1280.0f;
+        return {c.gameX + static_cast<int>(x * sx), c.gameY + static_cast<int>((1280 - y - h) * sy),
+                c.gameX + static_cast<int>((x + w) * sx), c.gameY + static_cast<int>((1280 - y) * sy)};
+    }
+    static PixelRect RectOf(const Capture& c, const std::string& widget, float inset = 0) {
+        platform::GameObject* o = Widget(widget);
+        if (!o) return {0, 0, 0, 0};
+        platform::Rect r = platform::WorldRect(o->transform);
+        return Pixels(c, r.x + inset, r.y + inset, r.width - 2 * inset, r.height - 2 * inset);
+    }
+    static const std::uint8_t* At(const Capture& c, int x, int y) {
+        x = std::clamp(x, 0, c.width - 1);
+        y = std::clamp(y, 0, c.height - 1);
+        return &c.rgba[static_cast<std::size_t>((y * c.width + x) * 4)];
+    }
+    static int DifferentPixels(const Capture& a, const Capture& b, const PixelRect& r) {
+        int n = 0;
+        for (int y = r.y0; y < r.y1; ++y)
+            for (int x = r.x0; x < r.x1; ++x) {
+                const std::uint8_t *p = At(a, x, y), *q = At(b, x, y);
+                n += std::abs(p[0] - q[0]) + std::abs(p[1] - q[1]) + std::abs(p[2] - q[2]) > 60 ? 1 : 0;
+            }
+        return n;
+    }
+    static double Brightness(const Capture& c, const PixelRect& r) {
+        double sum = 0;
+        int n = 0;
+        for (int y = r.y0; y < r.y1; ++y)
+            for (int x = r.x0; x < r.x1; ++x, ++n) {
+                const std::uint8_t* p = At(c, x, y);
+                sum += p[0] + p[1] + p[2];
+            }
+        return n ? sum / n : 0;
+    }
+
+    // With `panel` open, turning `hud` on and off changes no pixel inside the panel's card (a little in from
+    // its rounded edge); with the panel closed the same change does show there, so the check can see it.
+    static void ExpectHudHiddenUnder(const std::string& label, const std::string& panel, const std::string& card,
+                                     const std::vector<std::string>& hud) {
+        SCOPED_TRACE(label);
+        SetActive({panel}, true);
+        SetActive(hud, true);
+        Capture with = Shot("stacking-" + label + "-hud-on");
+        SetActive(hud, false);
+        Capture without = Shot("stacking-" + label + "-hud-off");
+        PixelRect inside = RectOf(with, card, 16);
+        ASSERT_GT(inside.x1 - inside.x0, 100);
+        EXPECT_EQ(DifferentPixels(with, without, inside), 0) << "a HUD widget shows through the open panel";
+
+        SetActive({panel}, false);
+        SetActive(hud, true);
+        Capture hudOn = Shot("stacking-" + label + "-closed-hud-on");
+        SetActive(hud, false);
+        Capture hudOff = Shot("stacking-" + label + "-closed-hud-off");
+        EXPECT_GT(DifferentPixels(hudOn, hudOff, inside), 300) << "the HUD change is not visible without the panel";
+        SetActive({panel}, true);
+    }
+
+    // The bottom row ends above the banner's band (100 units and a 16-unit gap): hiding it changes no pixel
+    // there, and does change the pixels just above.
+    static void ExpectAboveTheBand(const std::string& label, const std::vector<std::string>& row) {
+        SCOPED_TRACE(label);
+        Capture shown = Shot("banner-" + label + "-row");
+        SetActive(row, false);
+        Capture hidden = Shot("banner-" + label + "-none");
+        SetActive(row, true);
+        PixelRect band = Pixels(shown, 0, 0, 720, 116);
+        PixelRect above = Pixels(shown, 0, 116, 720, 140);
+        EXPECT_EQ(DifferentPixels(shown, hidden, band), 0) << "a bottom-row widget reaches into the banner's band";
+        EXPECT_GT(DifferentPixels(shown, hidden, above), 1000) << "the bottom row is not drawn above the band";
+    }
+
+    static void LoadRace() {
+        platform::SceneManager::LoadSceneNow("Race_HC");
+        Frames(30);  // the joining panel is up; the countdown follows it
+    }
+    static void LoadResults(int place) {
+        TeamData& team = Database::Instance().data.teamData;
+        team.characters[static_cast<std::size_t>(team.selectedCharacterIndex)].lastRaceFinishOrder = place;
+        platform::SceneManager::LoadSceneNow("WinScene2");
+        Frames(150);  // the leaderboard, the place flag and the choice are up
+    }
+
+    static inline desktop::DesktopApp* app_ = nullptr;
+    static inline bool opened_ = false;
+    static inline bool shadersFailed_ = false;
+};
+
+// The HUD of the race (progress, skills, hints, stamina) lies under the joining and countdown cards.
+TEST_F(RaceAndResultsScreens, RacePanelsCoverTheHud) {
+    LoadRace();
+    const std::vector<std::string> hud{"racePanel",       "skillPanelOne",  "skillPanelTwo",
+                                       "skillPanelThree", "tapHoldTutorial", "staminaSlider"};
+    ExpectHudHiddenUnder("joining", "joiningPanel", "joiningCard", hud);
+    SetActive({"joiningPanel"}, false);
+    ExpectHudHiddenUnder("countdown", "waitPanel", "waitCard", hud);
+}
+
+// While the joining panel shrinks away its shade still covers the screen's edges, and a panel scaled to
+// nothing shows no shade at all.
+TEST_F(RaceAndResultsScreens, RaceShadeCoversTheWholeScreenWhilePanelShows) {
+    LoadRace();
+    platform::GameObject* panel = Widget("joiningPanel");
+    ASSERT_NE(panel, nullptr);
+    SetActive({"waitPanel"}, false);
+    panel->SetActive(false);
+    Capture open = Shot("shade-none");
+    PixelRect edge = Pixels(open, 0, 300, 40, 600);  // outside the card at any scale below 1
+    const double bare = Brightness(open, edge);
+
+    panel->SetActive(true);
+    panel->transform.localScale = {0.5f, 0.5f, 1};
+    Capture half = Shot("shade-half");
+    EXPECT_LT(Brightness(half, edge), bare * 0.6) << "the shade shrinks with its panel";
+
+    panel->transform.localScale = {0.01f, 0.01f, 1};
+    Capture gone = Shot("shade-nothing");
+    EXPECT_EQ(DifferentPixels(open, gone, edge), 0) << "a panel scaled to nothing still shades the screen";
+    panel->transform.localScale = {1, 1, 1};
+}
+
+TEST_F(RaceAndResultsScreens, RaceBottomRowEndsAboveTheBannersBand) {
+    LoadRace();
+    SetActive({"joiningPanel", "waitPanel"}, false);
+    SetActive({"racePanel", "energyDrink", "staminaSlider", "tapTapRelease"}, true);
+    Frames(1);
+    ExpectAboveTheBand("race", {"energyDrink", "staminaSlider", "tapTapRelease"});
+}
+
+// On the results the money counter is HUD: under the leaderboard's card when it lies there, dimmed by the
+// shade; the payout's coins fly over the panels.
+TEST_F(RaceAndResultsScreens, ResultsPanelsCoverTheCounterAndCoinsFlyOverThem) {
+    LoadResults(2);
+    platform::GameObject* counter = Widget("totalMoneyBG");
+    ASSERT_NE(counter, nullptr);
+    Capture dimmed = Shot("results-counter-shaded");
+    PixelRect counterRect = RectOf(dimmed, "totalMoneyBG", 8);
+    SetActive({"leaderBoard", "placeFlag", "multiplierPanel"}, false);
+    Capture bright = Shot("results-counter-bare");
+    EXPECT_LT(Brightness(dimmed, counterRect), Brightness(bright, counterRect) * 0.7)
+        << "the counter is not under the panels' shade";
+    SetActive({"leaderBoard", "placeFlag", "multiplierPanel"}, true);
+
+    const platform::Vector3 home = counter->transform.localPosition;
+    counter->transform.localPosition = {0, -692, 0};  // from the top edge: over the leaderboard card's rows
+    ExpectHudHiddenUnder("results", "leaderBoard", "leaderBoardCard", {"totalMoneyBG"});
+    counter->transform.localPosition = home;
+
+    // A coin of the payout over the multiplier panel shows.
+    platform::GameObject* coin = Widget("moneys0");
+    ASSERT_NE(coin, nullptr);
+    Capture before = Shot("results-coin-off");
+    coin->SetActive(true);
+    Capture after = Shot("results-coin-on");
+    coin->SetActive(false);
+    EXPECT_GT(DifferentPixels(before, after, RectOf(after, "moneys0", 6)), 300) << "the coins fly under the panels";
+}
+
+TEST_F(RaceAndResultsScreens, ResultsBottomRowEndsAboveTheBannersBand) {
+    LoadResults(1);
+    // The plain prize's link at its full size, as it stands once it has grown in.
+    if (platform::GameObject* get = Widget("getMoneyButton")) get->transform.localScale = {1, 1, 1};
+    Frames(1);
+    ExpectAboveTheBand("results-choice", {"multiplierPanel"});
+
+    LoadResults(4);
+    ExpectAboveTheBand("results-lose", {"loseButton", "needMore"});
+}
+
+}  // namespace
