@@ -1,13 +1,18 @@
 // What a save costs, against the floor of writing the same bytes safely and against a general JSON library.
+// <tree> 0 is the first launch's tree, 1 a save the game wrote after a race and an hour of training
+// (tests/core/played-save.json).
 //
-//   BM_Save                Database::SaveData() on the default tree: serialise + replace the file
-//   BM_Serialise           WriteJson, compact, into a reused buffer
-//   BM_NlohmannOrderedDump the same tree built as an nlohmann::ordered_json and dumped
-//   BM_RawWriteAndRename   the same bytes written the way the save replaces its file (temporary file,
-//                          rename) in the same folder
-//   BM_Load                ReadJson of the compact text over a fresh tree (start-up cost)
+//   BM_SaveToDataFolder                 Database::SaveData() on the first launch's tree: serialise and replace
+//                                       the file
+//   BM_OurWriterCompact/<tree>          WriteJson, compact, into a reused buffer
+//   BM_NlohmannBuildAndDump/<tree>      the same tree built as an nlohmann value with 32-bit floats and dumped:
+//                                       the same bytes (checked before timing)
+//   BM_WriteAndRenameSameBytes          the save's bytes written the way the save replaces its file (temporary
+//                                       file, rename) in the same folder: the file calls' floor
+//   BM_ReadCompactIntoFreshTree/<tree>  ReadJson of the compact text over a fresh tree (start-up cost)
 //
-// The files go to $STRIDE_BENCH_DIR if set, else to a new folder under /tmp.
+// The files go to $STRIDE_BENCH_DIR if set, else to a new folder under /dev/shm (RAM), else under /tmp; the
+// folder is printed with the results.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -16,8 +21,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-
-#include <nlohmann/json.hpp>
+#include <vector>
 
 #include "core/Database.h"
 #include "core/RecordTraits.h"
@@ -25,6 +29,7 @@
 #include "platform/Engine.h"
 #include "platform/Files.h"
 #include "platform/Log.h"
+#include "NlohmannSaveTree.h"
 
 namespace {
 
@@ -50,32 +55,29 @@ const bool kFolderShown = [] {
     return true;
 }();
 
-template <class T>
-nlohmann::ordered_json ToOrderedJson(const T& value) {
-    if constexpr (records::Record<T>) {
-        nlohmann::ordered_json object = nlohmann::ordered_json::object();
-        T::VisitFields(value, [&](std::string_view name, const auto& field) {
-            object[std::string(name)] = ToOrderedJson(field);
-        });
-        return object;
-    } else if constexpr (records::List<T>) {
-        nlohmann::ordered_json array = nlohmann::ordered_json::array();
-        for (const auto& element : value) array.push_back(ToOrderedJson(element));
-        return array;
-    } else if constexpr (records::Enum<T>) {
-        return static_cast<int>(value);
-    } else {
-        return value;
-    }
+// The tree a benchmark writes: the first launch's, or the played save read back.
+const Data& Tree(std::int64_t which) {
+    static const Data first;
+    static const Data played = [] {
+        Data data;
+        std::vector<std::string> warnings;
+        const auto text = platform::Files::ReadAllText(STRIDE_SOURCE_DIR "/tests/core/played-save.json");
+        if (!text || !ReadJson(*text, data, warnings) || !warnings.empty()) {
+            std::fprintf(stderr, "cannot read tests/core/played-save.json\n");
+            std::abort();
+        }
+        return data;
+    }();
+    return which == 1 ? played : first;
 }
 
-std::string CompactDefaultTree() {
+std::string CompactText(const Data& data) {
     std::string text;
-    WriteJson(Data{}, text, false);
+    WriteJson(data, text, false);
     return text;
 }
 
-void BM_Save(benchmark::State& state) {
+void BM_SaveToDataFolder(benchmark::State& state) {
     platform::Debug::SetQuiet(true);
     platform::Engine::Instance().Reset();
     platform::Files::SetPersistentDataPath(BenchFolder());
@@ -83,13 +85,13 @@ void BM_Save(benchmark::State& state) {
     Database& database = Database::Instance();
     for (auto _ : state) database.SaveData();
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
-                            static_cast<std::int64_t>(CompactDefaultTree().size()));
+                            static_cast<std::int64_t>(CompactText(Tree(0)).size()));
     platform::Engine::Instance().Reset();
 }
-BENCHMARK(BM_Save);
+BENCHMARK(BM_SaveToDataFolder);
 
-void BM_Serialise(benchmark::State& state) {
-    const Data data;
+void BM_OurWriterCompact(benchmark::State& state) {
+    const Data& data = Tree(state.range(0));
     std::string buffer;
     for (auto _ : state) {
         WriteJson(data, buffer, false);
@@ -98,22 +100,26 @@ void BM_Serialise(benchmark::State& state) {
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * buffer.size()));
 }
-BENCHMARK(BM_Serialise);
+BENCHMARK(BM_OurWriterCompact)->ArgName("tree")->Arg(0)->Arg(1);
 
-void BM_NlohmannOrderedDump(benchmark::State& state) {
-    const Data data;
+void BM_NlohmannBuildAndDump(benchmark::State& state) {
+    const Data& data = Tree(state.range(0));
+    if (save_peer::Dump(data) != CompactText(data)) {
+        state.SkipWithError("the library's text differs from our writer's");
+        return;
+    }
     std::size_t size = 0;
     for (auto _ : state) {
-        const std::string text = ToOrderedJson(data).dump();
+        const std::string text = save_peer::Dump(data);
         size = text.size();
         benchmark::DoNotOptimize(text.data());
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * size));
 }
-BENCHMARK(BM_NlohmannOrderedDump);
+BENCHMARK(BM_NlohmannBuildAndDump)->ArgName("tree")->Arg(0)->Arg(1);
 
-void BM_RawWriteAndRename(benchmark::State& state) {
-    const std::string bytes = CompactDefaultTree();
+void BM_WriteAndRenameSameBytes(benchmark::State& state) {
+    const std::string bytes = CompactText(Tree(0));
     const std::string path = BenchFolder() + "/Raw.txt";
     const std::string temporary = path + ".tmp";
     for (auto _ : state) {
@@ -132,17 +138,17 @@ void BM_RawWriteAndRename(benchmark::State& state) {
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
 }
-BENCHMARK(BM_RawWriteAndRename);
+BENCHMARK(BM_WriteAndRenameSameBytes);
 
-void BM_Load(benchmark::State& state) {
-    const std::string text = CompactDefaultTree();
+void BM_ReadCompactIntoFreshTree(benchmark::State& state) {
+    const std::string text = CompactText(Tree(state.range(0)));
     std::vector<std::string> warnings;
     for (auto _ : state) {
         Data data;
         benchmark::DoNotOptimize(ReadJson(text, data, warnings));
     }
 }
-BENCHMARK(BM_Load);
+BENCHMARK(BM_ReadCompactIntoFreshTree)->ArgName("tree")->Arg(0)->Arg(1);
 
 }  // namespace
 
