@@ -1,6 +1,7 @@
 #include "content/Widgets.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace content {
@@ -30,6 +31,9 @@ public:
     UiLayer layer = UiLayer::Hud;
 };
 
+// Bumped whenever a widget's layer is set, so a canvas whose children are as it left them need not sort.
+unsigned gLayerChanges = 0;
+
 UiLayer LayerOf(const Transform* t) {
     auto* tag = t->gameObject().GetComponent<UiLayerTag>();
     return tag ? tag->layer : UiLayer::Hud;
@@ -40,16 +44,26 @@ UiLayer LayerOf(const Transform* t) {
 class UiLayerKeeper : public Component {
 public:
     void Sort() {
-        std::vector<Transform*> children = transform().children();
-        std::vector<Transform*> sorted = children;
-        std::stable_sort(sorted.begin(), sorted.end(),
-                         [](const Transform* a, const Transform* b) { return LayerOf(a) < LayerOf(b); });
-        if (sorted == children) return;
-        for (std::size_t i = 0; i < sorted.size(); ++i) sorted[i]->SetSiblingIndex(static_cast<int>(i));
+        const std::vector<Transform*>& children = transform().children();
+        if (children == sorted_ && layerChanges_ == gLayerChanges) return;
+        std::vector<std::pair<UiLayer, Transform*>> keyed;
+        keyed.reserve(children.size());
+        for (Transform* child : children) keyed.emplace_back(LayerOf(child), child);
+        std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        bool moved = false;
+        for (std::size_t i = 0; i < keyed.size(); ++i) moved = moved || keyed[i].second != children[i];
+        if (moved)
+            for (std::size_t i = 0; i < keyed.size(); ++i) keyed[i].second->SetSiblingIndex(static_cast<int>(i));
+        sorted_ = transform().children();
+        layerChanges_ = gLayerChanges;
     }
 
 protected:
     void LateUpdate() override { Sort(); }
+
+private:
+    std::vector<Transform*> sorted_;  // the children as the last sort left them
+    unsigned layerChanges_ = 0;
 };
 
 }  // namespace
@@ -68,6 +82,7 @@ void SetUiLayer(GameObject* widget, UiLayer layer) {
     auto* tag = widget->GetComponent<UiLayerTag>();
     if (!tag) tag = widget->AddComponent<UiLayerTag>();
     tag->layer = layer;
+    ++gLayerChanges;
 }
 
 void SortUiLayers(Transform* canvas) {
