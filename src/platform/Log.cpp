@@ -9,8 +9,14 @@ namespace platform {
 
 namespace {
 struct LogState {
-    std::map<int, Debug::Sink> sinks;
+    struct Entry {
+        Debug::Sink sink;
+        bool removed = false;  // removed while a record was being handed out; erased once it is done
+    };
+    std::map<int, Entry> sinks;
     int nextId = 1;
+    int emitting = 0;  // depth of Emit calls under way
+    bool anyRemoved = false;
     bool quiet = std::getenv("STRIDE_QUIET") != nullptr;
     bool verbose = false;
     std::vector<std::string> recent;
@@ -34,17 +40,40 @@ void Debug::Log(std::string_view text) {
 }
 
 void Debug::Emit(const LogRecord& record) {
-    auto sinks = S().sinks;  // a sink may add or remove sinks
-    for (auto& [id, sink] : sinks) sink(record);
+    auto& s = S();
+    // A sink may add or remove sinks: one added now waits for the next record, one removed gets no more,
+    // and none is destroyed while it may still be running.
+    const int last = s.nextId - 1;
+    ++s.emitting;
+    for (auto it = s.sinks.begin(); it != s.sinks.end() && it->first <= last; ++it)
+        if (!it->second.removed) it->second.sink(record);
+    if (--s.emitting == 0 && s.anyRemoved) {
+        std::erase_if(s.sinks, [](const auto& entry) { return entry.second.removed; });
+        s.anyRemoved = false;
+    }
 }
 
 int Debug::AddSink(Sink sink) {
     int id = S().nextId++;
-    S().sinks[id] = std::move(sink);
+    S().sinks[id] = {std::move(sink)};
     return id;
 }
-void Debug::RemoveSink(int id) { S().sinks.erase(id); }
-bool Debug::HasSinks() { return !S().sinks.empty(); }
+void Debug::RemoveSink(int id) {
+    auto& s = S();
+    auto it = s.sinks.find(id);
+    if (it == s.sinks.end()) return;
+    if (s.emitting == 0) {
+        s.sinks.erase(it);
+    } else {
+        it->second.removed = true;
+        s.anyRemoved = true;
+    }
+}
+bool Debug::HasSinks() {
+    for (const auto& [id, entry] : S().sinks)
+        if (!entry.removed) return true;
+    return false;
+}
 void Debug::SetQuiet(bool quiet) { S().quiet = quiet; }
 void Debug::SetVerbose(bool verbose) { S().verbose = verbose; }
 const std::vector<std::string>& Debug::RecentWarnings() { return S().recent; }
