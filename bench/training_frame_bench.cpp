@@ -11,7 +11,8 @@
 // <scene> 0 is the treadmill layer on the scene base alone; 1 is the whole "TrainingHC" with the menu layer
 // and the services, for comparison. The durability does not fall (wear factor 0) so that no offer interrupts
 // the measurement, but the wear step still runs and saves every frame; the offer timers are pushed away.
-// The files go to $STRIDE_BENCH_DIR if set, else to a new folder under /tmp.
+// The files go to $STRIDE_BENCH_DIR if set, else to a new folder under /dev/shm (RAM), else under /tmp; the
+// folder is printed with the results.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -27,6 +28,7 @@
 #include "platform/Files.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
+#include "platform/ScriptCommands.h"
 #include "platform/Time.h"
 
 namespace {
@@ -76,6 +78,7 @@ void BootScene(bool wholeScene, bool sprinting, bool topTreadmill = false) {
     options.services.analyticsFile = false;
     options.firstScene = wholeScene ? "TrainingHC" : kTreadmillOnly;
     driver::BootGame(options);
+    ScriptCommands::Lookahead({});  // as a run whose script asks the event log for nothing
     for (int i = 0; i < 30; ++i) Engine::Instance().Step(kFrame);  // past the store's start-up update
 
     Data& data = Database::Instance().data;
@@ -100,18 +103,27 @@ void BootScene(bool wholeScene, bool sprinting, bool topTreadmill = false) {
     }
 }
 
-void BM_SaveAlone(benchmark::State& state) {
-    BootScene(state.range(0) == 1, /*sprinting*/ true);
+// The timed loops apart from the boot, so a profiler can be pointed at them alone
+// (valgrind --tool=callgrind --toggle-collect='*TimedSaves*').
+[[gnu::noinline]] void TimedSaves(benchmark::State& state) {
     Database& database = Database::Instance();
     for (auto _ : state) database.SaveData();
+}
+[[gnu::noinline]] void TimedFrames(benchmark::State& state) {
+    platform::Engine& engine = platform::Engine::Instance();
+    for (auto _ : state) engine.Step(kFrame);
+}
+
+void BM_SaveAlone(benchmark::State& state) {
+    BootScene(state.range(0) == 1, /*sprinting*/ true);
+    TimedSaves(state);
     platform::Engine::Instance().Reset();
 }
 BENCHMARK(BM_SaveAlone)->ArgNames({"scene"})->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 void BM_TrainingFrame(benchmark::State& state) {
     BootScene(state.range(0) == 1, state.range(1) == 1);
-    platform::Engine& engine = platform::Engine::Instance();
-    for (auto _ : state) engine.Step(kFrame);
+    TimedFrames(state);
     platform::Engine::Instance().Reset();
 }
 BENCHMARK(BM_TrainingFrame)
@@ -124,8 +136,7 @@ BENCHMARK(BM_TrainingFrame)
 
 void BM_FrameWithoutWear(benchmark::State& state) {
     BootScene(state.range(0) == 1, state.range(1) == 1, /*topTreadmill*/ true);
-    platform::Engine& engine = platform::Engine::Instance();
-    for (auto _ : state) engine.Step(kFrame);
+    TimedFrames(state);
     platform::Engine::Instance().Reset();
 }
 BENCHMARK(BM_FrameWithoutWear)

@@ -166,6 +166,8 @@ int main(int argc, char** argv) {
     bool opened = app.Open(window);
     booting.join();
     if (!opened) return 1;
+    // Without a script nothing will ask the event log for counts: keep no records through a long session.
+    if (script.empty()) platform::ScriptCommands::Lookahead({});
 
     if (benchFrames > 0) return stride::RunBench(app, benchFrames, started);
 

@@ -87,6 +87,13 @@ void CountOnly(const std::vector<Args>& lines) {
     }
     m.counts.clear();
     m.counting = true;
+    // Nothing to count: no sink, so that frequent emitters can skip building records nobody reads.
+    if (m.asked.empty() && m.sink) {
+        platform::Debug::RemoveSink(m.sink);
+        m.sink = 0;
+    } else if (!m.asked.empty() && !m.sink) {
+        m.sink = platform::Debug::AddSink(&Remember);
+    }
 }
 
 std::string Rest(const Args& args, std::size_t from) {
