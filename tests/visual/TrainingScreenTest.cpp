@@ -5,11 +5,14 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
 
 #include "backends/sdl/DesktopApp.h"
+#include "backends/sdl/UiRenderer.h"
 #include "core/Database.h"
 #include "driver/GameBoot.h"
 #include "driver/ScriptRunner.h"
@@ -215,6 +218,64 @@ TEST_F(TrainingScreen, TheBottomRowEndsAboveTheBannersBand) {
         PixelRect above{row.gameX, bandTop - static_cast<int>(140 * sy), row.gameX + row.gameWidth, bandTop};
         EXPECT_EQ(DifferentPixels(row, none, band), 0) << "a bottom-row button reaches into the banner's band";
         EXPECT_GT(DifferentPixels(row, none, above), 1000) << "the bottom row is not drawn above the band";
+    }
+}
+
+// One type scale with nothing below 22 px at 720 x 1280: every label of every screen, with every panel,
+// pop-up and state of its widgets shown at once (only the size of the glyphs is looked at, not what covers
+// them), measured as the renderer draws it: after best fit and every scale above the label.
+TEST_F(TrainingScreen, EveryLabelOfEveryScreenIsAtLeast22PxTall) {
+    struct Screen {
+        const char* scene;
+        float settle;  // seconds for pop-ins and slides to end
+    };
+    const Screen screens[] = {{"TrainingHC", 1.5f}, {"LobbyHyper", 1.5f}, {"SkillMenuHC", 1.5f},
+                              {"Race_HC", 1.5f},    {"WinScene2", 1.5f}};
+    for (const Screen& screen : screens) {
+        SCOPED_TRACE(screen.scene);
+        platform::SceneManager::LoadSceneNow(screen.scene);
+        Frames(45);
+        // Every widget below every canvas, inactive ones (closed panels, other states) included.
+        // A closed panel may also be one scaled to nothing: it opens at its full size.
+        std::vector<std::weak_ptr<platform::GameObject>> hidden;
+        std::function<void(platform::Transform*)> walk = [&](platform::Transform* t) {
+            for (platform::Transform* child : t->children()) {
+                if (!child->isRect) continue;
+                if (!child->gameObject().activeSelf()) hidden.push_back(child->gameObject().weak_from_this());
+                if (child->localScale.x == 0 || child->localScale.y == 0) child->localScale = {1, 1, 1};
+                walk(child);
+            }
+        };
+        for (platform::Canvas* canvas : platform::FindObjectsOfType<platform::Canvas>()) walk(&canvas->transform());
+        for (auto& o : hidden)
+            if (auto p = o.lock()) p->SetActive(true);
+        Frames(static_cast<int>(screen.settle * 30));
+        // The largest size each label reached over a few frames: a label part-way through a pulse or a
+        // pop-in is not what a player reads.
+        struct Seen {
+            std::string text, name;
+            float em = 0;
+        };
+        std::map<const platform::Text*, Seen> largest;  // the key is never followed: labels come and go
+        desktop::UiRenderer::RecordLabels(true);
+        for (int i = 0; i < 15; ++i) {
+            Frames(1);
+            for (const auto& l : desktop::UiRenderer::RecordedLabels()) {
+                Seen& seen = largest[l.text];
+                if (seen.name.empty() || l.em > seen.em) seen = {l.text->text, l.text->name(), l.em};
+            }
+        }
+        desktop::UiRenderer::RecordLabels(false);
+        Capture c = Shot(std::string("text-") + screen.scene);
+        float pxPerUnit = static_cast<float>(c.gameHeight) / 1280.0f;
+        ASSERT_GT(largest.size(), 5u) << "hardly any label was drawn";
+        for (const auto& [key, seen] : largest) {
+            if (seen.em < 0.5f) continue;  // still scaled to nothing (it grows in later): nothing to read yet
+            EXPECT_GE(seen.em * pxPerUnit + 0.05f, 22.0f)
+                << "\"" << seen.text << "\" (" << seen.name << ") is drawn " << seen.em * pxPerUnit << " px tall";
+        }
+        for (auto& o : hidden)
+            if (auto p = o.lock(); p && !p->destroyed()) p->SetActive(false);
     }
 }
 

@@ -124,6 +124,20 @@ bool UiRenderer::Init(FontAtlas* font, SpriteAtlas* sprites) {
     return true;
 }
 
+namespace {
+bool recordLabels = false;
+std::vector<UiRenderer::DrawnLabel>& Recorded() {
+    static std::vector<UiRenderer::DrawnLabel> labels;
+    return labels;
+}
+}  // namespace
+
+void UiRenderer::RecordLabels(bool on) {
+    recordLabels = on;
+    Recorded().clear();
+}
+const std::vector<UiRenderer::DrawnLabel>& UiRenderer::RecordedLabels() { return Recorded(); }
+
 void UiRenderer::Begin(Vector2 canvasSize) {
     canvas_ = canvasSize;
     vertices_.clear();
@@ -463,7 +477,9 @@ void UiRenderer::DrawText(const Text& text, const Quad& q, float w, float h, flo
     c.usedFrame = frame_;
     Color color = text.color;
     color.a = alpha;
-    EmitText(FrameOf(q, w, h), c.layout, text.alignment, text.bold, color, text.outlineWidth, text.outlineColor);
+    Frame2 f = FrameOf(q, w, h);
+    if (recordLabels) Recorded().push_back({&text, c.layout.fontSize * std::hypot(f.ey.x, f.ey.y)});
+    EmitText(f, c.layout, text.alignment, text.bold, color, text.outlineWidth, text.outlineColor);
 }
 
 // A panel or pop-up with a child picture named "backdrop" lies over a full-screen shade: drawn before the
@@ -491,6 +507,7 @@ void UiRenderer::DrawBackdropUnder(const GameObject& panel) {
 }
 
 void UiRenderer::DrawScene() {
+    if (recordLabels) Recorded().clear();
     std::vector<GameObject*> order = EventSystem::DrawOrder();
     // Which selectable gives each graphic its pressed / disabled look.
     std::unordered_map<const Graphic*, const Selectable*> lookOf;

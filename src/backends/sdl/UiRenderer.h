@@ -41,6 +41,14 @@ public:
     void Sprite(const Quad& q, const std::string& name, Color color, bool preserveAspect = true);
     void Label(const Quad& q, const std::string& text, float fontSize, Color color, platform::TextAnchor anchor,
                bool bold = true, float outline = 0, Color outlineColor = Color::Clear(), bool bestFit = true);
+    // The labels the last DrawScene drew, with the size their glyphs took on screen (for checks of legibility;
+    // kept only while switched on).
+    struct DrawnLabel {
+        const platform::Text* text;
+        float em;  // canvas units per em after best fit and every scale above the label
+    };
+    static void RecordLabels(bool on);
+    static const std::vector<DrawnLabel>& RecordedLabels();
     // A ring arc: start angle (radians, 0 = up), sweep fraction 0..1 clockwise.
     void Ring(Vector2 centre, float radius, float thickness, Color color, float fraction = 1);
 

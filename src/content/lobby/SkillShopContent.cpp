@@ -35,11 +35,13 @@ SkillRow MakeSkillRow(Transform* panel, int skill, const std::string& unlockName
     backing->lipColor = palette::kAdOfferLip;
     backing->lipHeight = 4;
     Decor(&backing->transform(), "skill" + n + "Picture", {0, 2}, {76, 76}, Color::White(), picture);
-    MakeText(t, "skill" + n + "Title", {left + 250, 24}, {250, 48}, title, 34, palette::kTextDark, TextAnchor::MiddleLeft);
-    MakeText(t, "skill" + n + "Blurb", {left + 250, -24}, {250, 36}, blurb, 22, Color::Hex(0x5A6472),
+    // The name and its line take the width between the picture and the price, so neither shrinks below
+    // the type scale's smallest size.
+    MakeText(t, "skill" + n + "Title", {left + 292, 24}, {316, 48}, title, 34, palette::kTextDark, TextAnchor::MiddleLeft);
+    MakeText(t, "skill" + n + "Blurb", {left + 292, -24}, {316, 36}, blurb, 22, Color::Hex(0x5A6472),
              TextAnchor::MiddleLeft, false);
-    row.moneyIcon = &Coin(t, moneyIconName, {-width * 0.5f + width - 170, 0}, 44)->gameObject();
-    row.cost = MakeText(t, costName, {width * 0.5f - 80, 0}, {120, 50}, "0", 34, palette::kTextDark);
+    row.moneyIcon = &Coin(t, moneyIconName, {width * 0.5f - 150, 0}, 44)->gameObject();
+    row.cost = MakeText(t, costName, {width * 0.5f - 66, 0}, {120, 50}, "0", 34, palette::kTextDark);
     Image* lock = Decor(t, unlockName, {width * 0.5f - 26, 44}, {34, 34}, palette::kLockedLip, "lock");
     row.unlock = &lock->gameObject();
     // Not pressable while the price shows: the money is short. Once bought, the price gives way to a tick.
