@@ -217,7 +217,7 @@ void PodiumManager::MultiplierBarAnimation(int value) {
     currentLevelMoney = PrizeForPlace();
     EventManager::invokeHaptic.Raise(vibrationTypes::MediumImpact);
     multiplier = value;
-    SetText(multiplierValues.claimMoneyText, "+" + std::to_string(value * currentLevelMoney));
+    SetText(multiplierValues.claimMoneyText, "+" + std::to_string(Claimed(value)));
     SetText(multiplierValues.claimValueText, "CLAIM X" + std::to_string(multiplier));
     SetText(multiplierValues.getMoneyText, "Get " + std::to_string(currentLevelMoney));
 }
@@ -261,7 +261,7 @@ void PodiumManager::GetButtonClicked() {
                                    VestrelManager::instance->RwClaimSuccess();
                                    ClickFeedback();
                                    ChampionshipStep(true);
-                                   PayOut(multiplier * currentLevelMoney);
+                                   PayOut(Claimed(multiplier));
                                    SetInteractable(claimButton, false);
                                    Database& db = Database::Instance();
                                    db.SetGamePlayData(*gameplayData);
@@ -287,7 +287,10 @@ void PodiumManager::LoseItButtonClicked() {
     StartCoroutine(MoneyRoutine());
 }
 
-void PodiumManager::PayOut(int amount) {
+// A late game's prize reaches the top of an int; multiplied it must not wrap into a debt.
+std::int64_t PodiumManager::Claimed(int times) const { return static_cast<std::int64_t>(times) * currentLevelMoney; }
+
+void PodiumManager::PayOut(std::int64_t amount) {
     const float balance = gameplayData->money;
     const float newBalance = balance + static_cast<float>(amount);
     VestrelManager::ReportMoneyMovement(balance, newBalance, "race_completed");

@@ -4,6 +4,8 @@
 // returning to the training scene. Fields marked "scene" are set by the scene builder.
 #pragma once
 
+#include <cstdint>
+
 #include <string>
 #include <vector>
 
@@ -85,7 +87,8 @@ private:
     platform::Routine MoneyRoutine();
     void LevelUp(CharacterData& runner);
     void ChampionshipStep(bool claimed);
-    void PayOut(int amount);
+    std::int64_t Claimed(int times) const;
+    void PayOut(std::int64_t amount);
     void StopBar();
     void ClickFeedback();
 };

@@ -255,6 +255,20 @@ TEST_F(ResultsScene, ClaimingTripleOfA120PrizePays360OnTopOfTheRoundedUpBalance)
     EXPECT_TRUE(game.session().WaitForScene("TrainingHC", 3));
 }
 
+TEST_F(ResultsScene, ALateGamePrizeClaimedMultipliedPaysInFullInsteadOfWrappingIntoADebt) {
+    // Ten game hours of grinding bring the first prize near the top of an int.
+    FreeFirstPrize(1.5e9f);
+    data().gameplayData.money = 0;
+    OpenToPanel(kFree, 1);
+    const long long prize = std::stoll(TextOf("CoinText"));
+    ASSERT_GT(prize, 1'000'000'000LL);
+    WaitForMultiplier(3);
+    EXPECT_EQ(TextOf("claimMoneyText"), "+" + std::to_string(3 * prize));
+    game.Click("claimButton");
+    AdAnswers("finish");
+    EXPECT_FLOAT_EQ(data().gameplayData.money, static_cast<float>(3 * prize));
+}
+
 TEST_F(ResultsScene, ThePlainPrizeIsAddedToTheBalanceRoundedUpAndReportedWithoutFractions) {
     FreeFirstPrize(50);
     data().gameplayData.money = 100.4f;
