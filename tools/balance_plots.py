@@ -51,17 +51,27 @@ def band(runs, field):
     return xs, lo, mid, hi
 
 
+def time_axis(studies):
+    """A long study reads better in hours: (divisor, label)."""
+    longest = max(len(r) for _, runs in studies for r in runs)
+    return (60, "game hours") if longest > 180 else (1, "game minutes")
+
+
 def over_time(studies, field, title, ylabel, out, log=False):
     fig, ax = plt.subplots(figsize=(8, 4.5))
+    per, xlabel = time_axis(studies)
     for k, (name, runs) in enumerate(studies):
         xs, lo, mid, hi = band(runs, field)
+        xs = [x / per for x in xs]
         ax.fill_between(xs, lo, hi, color=COLOURS[k], alpha=0.25, label=f"{name} 10th-90th percentile")
         ax.plot(xs, mid, color=COLOURS[k], label=f"{name} median")
     ax.set_title(title)
-    ax.set_xlabel("game minutes")
+    ax.set_xlabel(xlabel)
     ax.set_ylabel(ylabel)
     if log:
-        ax.set_yscale("symlog")
+        # Linear below 10, so an empty purse sits on the axis instead of squeezing the decades together.
+        ax.set_yscale("symlog", linthresh=10)
+        ax.set_ylim(bottom=min(0, ax.get_ylim()[0]))
     ax.grid(alpha=0.3)
     ax.legend(fontsize=8)
     fig.tight_layout()
@@ -110,6 +120,7 @@ def milestones(studies, out):
 
 def ads_per_hour(studies, out):
     fig, ax = plt.subplots(figsize=(8, 4.5))
+    per, xlabel = time_axis(studies)
     for k, (name, runs) in enumerate(studies):
         for kind, style in (("rewardedAds", "-"), ("interstitialAds", "--")):
             longest = max(len(r) for r in runs)
@@ -118,14 +129,14 @@ def ads_per_hour(studies, out):
                 rates = [r[i][kind] / (r[i]["t"] / 3600) for r in runs if i < len(r) and r[i]["t"] > 0]
                 if not rates:
                     continue
-                xs.append(i)
+                xs.append(i / per)
                 lo.append(percentile(rates, 0.1))
                 mid.append(percentile(rates, 0.5))
                 hi.append(percentile(rates, 0.9))
             ax.fill_between(xs, lo, hi, color=COLOURS[k], alpha=0.15)
             ax.plot(xs, mid, style, color=COLOURS[k], label=f"{name} {kind} (median)")
     ax.set_title("Ads per game hour so far (band: 10th-90th percentile)")
-    ax.set_xlabel("game minutes")
+    ax.set_xlabel(xlabel)
     ax.set_ylabel("ads per hour")
     ax.grid(alpha=0.3)
     ax.legend(fontsize=8)

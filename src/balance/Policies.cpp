@@ -176,21 +176,25 @@ private:
     bool BuyCheapestUpgrade(Bot& bot) {
         // The cards show their prices a moment after the screen opens.
         if (bot.Now() - sceneSince_ < 1.5) return false;
-        std::string best;
-        double bestPrice = 0;
+        std::vector<std::pair<double, std::string>> affordable;
         for (const char* stat : {"speed", "stamina", "income"}) {
             std::string button = std::string(stat) + "Button";
-            if (!bot.Active(std::string(stat) + "CostObject") || !bot.Clickable(button)) continue;
+            if (!bot.Active(std::string(stat) + "CostObject")) continue;
             if (!rewarded_ && PlaysVideo(bot, button)) continue;
             std::string Stat(stat);
             Stat[0] = static_cast<char>(Stat[0] - 'a' + 'A');
             double price = Number(bot.TextOf("base" + Stat + "CostText"));
             // The card shows a rounded price; short of the real one by a fraction, a press offers a video.
             if (price < 0 || price + 1 > bot.Money()) continue;
-            if (best.empty() || price < bestPrice) best = button, bestPrice = price;
+            affordable.emplace_back(price, button);
         }
-        if (best.empty()) return false;
-        return bot.Click(best);
+        // Cheapest first (the first card on a tie); only then the hit test, which costs the most and
+        // a late game asks for it many times a second.
+        std::stable_sort(affordable.begin(), affordable.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (const auto& [price, button] : affordable)
+            if (bot.Clickable(button)) return bot.Click(button);
+        return false;
     }
 
     bool PickRace(Bot& bot) {
