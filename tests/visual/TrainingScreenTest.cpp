@@ -16,6 +16,7 @@
 #include "core/Database.h"
 #include "driver/GameBoot.h"
 #include "driver/ScriptRunner.h"
+#include "lobby/UIManager.h"
 #include "backends/headless/HeadlessAudioDevice.h"
 #include "platform/Audio.h"
 #include "platform/Engine.h"
@@ -277,6 +278,101 @@ TEST_F(TrainingScreen, EveryLabelOfEveryScreenIsAtLeast22PxTall) {
         for (auto& o : hidden)
             if (auto p = o.lock(); p && !p->destroyed()) p->SetActive(false);
     }
+}
+
+// A running boost lights its card in the boost colours with its countdown; it never takes the grey of a card
+// that cannot be used, although the card takes no press meanwhile.
+TEST_F(TrainingScreen, ARunningBoostsCardGlowsAndIsNotTheLockedGrey) {
+    // The face's colour in a strip along the card's left edge, clear of the icon, value and price.
+    auto face = [](const Capture& c, const PixelRect& card) {
+        long r = 0, g = 0, b = 0, n = 0;
+        int x = card.x0 + (card.x1 - card.x0) / 14;
+        for (int y = card.y0 + (card.y1 - card.y0) / 3; y < card.y0 + (card.y1 - card.y0) / 2; ++y, ++n) {
+            Rgb p = At(c, x, y);
+            r += p.r, g += p.g, b += p.b;
+        }
+        return Rgb{static_cast<int>(r / n), static_cast<int>(g / n), static_cast<int>(b / n)};
+    };
+    auto grey = [](Rgb p) { return std::max({p.r, p.g, p.b}) - std::min({p.r, p.g, p.b}) < 40; };
+    auto lit = [](Rgb p) { return p.r > 200 && p.g > 120 && p.b < 110 && p.r - p.b > 120; };  // the boost's amber
+    struct Case {
+        const char* card;
+        const char* timer;
+        void (UIManager::*start)();
+    };
+    const Case cases[] = {{"speedButton", "speedTimer", &UIManager::DisableSpeedIncremental},
+                          {"staminaButton", "staminaTimer", &UIManager::DisableStaminaIncremental},
+                          {"incomeButton", "incomeTimer", &UIManager::DisableIncomeIncremental}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.card);
+        Database::Instance().data.gameplayData.money = 100000;
+        platform::SceneManager::LoadSceneNow("TrainingHC");
+        Frames(60);
+        auto* ui = platform::FindObjectOfType<UIManager>();
+        ASSERT_NE(ui, nullptr);
+        platform::GameObject* card = driver::GameSession::FindWidget(k.card);
+        ASSERT_NE(card, nullptr);
+        auto* button = card->GetComponent<platform::Button>();
+        // The check tells the grey of a card that cannot be used from the lit one.
+        button->interactable = false;
+        Frames(2);
+        Capture locked = Shot(std::string("boost-") + k.card + "-not-interactable");
+        PixelRect rect = RectOf(locked, k.card);
+        Rgb lockedFace = face(locked, rect);
+        EXPECT_TRUE(grey(lockedFace)) << "a card that takes no press is not grey: " << lockedFace.r << ","
+                                      << lockedFace.g << "," << lockedFace.b;
+        button->interactable = true;
+
+        (ui->*k.start)();
+        Frames(15);
+        ASSERT_FALSE(button->IsInteractable()) << "the running boost's card takes presses";
+        Capture running = Shot(std::string("boost-") + k.card + "-running");
+        Rgb runningFace = face(running, rect);
+        EXPECT_TRUE(lit(runningFace) && !grey(runningFace))
+            << "the running boost's card is not lit: " << runningFace.r << "," << runningFace.g << "," << runningFace.b;
+        platform::GameObject* timer = driver::GameSession::FindWidget(k.timer);
+        ASSERT_TRUE(timer && timer->activeInHierarchy()) << "no countdown on the running boost's card";
+        auto* seconds = timer->GetComponent<platform::Text>();
+        EXPECT_FALSE(seconds->text.empty());
+        // The countdown is drawn on the card: hiding it changes the card's pixels.
+        timer->SetActive(false);
+        Capture noTimer = Shot(std::string("boost-") + k.card + "-running-no-timer");
+        timer->SetActive(true);
+        EXPECT_GT(DifferentPixels(running, noTimer, rect), 150) << "the countdown does not show on the card";
+    }
+    Database::Instance().data.tempData = TempData{};
+}
+
+// A card locked after its rewarded upgrade carries an "AD USED" badge inside the card, clear of its title.
+TEST_F(TrainingScreen, ACardLockedAfterItsRewardedUpgradeShowsTheAdUsedBadge) {
+    RewardedData& rewarded = Database::Instance().data.rewardedData;
+    Database::Instance().data.gameplayData.money = 0;  // too little for any card: each is locked
+    rewarded.playerIncSpeedWatchRewarded = true;
+    rewarded.playerIncStaminaWatchRewarded = false;
+    platform::SceneManager::LoadSceneNow("TrainingHC");
+    Frames(60);
+    platform::GameObject* speedBadge = driver::GameSession::FindWidget("speedAdUsedBadge");
+    platform::GameObject* staminaBadge = driver::GameSession::FindWidget("staminaAdUsedBadge");
+    ASSERT_TRUE(speedBadge && staminaBadge);
+    ASSERT_TRUE(driver::GameSession::FindWidget("speedButtonUnlock")->activeInHierarchy()) << "the card is not locked";
+    EXPECT_TRUE(speedBadge->activeInHierarchy()) << "the card whose video was used has no badge";
+    EXPECT_FALSE(staminaBadge->activeInHierarchy()) << "a card whose video is still offered carries the badge";
+
+    Capture with = Shot("adused-on");
+    speedBadge->SetActive(false);
+    Capture without = Shot("adused-off");
+    speedBadge->SetActive(true);
+    PixelRect card = RectOf(with, "speedButton"), badge = RectOf(with, "speedAdUsedBadge");
+    PixelRect title = RectOf(with, "speedTitle");
+    EXPECT_GT(DifferentPixels(with, without, badge), (badge.x1 - badge.x0) * (badge.y1 - badge.y0) / 3)
+        << "the badge is not drawn";
+    EXPECT_TRUE(badge.x0 >= card.x0 && badge.x1 <= card.x1 && badge.y0 >= card.y0 && badge.y1 <= card.y1)
+        << "the badge reaches out of its card";
+    EXPECT_EQ(DifferentPixels(with, without, title), 0) << "the badge covers the card's title";
+    // The badge goes once the upgrade is offered again.
+    rewarded.playerIncSpeedWatchRewarded = false;
+    Frames(2);
+    EXPECT_FALSE(speedBadge->activeInHierarchy());
 }
 
 TEST_F(TrainingScreen, IsAPictureNotABlankWindow) {
