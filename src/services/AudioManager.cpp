@@ -49,6 +49,7 @@ void AudioManager::PlaySound(std::string name) {
     sound->source->volume = sound->volume * (1 + r);
     sound->source->pitch = sound->pitch * (1 + q);
     sound->source->Play();
+    if (!Debug::HasSinks()) return;  // footsteps play every few frames
     Debug::Emit({"sound", {},
                  {{"name", Debug::Quote(name)},
                   {"volume", std::to_string(sound->source->volume)},
