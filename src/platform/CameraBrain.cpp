@@ -4,7 +4,6 @@
 #include <charconv>
 #include <cmath>
 #include <optional>
-#include <set>
 #include <string>
 
 #include "platform/Engine.h"
@@ -154,21 +153,20 @@ CameraPose CameraBrain::ComposedPose(VirtualCamera& cam) {
 void CameraBrain::Step(float dt) {
     ++tick_;
     VirtualCamera* best = nullptr;
-    std::set<const VirtualCamera*> present;
     // A copy: nothing below enables cameras, but the list must not move under the loop if it did.
     const std::vector<VirtualCamera*> cameras = Engine::Instance().cameras();
     for (VirtualCamera* c : cameras) {
         if (!c->isActiveAndEnabled()) continue;
-        present.insert(c);
         Seen& seen = activatedAt_[c];
         if (seen.camera.Get() != c) seen = {c->Handle<VirtualCamera>(), tick_};
+        seen.seenTick = tick_;
         if (!best || c->priority > best->priority ||
             (c->priority == best->priority && seen.tick > activatedAt_[best].tick))
             best = c;
     }
     // A camera that went away and comes back counts as activated anew.
     for (auto it = activatedAt_.begin(); it != activatedAt_.end();)
-        it = present.count(it->first) ? std::next(it) : activatedAt_.erase(it);
+        it = it->second.seenTick == tick_ ? std::next(it) : activatedAt_.erase(it);
 
     if (!best) {
         live_ = nullptr;

@@ -64,6 +64,7 @@ private:
     struct Seen {
         Ref<VirtualCamera> camera;  // tells a camera from a newer one at the same address
         long tick = 0;              // the step it became active in
+        long seenTick = 0;          // the last step it was active in
     };
     std::map<const VirtualCamera*, Seen> activatedAt_;
     long tick_ = 0;

@@ -162,7 +162,10 @@ int ActiveCount() {
 }  // namespace Tween
 
 void TweenRunner::Step(float scaledDelta, float unscaledDelta) {
-    auto snapshot = tweening::Active();
+    // The tweens at the start of the step: callbacks may start, adopt or kill others. Kept from step to step
+    // so a frame allocates nothing.
+    static std::vector<std::shared_ptr<TweenCore>> snapshot;
+    snapshot.assign(tweening::Active().begin(), tweening::Active().end());
     for (auto& t : snapshot) {
         if (t->ended || t->inSequence) continue;
         if (t->fresh) {
@@ -177,6 +180,7 @@ void TweenRunner::Step(float scaledDelta, float unscaledDelta) {
         t->elapsed += t->unscaled ? unscaledDelta : scaledDelta;
         if (t->GotoTime(t->elapsed)) t->Finish(true);
     }
+    snapshot.clear();
     auto& a = tweening::Active();
     a.erase(std::remove_if(a.begin(), a.end(), [](const std::shared_ptr<TweenCore>& t) { return t->ended; }), a.end());
 }
