@@ -5,7 +5,7 @@
 //   BM_TrainingFrame/<scene>/0  Engine::Step(1/30): the runner walking (idle wear, idle payment every 4 s)
 //   BM_TrainingFrame/<scene>/1  the runner held and sprinting under infinite stamina, so it never tires
 //                               (run step, earning step with a payment and a second save every 30 frames)
-//   BM_FrameWithoutWear/<scene>/<sprinting>  the same frames on the top treadmill, which never wears and so
+//   BM_TrainingFrameWithoutWearSave/<scene>/<sprinting>  the same frames on the top treadmill, which never wears and so
 //                               never saves: the frame's logic alone, apart from the payments' saves
 //
 // <scene> 0 is the treadmill layer on the scene base alone; 1 is the whole "TrainingHC" with the menu layer
@@ -134,12 +134,12 @@ BENCHMARK(BM_TrainingFrame)
     ->Args({1, 1})
     ->Unit(benchmark::kMicrosecond);
 
-void BM_FrameWithoutWear(benchmark::State& state) {
+void BM_TrainingFrameWithoutWearSave(benchmark::State& state) {
     BootScene(state.range(0) == 1, state.range(1) == 1, /*topTreadmill*/ true);
     TimedFrames(state);
     platform::Engine::Instance().Reset();
 }
-BENCHMARK(BM_FrameWithoutWear)
+BENCHMARK(BM_TrainingFrameWithoutWearSave)
     ->ArgNames({"scene", "sprinting"})
     ->Args({0, 0})
     ->Args({0, 1})
