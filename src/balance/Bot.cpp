@@ -40,6 +40,7 @@ Bot::Bot(driver::GameSession& session, Policy& policy, const std::string& launch
     // The recorder moves the fixed wall clock with game time, by the steps it writes down, so a replay
     // reads the same clock on the same frames.
     recorder_.UseRealTime([this] { return gameSeconds_; });
+    recorder_.KeepWholeText(false);  // hours of play; the file, if any, has it all
     std::string error;
     if (!recorder_.Start(scriptPath, launchFlags, dt, error, "A bot's session (" + policy_.name() + ")")) platform::Debug::LogWarning("Bot: " + error);
     session_.recorder = &recorder_;

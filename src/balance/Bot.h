@@ -78,6 +78,7 @@ public:
     const Tally& tally() const { return tally_; }
     // The last checks and `quit` into the script, then the game quits (and saves).
     void Quit();
+    // The script lines not yet in the file; the recorder keeps no more, so hours of play stay flat in memory.
     const std::string& script() const { return recorder_.text(); }
 
 private:

@@ -203,12 +203,17 @@ void SessionRecorder::Flush() {
 
 void SessionRecorder::WriteFile() {
     lastFlush_ = now_();
-    if (!file_) return;
-    if (written_ < text_.size()) {
-        std::fwrite(text_.data() + written_, 1, text_.size() - written_, file_);
-        written_ = text_.size();
+    if (file_) {
+        if (written_ < text_.size()) {
+            std::fwrite(text_.data() + written_, 1, text_.size() - written_, file_);
+            written_ = text_.size();
+        }
+        std::fflush(file_);
     }
-    std::fflush(file_);
+    if (!keepWhole_) {
+        text_.clear();
+        written_ = 0;
+    }
 }
 
 void SessionRecorder::Finish() {

@@ -44,6 +44,9 @@ public:
     bool Start(const std::string& path, const std::string& launchFlags, float step, std::string& error,
                const std::string& who = "A session played in the window");
     bool active() const { return started_; }
+    // false (before Start): text() keeps only the lines the file does not have yet, and none without a file,
+    // so a session of any length keeps its memory flat; nothing can then write it out after a crash.
+    void KeepWholeText(bool keep) { keepWhole_ = keep; }
 
     // What the game is fed, between frames. A position is rounded to what the script can say exactly,
     // and the rounded one is what the game must be given.
@@ -82,6 +85,7 @@ private:
     std::FILE* file_ = nullptr;
     std::string text_;               // everything written, for the crash path
     std::size_t written_ = 0;        // how much of text_ the file has
+    bool keepWhole_ = true;
     std::vector<std::string> pending_;  // this frame's input lines, in order
     bool lastWasMove_ = false;
     bool eventsSinceFrame_ = false;

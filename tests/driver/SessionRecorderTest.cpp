@@ -2,6 +2,7 @@
 // changed recording stops at the frame where it went another way.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -170,6 +171,39 @@ TEST_F(Recorder, ReplayReachesTheSameRecordsAndClockAndAChangedLineStopsAtTheFra
     EXPECT_NE(report.find("expectation failed: frame 300: the records' hash is "), std::string::npos) << report;
     EXPECT_EQ(report.find("expectation failed", report.find("expectation failed") + 1), std::string::npos)
         << "the replay stops at the first mismatch: " << report;
+}
+
+// Hours of a bot's play: the file has every line and replays to the same state, while the recorder holds
+// no more than the lines of the last second.
+TEST_F(Recorder, KeepingOnlyTheUnwrittenTextTheFileStillHasItAllAndMemoryStaysFlat) {
+    const std::string path = Files::Join(folder.path(), "long.stride");
+    std::size_t held = 0;
+    {
+        driver::SessionRecorder r;
+        r.KeepWholeText(false);
+        Start(r, path);
+        for (int press = 0; press < 40; ++press) {
+            const Vector2 at = driver::SessionRecorder::Round({100.0f + static_cast<float>(press), 300});
+            r.PointerDown(at);
+            Input::FeedPointerMove(at);
+            Input::FeedPointerDown(at);
+            Frame(r);
+            r.PointerUp(at);
+            Input::FeedPointerUp(at);
+            for (int i = 0; i < 150; ++i) {
+                Frame(r);
+                held = std::max(held, r.text().size());
+            }
+        }
+        r.Finish();
+    }
+    const std::string recorded = driver::HashText(driver::RecordsHash());
+    std::ifstream file(path);
+    const std::string onDisk((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    EXPECT_LT(held, 400u) << "a second of lines at most";
+    EXPECT_GT(onDisk.size(), 10 * held);
+    EXPECT_EQ(Replay(onDisk), 0) << out.str();
+    EXPECT_EQ(driver::HashText(driver::RecordsHash()), recorded);
 }
 
 TEST_F(Recorder, ExpectHashRefusesWhatIsNotAHash) {
