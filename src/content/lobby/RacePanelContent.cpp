@@ -146,11 +146,12 @@ void BuildRaceTypesPanel(Transform* canvas, UIManager& ui) {
     r.paidUnlock = paid.unlock;
     r.rewardedUnlock = rewarded.unlock;
 
-    // Requirement labels sit on the locks, along the card's foot below the price; the free race never has one.
-    const Vector2 requireAt{0, -126}, requireSize{820, 48};
-    r.freeRaceRequireText = MakeText(&free.unlock->transform, "freeRaceRequireText", requireAt, requireSize, "", 38);
-    r.paidRaceRequireText = MakeText(&paid.unlock->transform, "paidRaceRequireText", requireAt, requireSize, "", 38);
-    r.rwRaceRequireText = MakeText(&rewarded.unlock->transform, "rwRaceRequireText", requireAt, requireSize, "", 38);
+    // Requirement labels sit on the locks, along the card's foot below the price and the XP row, clear of
+    // both; the free race never has one.
+    const Vector2 requireAt{0, -138}, requireSize{820, 40};
+    r.freeRaceRequireText = MakeText(&free.unlock->transform, "freeRaceRequireText", requireAt, requireSize, "", 36);
+    r.paidRaceRequireText = MakeText(&paid.unlock->transform, "paidRaceRequireText", requireAt, requireSize, "", 36);
+    r.rwRaceRequireText = MakeText(&rewarded.unlock->transform, "rwRaceRequireText", requireAt, requireSize, "", 36);
 
     // Price on the paid button (coin and number), "FREE" with the play badge on the rewarded one.
     Coin(&paid.open->transform(), "paidRaceCostCoin", {-90, 3}, 56);
