@@ -14,10 +14,17 @@ using namespace platform;
 
 namespace {
 
-// Whole between the top bar and the shop card in the scene camera's view (it looks along +z from (0, 3, -8)).
-constexpr Vector3 kPodium{0, 6.0f, 2.5f};
+// The camera looks down on the podium, so its top and the runner's feet show; the runner stands whole
+// between the top bar and the shop card.
+constexpr Vector3 kCameraAt{0, 4.6f, -8};
+constexpr float kCameraPitch = 33;
+constexpr Vector3 kPodium{0, 1.3f, 3.4f};
 
 void BuildRunnerModels() {
+    if (GameObject* camera = GameObject::Find("MainCamera")) {
+        camera->transform.localPosition = kCameraAt;
+        camera->transform.localEulerAngles = {kCameraPitch, 0, 0};
+    }
     GameObject* podium = GameObject::Create("skillPodium");
     podium->transform.localPosition = {kPodium.x, kPodium.y - 0.1f, kPodium.z};
     auto* podiumMesh = podium->AddComponent<MeshRenderer>();
