@@ -2,7 +2,9 @@
 //  1. AppendFloat then ParseFloat, and
 //  2. unless --direct-only, a one-field record document through the save writer and reader
 //     (WriteRecordJson / ReadRecordJson: the JSON parser's number classification included).
-// Usage: float_roundtrip [--threads N] [--direct-only]. Exit 1 on any failure.
+// Usage: float_roundtrip [--threads N] [--direct-only] [--every K]. Exit 1 on any failure.
+// --every K checks one block of 2^20 patterns in K (K = 8: one block of every sign and exponent), a slice
+// for a shared machine; the whole run is K = 1.
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -26,6 +28,7 @@ constexpr std::uint64_t kBlock = std::uint64_t{1} << 20;
 constexpr int kShownFailures = 20;
 
 struct Totals {
+    std::uint64_t stride = kBlock;  // distance between the first patterns of checked blocks
     std::atomic<std::uint64_t> next{0};
     std::atomic<std::uint64_t> checked{0};
     std::atomic<std::uint64_t> failures{0};
@@ -57,7 +60,7 @@ void Work(Totals& totals, bool throughDocument) {
     std::vector<std::string> warnings;
     RaceData record;
     while (true) {
-        const std::uint64_t start = totals.next.fetch_add(kBlock);
+        const std::uint64_t start = totals.next.fetch_add(totals.stride);
         if (start >= kPatterns) return;
         std::uint64_t checked = 0;
         for (std::uint64_t b = start; b < start + kBlock; ++b) {
@@ -86,7 +89,8 @@ void Work(Totals& totals, bool throughDocument) {
         const std::uint64_t done = totals.blocksDone.fetch_add(1) + 1;
         if (done % 256 == 0) {
             std::lock_guard<std::mutex> lock(totals.printLock);
-            std::fprintf(stderr, "%3.0f%%\n", 100.0 * static_cast<double>(done * kBlock) / static_cast<double>(kPatterns));
+            std::fprintf(stderr, "%3.0f%%\n",
+                         100.0 * static_cast<double>(done * totals.stride) / static_cast<double>(kPatterns));
         }
     }
 }
@@ -96,27 +100,33 @@ void Work(Totals& totals, bool throughDocument) {
 int main(int argc, char** argv) {
     unsigned threads = std::max(1u, std::thread::hardware_concurrency());
     bool throughDocument = true;
+    std::uint64_t every = 1;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--threads" && i + 1 < argc) {
             threads = static_cast<unsigned>(std::max(1, std::atoi(argv[++i])));
         } else if (arg == "--direct-only") {
             throughDocument = false;
+        } else if (arg == "--every" && i + 1 < argc && std::atoi(argv[i + 1]) >= 1 &&
+                   std::atoi(argv[i + 1]) <= static_cast<int>(kPatterns / kBlock)) {
+            every = static_cast<std::uint64_t>(std::atoi(argv[++i]));
         } else {
-            std::fprintf(stderr, "usage: %s [--threads N] [--direct-only]\n", argv[0]);
+            std::fprintf(stderr, "usage: %s [--threads N] [--direct-only] [--every K]\n", argv[0]);
             return 2;
         }
     }
     const auto begin = std::chrono::steady_clock::now();
     Totals totals;
+    totals.stride = every * kBlock;
     std::vector<std::thread> pool;
     for (unsigned t = 0; t < threads; ++t) pool.emplace_back(Work, std::ref(totals), throughDocument);
     for (auto& thread : pool) thread.join();
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
 
-    std::printf("checked %llu finite floats (%s) on %u threads in %.1f s: %llu failures\n",
+    std::printf("checked %llu finite floats (%s; one block of 2^20 in %llu) on %u threads in %.1f s: %llu failures\n",
                 static_cast<unsigned long long>(totals.checked.load()),
-                throughDocument ? "direct and through a record document" : "direct only", threads, seconds,
+                throughDocument ? "direct and through a record document" : "direct only",
+                static_cast<unsigned long long>(every), threads, seconds,
                 static_cast<unsigned long long>(totals.failures.load()));
     return totals.failures.load() == 0 ? 0 : 1;
 }
