@@ -373,6 +373,18 @@ void Engine::AddCamera(VirtualCamera* c) {
 
 void Engine::RemoveCamera(VirtualCamera* c) { std::erase(cameras_, c); }
 
+void Engine::AddListed(ListedKind kind, Component* c) {
+    std::vector<Component*>& list = listed_[static_cast<int>(kind)];
+    if (std::find(list.begin(), list.end(), c) != list.end()) return;
+    const auto at = std::lower_bound(list.begin(), list.end(), c, [](const Component* a, const Component* b) {
+        const std::uint64_t ao = a->owner_->order_, bo = b->owner_->order_;
+        return ao != bo ? ao < bo : a->order_ < b->order_;
+    });
+    list.insert(at, c);
+}
+
+void Engine::RemoveListed(ListedKind kind, Component* c) { std::erase(listed_[static_cast<int>(kind)], c); }
+
 void Engine::ScheduleInvoke(Component& owner, HandlerKey key, std::function<void()> call, float delay, float interval) {
     auto inv = std::make_unique<Invocation>();
     inv->owner = owner.weak_from_this();
@@ -637,6 +649,7 @@ void Engine::Reset() {
     pendingStarts_.clear();
     colliders_.clear();
     cameras_.clear();
+    for (auto& list : listed_) list.clear();
     delayedDestroys_.clear();
     contacts_.clear();
     updates_.items.clear();

@@ -65,6 +65,12 @@ public:
     void RemoveCamera(VirtualCamera* c);
     const std::vector<VirtualCamera*>& cameras() const { return cameras_; }
     void RemoveCollider(Collider* c);
+    // Enabled components of the kinds a renderer reads every frame, by (object order, attach order), so
+    // that it walks no scene to find them (see Listed in SceneData.h).
+    enum class ListedKind { Animator, MeshRenderer, ParticleSystem, TextMesh3D, Light, Environment, DepthOfField, Count };
+    void AddListed(ListedKind kind, Component* c);
+    void RemoveListed(ListedKind kind, Component* c);
+    const std::vector<Component*>& listed(ListedKind kind) const { return listed_[static_cast<int>(kind)]; }
     const std::vector<std::shared_ptr<GameObject>>& objects() const { return objects_; }
     int StartRoutine(Component& owner, Routine routine);
     void StopRoutine(int id);
@@ -119,6 +125,7 @@ private:
     std::vector<std::weak_ptr<Component>> pendingStarts_;  // live components whose Start has not run
     std::vector<Collider*> colliders_;                     // enabled trigger volumes and boxes
     std::vector<VirtualCamera*> cameras_;                  // enabled virtual cameras, in update order
+    std::vector<Component*> listed_[static_cast<int>(ListedKind::Count)];
     std::vector<std::unique_ptr<RoutineRunner>> routines_;
     std::vector<std::unique_ptr<Invocation>> invokes_;
     std::vector<GameObject*> pendingActivation_;

@@ -137,6 +137,17 @@ float TargetGroup::Radius() const {
 // ----- physics -------------------------------------------------------------------------------------
 
 void Collider::OnEnable() { Engine::Instance().AddCollider(this); }
+#define STRIDE_LISTED(T)                                                             \
+    void T::OnEnable() { Engine::Instance().AddListed(T::kListedKind, this); }       \
+    void T::OnDisable() { Engine::Instance().RemoveListed(T::kListedKind, this); }
+STRIDE_LISTED(Animator)
+STRIDE_LISTED(ParticleSystem)
+STRIDE_LISTED(MeshRenderer)
+STRIDE_LISTED(Light)
+STRIDE_LISTED(TextMesh3D)
+STRIDE_LISTED(DepthOfField)
+STRIDE_LISTED(Environment)
+#undef STRIDE_LISTED
 void VirtualCamera::OnEnable() { Engine::Instance().AddCamera(this); }
 void VirtualCamera::OnDisable() { Engine::Instance().RemoveCamera(this); }
 void Collider::OnDisable() { Engine::Instance().RemoveCollider(this); }

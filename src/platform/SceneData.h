@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/ClipTable.h"
+#include "platform/Engine.h"
 #include "platform/Object.h"
 
 namespace platform {
@@ -19,6 +20,7 @@ namespace platform {
 // then call back" works headless exactly as in a window. What a renderer draws for it comes from `clips`.
 class Animator : public Component {
 public:
+    static constexpr Engine::ListedKind kListedKind = Engine::ListedKind::Animator;
     std::string controller;  // the controller's name, for logs and tests; renderers do not read it
     float speed = 1;         // scales state time and the clip's pace
     ClipTable clips;         // what a renderer plays for the state and parameters (see ClipTable.h)
@@ -53,6 +55,8 @@ public:
     void AddState(const std::string& state, float length, std::string next = {}, std::function<void()> onEnd = {});
 
 protected:
+    void OnEnable() override;
+    void OnDisable() override;
     void Update() override;
 
 private:
@@ -79,6 +83,7 @@ private:
 // sets the emission rate and colours.
 class ParticleSystem : public Component {
 public:
+    static constexpr Engine::ListedKind kListedKind = Engine::ListedKind::ParticleSystem;
     bool playOnAwake = false;
     bool loop = true;
     float emissionRate = 10;       // particles per second while playing
@@ -101,6 +106,8 @@ public:
     int playCount() const { return playCount_; }
 
 protected:
+    void OnEnable() override;
+    void OnDisable() override;
     void Awake() override;
 
 private:
@@ -146,6 +153,7 @@ struct HumanoidLook {
 // the renderer poses from the clip of the Animator on the same object and dresses from `look`.
 class MeshRenderer : public Component {
 public:
+    static constexpr Engine::ListedKind kListedKind = Engine::ListedKind::MeshRenderer;
     static constexpr const char* kHumanoid = "humanoid";
     std::string mesh = "box";  // "box", "roundedBox", "capsule", "cylinder", "sphere", "plane", "cone", "torus", "humanoid"
     std::vector<std::shared_ptr<Material>> materials{std::make_shared<Material>()};
@@ -154,13 +162,22 @@ public:
     HumanoidLook look;         // read for the "humanoid" mesh
     std::shared_ptr<Material> material() const { return materials.empty() ? nullptr : materials.front(); }
     void SetMaterial(std::shared_ptr<Material> m);
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
 };
 
 class Light : public Component {
 public:
+    static constexpr Engine::ListedKind kListedKind = Engine::ListedKind::Light;
     bool directional = true;
     Color color = Color::White();
     float intensity = 1;
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
 };
 
 // The noise stage: a hand-held shake, a few incommensurate sines whose phases come from `seed`.
@@ -229,30 +246,71 @@ protected:
 // World-space text (floating money labels).
 class TextMesh3D : public Component {
 public:
+    static constexpr Engine::ListedKind kListedKind = Engine::ListedKind::TextMesh3D;
     std::string text;
     Color color = Color::White();
     float fontSize = 0.5f;  // world units of the cap height
     bool bold = true;
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
 };
 
 // Post-processing depth of field.
 class DepthOfField : public Component {
 public:
+    static constexpr Engine::ListedKind kListedKind = Engine::ListedKind::DepthOfField;
     bool active = true;
     float focusDistance = 10;
     float aperture = 5.6f;
     float focalLength = 50;
     // Blur strength 0..1 derived from the values above, for a renderer that blurs the whole frame.
     float BlurStrength() const;
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
 };
 
 // Scene background and ambient light for the renderer.
 class Environment : public Component {
 public:
+    static constexpr Engine::ListedKind kListedKind = Engine::ListedKind::Environment;
     Color skyTop = Color::Hex(0x8ED1FC);
     Color skyBottom = Color::Hex(0xD6F0FF);
     Color ambient = Color(0.55f, 0.58f, 0.65f);
     Color floorColor = Color::Hex(0xF2E6D0);
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+};
+
+// The enabled components of a kind the renderer reads every frame, in scene order:
+// `for (MeshRenderer* r : Enabled<MeshRenderer>())`. The engine keeps the lists as components are enabled
+// and disabled, so no one walks the scene for them. Enabling or disabling one of them inside the loop is
+// not allowed.
+template <class T>
+class Enabled {
+public:
+    Enabled() : list_(Engine::Instance().listed(T::kListedKind)) {}
+    struct iterator {
+        std::vector<Component*>::const_iterator at;
+        T* operator*() const { return static_cast<T*>(*at); }
+        iterator& operator++() {
+            ++at;
+            return *this;
+        }
+        bool operator!=(const iterator& o) const { return at != o.at; }
+    };
+    iterator begin() const { return {list_.begin()}; }
+    iterator end() const { return {list_.end()}; }
+    bool empty() const { return list_.empty(); }
+    std::size_t size() const { return list_.size(); }
+
+private:
+    const std::vector<Component*>& list_;
 };
 
 }  // namespace platform
