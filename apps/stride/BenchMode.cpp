@@ -57,8 +57,7 @@ int RunBench(desktop::DesktopApp& app, int frames, std::chrono::steady_clock::ti
         app.StepLogic(dt);
         app.DrawAndPresent(dt, true);
     }
-    std::vector<double> total, logic, render, idle, held;
-    int calls = 0;
+    std::vector<double> total, logic, render, idle, held, calls, triangles, vertices;
     for (int i = 0; i < frames && !app.closed(); ++i) {
         app.PollEvents();
         if (i == frames / 2) platform::Input::FeedPointerDown({360, 700});
@@ -70,16 +69,25 @@ int RunBench(desktop::DesktopApp& app, int frames, std::chrono::steady_clock::ti
         logic.push_back(app.lastFrame().logicMs);
         render.push_back(app.lastFrame().renderMs);
         (i < frames / 2 ? idle : held).push_back(ms);
-        calls = std::max(calls, app.drawCalls());
+        calls.push_back(app.lastFrame().sceneDrawCalls);
+        triangles.push_back(static_cast<double>(app.lastFrame().sceneTriangles));
+        vertices.push_back(static_cast<double>(app.lastFrame().sceneVertices));
     }
     platform::Input::FeedPointerUp({360, 700});
-    std::printf("scene %s, %d frames, %d draw calls at most\n", platform::SceneManager::ActiveSceneName().c_str(),
-                static_cast<int>(total.size()), calls);
+    std::printf("scene %s, %d frames\n", platform::SceneManager::ActiveSceneName().c_str(), static_cast<int>(total.size()));
     Print("frame (logic+draw)", Summarise(total));
     Print("  idle half", Summarise(idle));
     Print("  holding half", Summarise(held));
     Print("logic", Summarise(logic));
     Print("draw + gpu", Summarise(render));
+    // Per frame, of the 3D pass (the UI pass comes on top).
+    auto counts = [](const char* what, std::vector<double> v) {
+        Stats s = Summarise(std::move(v));
+        std::printf("%-22s mean %8.0f     median %8.0f  p95 %8.0f  max %8.0f\n", what, s.mean, s.median, s.p95, s.max);
+    };
+    counts("3d draw calls", calls);
+    counts("3d triangles", triangles);
+    counts("3d vertices", vertices);
     platform::Engine::Instance().ApplicationQuit();
     return 0;
 }

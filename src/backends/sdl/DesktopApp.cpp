@@ -457,6 +457,9 @@ void DesktopApp::DrawAndPresent(float dt, bool waitForGpu) {
     float gameDt = std::clamp(dt, 0.0f, 0.1f) * Time::timeScale();
     Graphics& g = *s.gfx;
     bool drew3d = g.scene.Render(s.viewport, gameDt);
+    s.timing.sceneDrawCalls = g.scene.stats().drawCalls;
+    s.timing.sceneTriangles = g.scene.stats().triangles;
+    s.timing.sceneVertices = g.scene.stats().vertices;
     glViewport(s.viewport.x, s.viewport.y, s.viewport.width, s.viewport.height);
     g.ui.Begin({kDesignWidth, kDesignHeight});
     if (!drew3d) g.ui.Gradient(UiRenderer::RectQuad(0, 0, kDesignWidth, kDesignHeight), g.scene.skyTop(), g.scene.skyBottom());

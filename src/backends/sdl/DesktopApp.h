@@ -67,6 +67,9 @@ struct FrameTiming {
     double logicMs = 0;   // Engine::Step of this frame
     double renderMs = 0;  // drawing, until the GPU finished (measured runs only)
     double totalMs = 0;
+    // What the 3D pass sent to the rasteriser.
+    int sceneDrawCalls = 0;
+    long long sceneTriangles = 0, sceneVertices = 0;
 };
 
 class DesktopApp {

@@ -146,10 +146,10 @@ MeshData CylinderData(int segments) {
     return d;
 }
 
-MeshData CapsuleData(int segments, float cap) {
+MeshData CapsuleData(int segments, float cap, int capRings) {
     cap = std::clamp(cap, 0.01f, 0.5f);
+    capRings = std::max(capRings, 1);
     MeshData d;
-    const int capRings = 8;
     // Rings from the bottom pole to the top pole: bottom cap, straight part, top cap.
     int rows = capRings * 2 + 1;
     Grid(d, segments, rows, [&](float u, float v, Vector3& p, Vector3& n) {
@@ -214,9 +214,37 @@ MeshData PlaneData() {
     return d;
 }
 
-void Mesh::Draw() const {
+int SegmentsFor(float pixelRadius, int most) {
+    // A quarter of a pixel between chord and arc: below what the eye finds on a moving edge.
+    constexpr float kMaxError = 0.25f;
+    for (int n : {8, 12, 16, 20, 24, 28})
+        if (n >= most || pixelRadius * (1 - std::cos(kPi / static_cast<float>(n))) <= kMaxError) return std::min(n, most);
+    return most;
+}
+
+void Mesh::DrawInstanced(GLuint instances, std::size_t offset, int count) const {
     glBindVertexArray(vao);
-    glDrawElements(GL_TRIANGLES, indexCount, GL_UNSIGNED_INT, nullptr);
+    glBindBuffer(GL_ARRAY_BUFFER, instances);
+    // The attribute offsets live in the vertex array, so they move with each run of instances.
+    struct Field {
+        GLuint location;
+        GLint size;
+        std::size_t at;
+    };
+    static const Field kFields[] = {
+        {3, 4, offsetof(MeshInstance, model)},          {4, 4, offsetof(MeshInstance, model) + 16},
+        {5, 4, offsetof(MeshInstance, model) + 32},     {6, 4, offsetof(MeshInstance, model) + 48},
+        {7, 3, offsetof(MeshInstance, normal)},         {8, 3, offsetof(MeshInstance, normal) + 12},
+        {9, 3, offsetof(MeshInstance, normal) + 24},    {10, 4, offsetof(MeshInstance, color)},
+        {11, 4, offsetof(MeshInstance, material)},      {12, 4, offsetof(MeshInstance, texScale)},
+    };
+    for (const Field& f : kFields) {
+        glEnableVertexAttribArray(f.location);
+        glVertexAttribPointer(f.location, f.size, GL_FLOAT, GL_FALSE, sizeof(MeshInstance),
+                              reinterpret_cast<void*>(offset + f.at));
+        glVertexAttribDivisor(f.location, 1);
+    }
+    glDrawElementsInstanced(GL_TRIANGLES, indexCount, GL_UNSIGNED_INT, nullptr, count);
 }
 
 MeshLibrary::~MeshLibrary() {
@@ -247,6 +275,7 @@ Mesh MeshLibrary::Upload(const MeshData& data) {
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(6 * sizeof(float)));
     glBindVertexArray(0);
     m.indexCount = static_cast<GLsizei>(data.indices.size());
+    m.vertexCount = static_cast<GLsizei>(data.vertices.size());
     if (!data.vertices.empty()) {
         m.boundsMin = m.boundsMax = {data.vertices[0].px, data.vertices[0].py, data.vertices[0].pz};
         for (const auto& v : data.vertices) {
@@ -257,43 +286,59 @@ Mesh MeshLibrary::Upload(const MeshData& data) {
     return m;
 }
 
-const Mesh& MeshLibrary::Get(const std::string& name, Vector3 s) {
+const Mesh& MeshLibrary::Get(const std::string& name, Vector3 s, float pixelRadius) {
     s = {std::max(std::fabs(s.x), 1e-4f), std::max(std::fabs(s.y), 1e-4f), std::max(std::fabs(s.z), 1e-4f)};
-    auto cached = [this](const std::string& key, auto build) -> const Mesh& {
+    // Looked up for every shape in every frame: the key is numbers, not text.
+    auto cached = [this](Shape shape, int a, int b, int c, int d, auto build) -> const Mesh& {
+        const Key key{static_cast<int>(shape), a, b, c, d};
         auto it = meshes_.find(key);
         if (it != meshes_.end()) return it->second;
         return meshes_.emplace(key, Upload(build())).first->second;
     };
-    // Steps of 1/32 keep the number of variants small.
+    // Steps of 1/32 keep the number of variants small; keys count in 64ths.
     auto q = [](float v) { return std::round(std::clamp(v, 0.0f, 0.5f) * 32) / 32; };
-    if (name == "box" || name == "cube") return cached("box", [] { return BoxData(); });
+    auto sixtyFourths = [](float v) { return static_cast<int>(std::lround(v * 64)); };
+    if (name == "box" || name == "cube") return cached(Shape::Box, 0, 0, 0, 0, [] { return BoxData(); });
     if (name == "roundedBox") {
         // A world corner radius of 0.06, never more than a third of the thinnest side.
         float r = std::min(0.06f, std::min({s.x, s.y, s.z}) * 0.33f);
         Vector3 ru{q(r / s.x), q(r / s.y), q(r / s.z)};
         ru = {std::max(ru.x, 1.0f / 64), std::max(ru.y, 1.0f / 64), std::max(ru.z, 1.0f / 64)};
-        char key[64];
-        std::snprintf(key, sizeof key, "roundedBox%.4f,%.4f,%.4f", ru.x, ru.y, ru.z);
-        return cached(key, [ru] { return RoundedBoxData(ru); });
+        return cached(Shape::RoundedBox, sixtyFourths(ru.x), sixtyFourths(ru.y), sixtyFourths(ru.z), 0,
+                      [ru] { return RoundedBoxData(ru); });
     }
-    if (name == "sphere") return cached("sphere", [] { return SphereData(28, 18); });
-    if (name == "cylinder") return cached("cylinder", [] { return CylinderData(28); });
+    // Radius on screen of the shape's circle across y (sphere and torus: their largest circle).
+    const float across = pixelRadius * std::max(s.x, s.z) / std::max({s.x, s.y, s.z});
+    if (name == "sphere") {
+        int n = SegmentsFor(pixelRadius, 28), rings = std::max(6, (n * 18 + 14) / 28);
+        return cached(Shape::Sphere, n, rings, 0, 0, [n, rings] { return SphereData(n, rings); });
+    }
+    if (name == "cylinder") {
+        int n = SegmentsFor(across, 28);
+        return cached(Shape::Cylinder, n, 0, 0, 0, [n] { return CylinderData(n); });
+    }
     if (name == "capsule") {
         // Cap radius is half the width; in unit space along y that is (width / 2) / height.
         float width = std::max(s.x, s.z);
         float cap = std::max(1.0f / 64, q(0.5f * width / s.y));
-        char key[32];
-        std::snprintf(key, sizeof key, "capsule%.4f", cap);
-        return cached(key, [cap] { return CapsuleData(20, cap); });
+        int n = SegmentsFor(across, 20), capRings = std::max(3, (n * 8 + 10) / 20);
+        return cached(Shape::Capsule, n, capRings, sixtyFourths(cap), 0,
+                      [n, capRings, cap] { return CapsuleData(n, cap, capRings); });
     }
-    if (name == "cone") return cached("cone", [] { return ConeData(28); });
-    if (name == "torus") return cached("torus", [] { return TorusData(32, 14); });
-    if (name == "plane" || name == "quad") return cached("plane", [] { return PlaneData(); });
+    if (name == "cone") {
+        int n = SegmentsFor(across, 28);
+        return cached(Shape::Cone, n, 0, 0, 0, [n] { return ConeData(n); });
+    }
+    if (name == "torus") {
+        int n = SegmentsFor(pixelRadius, 32), sides = std::max(6, (n * 14 + 16) / 32);
+        return cached(Shape::Torus, n, sides, 0, 0, [n, sides] { return TorusData(n, sides); });
+    }
+    if (name == "plane" || name == "quad") return cached(Shape::Plane, 0, 0, 0, 0, [] { return PlaneData(); });
     if (!reported_[name]) {
         reported_[name] = true;
         std::fprintf(stderr, "stride: unknown mesh \"%s\"; a box stands in\n", name.c_str());
     }
-    return cached("box", [] { return BoxData(); });
+    return cached(Shape::Box, 0, 0, 0, 0, [] { return BoxData(); });
 }
 
 }  // namespace desktop

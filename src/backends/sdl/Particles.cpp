@@ -112,15 +112,7 @@ void ParticleRenderer::Emit(const ParticleSystem& ps, Emitter& e, int count) {
 
 void ParticleRenderer::Simulate(float dt) {
     for (auto& [k, e] : emitters_) e.seen = false;
-    for (ParticleSystem* ps : FindObjectsOfType<ParticleSystem>()) {
-        auto [it, fresh] = emitters_.try_emplace(ps);
-        Emitter& e = it->second;
-        if (fresh || !e.owner) {
-            e = Emitter{};
-            e.owner = ps->Handle<Component>();
-            // Plays that happened before we first saw the system still count as its first burst.
-            e.playCount = ps->isPlaying() ? ps->playCount() - 1 : ps->playCount();
-        }
+    auto step = [&](ParticleSystem* ps, Emitter& e) {
         e.seen = true;
         if (ps->playCount() != e.playCount) {
             e.playCount = ps->playCount();
@@ -145,15 +137,30 @@ void ParticleRenderer::Simulate(float dt) {
         e.particles.erase(std::remove_if(e.particles.begin(), e.particles.end(),
                                          [](const Particle& p) { return p.age >= p.lifetime; }),
                           e.particles.end());
+    };
+    for (ParticleSystem* ps : Enabled<ParticleSystem>()) {
+        auto [it, fresh] = emitters_.try_emplace(ps);
+        Emitter& e = it->second;
+        if (fresh || !e.owner) {
+            e = Emitter{};
+            e.owner = ps->Handle<Component>();
+            // Plays that happened before we first saw the system still count as its first burst.
+            e.playCount = ps->isPlaying() ? ps->playCount() - 1 : ps->playCount();
+        }
+        step(ps, e);
     }
     for (auto it = emitters_.begin(); it != emitters_.end();) {
-        // Systems of an unloaded scene (or deactivated) vanish with their particles.
-        if (!it->second.seen) it = emitters_.erase(it);
+        Emitter& e = it->second;
+        // A system switched off on a live object lets its particles finish; systems of an unloaded scene
+        // (or deactivated) vanish with theirs.
+        if (!e.seen && e.owner && e.owner->gameObject().activeInHierarchy())
+            step(static_cast<ParticleSystem*>(e.owner.Get()), e);
+        if (!e.seen) it = emitters_.erase(it);
         else ++it;
     }
 }
 
-void ParticleRenderer::Draw(const Mat4& viewProj, const platform::CameraPose& cam, SpriteAtlas& atlas) {
+FrameStats ParticleRenderer::Draw(const Mat4& viewProj, const platform::CameraPose& cam, SpriteAtlas& atlas) {
     for (auto& [t, v] : byTexture_) v.clear();
     Vector3 right = Normalized(Cross(cam.up, cam.forward));
     Vector3 up = Normalized(Cross(cam.forward, right));
@@ -188,7 +195,8 @@ void ParticleRenderer::Draw(const Mat4& viewProj, const platform::CameraPose& ca
     }
     bool any = false;
     for (auto& [t, v] : byTexture_) any = any || !v.empty();
-    if (!any) return;
+    FrameStats drawn;
+    if (!any) return drawn;
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glEnable(GL_DEPTH_TEST);
@@ -206,9 +214,13 @@ void ParticleRenderer::Draw(const Mat4& viewProj, const platform::CameraPose& ca
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data(),
                      GL_STREAM_DRAW);
         glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size()));
+        ++drawn.drawCalls;
+        drawn.vertices += static_cast<long long>(vertices.size());
+        drawn.triangles += static_cast<long long>(vertices.size() / 3);
     }
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);
+    return drawn;
 }
 
 }  // namespace desktop

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "backends/sdl/GlHelpers.h"
+#include "backends/sdl/Meshes.h"
 #include "platform/CameraBrain.h"
 #include "platform/Object.h"
 #include "platform/SceneData.h"
@@ -26,7 +27,7 @@ class ParticleRenderer {
 public:
     bool Init();
     void Simulate(float dt);
-    void Draw(const Mat4& viewProj, const platform::CameraPose& camera, SpriteAtlas& atlas);
+    FrameStats Draw(const Mat4& viewProj, const platform::CameraPose& camera, SpriteAtlas& atlas);
     int liveCount() const;
 
 private:

@@ -17,7 +17,8 @@ using namespace shaders;
 
 namespace {
 constexpr float kFloorSize = 400;  // far enough that its edge is lost in the fog
-constexpr float kScrollPerSpeed = 0.8f;  // texture scroll, units per second, per unit of the material's "_Speed"
+constexpr float kScrollPerSpeed = 0.8f;
+constexpr float kShadowCell = 4;  // world units per side of a cell of the receivers' grid  // texture scroll, units per second, per unit of the material's "_Speed"
 
 float ColumnLength(const Mat4& m, int c) {
     return std::sqrt(m.m[c * 4] * m.m[c * 4] + m.m[c * 4 + 1] * m.m[c * 4 + 1] + m.m[c * 4 + 2] * m.m[c * 4 + 2]);
@@ -27,9 +28,6 @@ float Determinant3(const Mat4& a) {
            a(0, 2) * (a(1, 0) * a(2, 1) - a(1, 1) * a(2, 0));
 }
 
-struct Box3 {
-    Vector3 min, max;
-};
 Box3 WorldBounds(const Mesh& mesh, const Mat4& model) {
     Box3 b{{1e9f, 1e9f, 1e9f}, {-1e9f, -1e9f, -1e9f}};
     for (int i = 0; i < 8; ++i) {
@@ -56,6 +54,7 @@ Color DefaultSlotColour(int slot) {
 
 SceneRenderer::SceneRenderer() = default;
 SceneRenderer::~SceneRenderer() {
+    if (instanceVbo_) glDeleteBuffers(1, &instanceVbo_);
     if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
     if (blobVao_) glDeleteVertexArrays(1, &blobVao_);
     if (blobVbo_) glDeleteBuffers(1, &blobVbo_);
@@ -71,6 +70,7 @@ bool SceneRenderer::Init(FontAtlas* font, SpriteAtlas* sprites) {
     bool ok = sky_.Compile("sky", kSkyVertex, kSkyFragment);
     post_ = std::make_unique<PostProcess>();
     ok = post_->Init() && ok;
+    glGenBuffers(1, &instanceVbo_);
     glGenVertexArrays(1, &emptyVao_);
     glGenVertexArrays(1, &blobVao_);
     glGenBuffers(1, &blobVbo_);
@@ -115,6 +115,7 @@ bool SceneRenderer::Ensure3dPrograms() {
 void SceneRenderer::Collect(float dt) {
     opaque_.clear();
     transparent_.clear();
+    anyMesh_ = false;
     blobs_.clear();
     rig_.Sweep();
     struct Caster {
@@ -122,19 +123,31 @@ void SceneRenderer::Collect(float dt) {
         bool humanoid;
         Vector3 feet;
         Vector3 facing;
+        int self;  // its own entry among the receivers (boxes), else -1
     };
     std::vector<Caster> casters;
-    std::vector<Box3> receivers;
+    std::vector<Box3>& receivers = receivers_;
+    receivers.clear();
 
     auto viewDepth = [this](const Mat4& model) {
         Vector3 p{model.m[12], model.m[13], model.m[14]};
         return Dot(p - eye_, Normalized(CameraBrain::Instance().pose().forward));
     };
+    // The radius in pixels of a shape of this world scale at this depth, nearest side first; shapes
+    // reaching the camera get every detail.
+    auto pixelRadius = [this](Vector3 scale, float depth) {
+        float r = 0.5f * std::max({scale.x, scale.y, scale.z});
+        float nearest = depth - r;
+        return nearest > 0.05f ? r * pixelsPerUnit_ / nearest : 1e9f;
+    };
     // Returns whether the item is opaque (and so can cast and receive blob shadows).
     auto push = [&](Item item) {
         bool transparent = (item.material && item.material->transparent) || item.color.a < 0.999f;
         if (item.color.a <= 0.002f) return false;
-        item.depth = viewDepth(item.model);
+        anyMesh_ = true;
+        if (!InView(*item.mesh, item.model)) return !transparent;  // still casts and receives shadows
+        item.texture = item.material ? textures_.Get(item.material->texture) : nullptr;
+        item.mirrored = Determinant3(item.model) < 0;
         (transparent ? transparent_ : opaque_).push_back(item);
         return !transparent;
     };
@@ -142,8 +155,8 @@ void SceneRenderer::Collect(float dt) {
     // Animators playing "hum": a small quick bounce of everything below them, its rate from the clip's
     // pace and its height from the clip's weight.
     std::unordered_map<const Animator*, float> hum;
-    for (Animator* a : FindObjectsOfType<Animator>()) {
-        if (!a->isActiveAndEnabled() || a->clips.empty()) continue;
+    for (Animator* a : Enabled<Animator>()) {
+        if (a->clips.empty()) continue;
         ClipChoice clip = a->CurrentClip();
         if (clip.clip != "hum") continue;
         float& phase = humPhase_[a];
@@ -159,8 +172,7 @@ void SceneRenderer::Collect(float dt) {
         return 0.0f;
     };
 
-    for (MeshRenderer* r : FindObjectsOfType<MeshRenderer>()) {
-        if (!r->isActiveAndEnabled()) continue;
+    for (MeshRenderer* r : Enabled<MeshRenderer>()) {
         if (r->GetComponent<ParticleSystem>()) continue;  // a particle system's own renderer: drawn as particles
         float wm[16];
         r->transform().WorldMatrix(wm);
@@ -178,43 +190,66 @@ void SceneRenderer::Collect(float dt) {
                                           ? r->materials[static_cast<std::size_t>(part.slot)].get()
                                           : nullptr;
                 Color c = mat ? mat->color : DefaultSlotColour(part.slot);
-                push({r, &meshes_.Get(part.mesh, scale), model, c, mat, 0});
+                float depth = viewDepth(model);
+                push({r, &meshes_.Get(part.mesh, scale, pixelRadius(scale, depth)), model, c, mat, depth});
             }
             if (r->castShadow) {
                 Vector3 feet = world.TransformPoint({0, 0, 0});
                 Vector3 facing = Normalized(world.TransformDirection({0, 0, 1}));
-                casters.push_back({{feet, feet}, true, feet, facing});
+                casters.push_back({{feet, feet}, true, feet, facing, -1});
             }
             continue;
         }
         Mat4 model = world * Mat4::Scale(r->meshScale);
         Vector3 scale{ColumnLength(model, 0), ColumnLength(model, 1), ColumnLength(model, 2)};
-        const Mesh& mesh = meshes_.Get(r->mesh, scale);
+        float depth = viewDepth(model);
+        const Mesh& mesh = meshes_.Get(r->mesh, scale, pixelRadius(scale, depth));
         const Material* mat = r->material().get();
         Color c = mat ? mat->color : Color::White();
         if (mat && mat->HasFloat("_Alpha")) c.a *= Clamp01(mat->GetFloat("_Alpha"));
-        if (!push({r, &mesh, model, c, mat, 0})) continue;
+        if (!push({r, &mesh, model, c, mat, depth})) continue;
         Box3 box = WorldBounds(mesh, model);
         receivers.push_back(box);
         float height = box.max.y - box.min.y;
         float footprint = std::max(box.max.x - box.min.x, box.max.z - box.min.z);
         if (r->castShadow && r->mesh != "plane" && height > 0.04f && footprint < 8)
-            casters.push_back({box, false, {}, {}});
+            casters.push_back({box, false, {}, {}, static_cast<int>(receivers.size()) - 1});
     }
 
     // Blob shadows: each caster darkens the highest surface below it, fainter and wider with the gap.
-    auto surfaceBelow = [&](Vector3 at, float bottom, const Box3* self) {
-        float top = 0;  // the floor
-        for (const Box3& b : receivers) {
-            if (&b == self) continue;
-            if (at.x < b.min.x || at.x > b.max.x || at.z < b.min.z || at.z > b.max.z) continue;
-            if (b.max.y <= bottom + 0.05f && b.max.y > top) top = b.max.y;
+    // The receivers are binned by floor cell, so that each caster looks at its neighbours only.
+    receiverCells_.clear();
+    hugeReceivers_.clear();
+    auto cellOf = [](float v) { return static_cast<int>(std::floor(v / kShadowCell)); };
+    auto cellKey = [](int x, int z) { return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(x)) << 32) | static_cast<std::uint32_t>(z); };
+    for (std::size_t i = 0; i < receivers.size(); ++i) {
+        const Box3& b = receivers[i];
+        int x0 = cellOf(b.min.x), x1 = cellOf(b.max.x), z0 = cellOf(b.min.z), z1 = cellOf(b.max.z);
+        if ((x1 - x0 + 1) * (z1 - z0 + 1) > 16) {
+            hugeReceivers_.push_back(static_cast<int>(i));
+            continue;
         }
+        for (int x = x0; x <= x1; ++x)
+            for (int z = z0; z <= z1; ++z) receiverCells_.push_back({cellKey(x, z), static_cast<int>(i)});
+    }
+    std::sort(receiverCells_.begin(), receiverCells_.end());
+    auto surfaceBelow = [&](Vector3 at, float bottom, int self) {
+        float top = 0;  // the floor
+        auto consider = [&](int i) {
+            if (i == self) return;
+            const Box3& b = receivers[static_cast<std::size_t>(i)];
+            if (at.x < b.min.x || at.x > b.max.x || at.z < b.min.z || at.z > b.max.z) return;
+            if (b.max.y <= bottom + 0.05f && b.max.y > top) top = b.max.y;
+        };
+        for (int i : hugeReceivers_) consider(i);
+        const std::uint64_t key = cellKey(cellOf(at.x), cellOf(at.z));
+        auto it = std::lower_bound(receiverCells_.begin(), receiverCells_.end(), std::pair<std::uint64_t, int>{key, -1});
+        for (; it != receiverCells_.end() && it->first == key; ++it) consider(it->second);
         return top;
     };
     for (const Caster& c : casters) {
         if (c.humanoid) {
-            float top = surfaceBelow(c.feet, c.feet.y, nullptr);
+            float top = surfaceBelow(c.feet, c.feet.y, -1);
             float gap = std::max(0.0f, c.feet.y - top);
             bool alongX = std::fabs(c.facing.x) > std::fabs(c.facing.z);
             float along = 0.34f + gap * 0.3f, side = 0.24f + gap * 0.3f;
@@ -223,10 +258,7 @@ void SceneRenderer::Collect(float dt) {
             continue;
         }
         Vector3 centre{(c.box.min.x + c.box.max.x) * 0.5f, c.box.min.y, (c.box.min.z + c.box.max.z) * 0.5f};
-        const Box3* self = nullptr;
-        for (const Box3& b : receivers)
-            if (b.min == c.box.min && b.max == c.box.max) self = &b;
-        float top = surfaceBelow(centre, c.box.min.y, self);
+        float top = surfaceBelow(centre, c.box.min.y, c.self);
         float gap = std::max(0.0f, c.box.min.y - top);
         float alpha = 0.3f * std::exp(-gap * 1.6f);
         if (alpha < 0.02f) continue;
@@ -238,35 +270,75 @@ void SceneRenderer::Collect(float dt) {
 }
 
 ShaderProgram& SceneRenderer::UseFor(const Item& item) {
-    const Material* m = item.material;
-    const MaterialTexture* tex = m ? textures_.Get(m->texture) : nullptr;
-    ShaderProgram& p = tex ? litTextured_ : lit_;
+    ShaderProgram& p = item.texture ? litTextured_ : lit_;
     if (&p != current_) {
         p.Use();
         current_ = &p;
     }
-    p.Set("uModel", item.model);
-    p.Set("uNormalMat", item.model.NormalMatrix());
-    p.Set("uColor", item.color);
-    float smooth = m ? m->smoothness : 0.3f;
-    if (m && m->HasFloat("_Smoothness")) smooth = m->GetFloat("_Smoothness");
-    if (m && m->HasFloat("_Glossiness")) smooth = m->GetFloat("_Glossiness");
-    p.Set("uSmooth", Clamp01(smooth));
-    p.Set("uUnlit", m && m->unlit ? 1.0f : 0.0f);
-    p.Set("uEmission", m && m->HasFloat("_Emission") ? m->GetFloat("_Emission") : 0.0f);
-    if (tex) {
-        float density = tex->density * (m->HasFloat("_Tiling") ? m->GetFloat("_Tiling") : 1.0f);
-        float offset = 0;
-        if (auto it = scroll_.find(m); it != scroll_.end()) offset = it->second;
-        p.Set("uObjScale", Vector3{ColumnLength(item.model, 0), ColumnLength(item.model, 1), ColumnLength(item.model, 2)});
-        p.Set("uTexMode", tex->worldSpace ? 2 : 1);
-        p.Set("uTexParams", Vector3{density, offset * density, 0});
+    if (item.texture) {
+        p.Set("uTexMode", item.texture->worldSpace ? 2 : 1);
         glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, tex->id);
+        glBindTexture(GL_TEXTURE_2D, item.texture->id);
     } else {
         p.Set("uTexMode", 0);
     }
     return p;
+}
+
+Frustum Frustum::Of(const Mat4& m) {
+    // Clip space keeps -w <= x, y, z <= w: each bound is a plane of the matrix's rows.
+    Frustum f;
+    for (int i = 0; i < 3; ++i)
+        for (int sign : {-1, 1}) {
+            float* p = f.planes[i * 2 + (sign > 0 ? 1 : 0)];
+            for (int c = 0; c < 4; ++c) p[c] = m(3, c) + static_cast<float>(sign) * m(i, c);
+            float len = std::sqrt(p[0] * p[0] + p[1] * p[1] + p[2] * p[2]);
+            for (int c = 0; c < 4; ++c) p[c] /= std::max(len, 1e-12f);
+        }
+    return f;
+}
+
+bool Frustum::Touches(Vector3 centre, float radius) const {
+    for (const float* p : planes)
+        if (p[0] * centre.x + p[1] * centre.y + p[2] * centre.z + p[3] < -radius) return false;
+    return true;
+}
+
+bool SceneRenderer::InView(const Mesh& mesh, const Mat4& model) const {
+    Vector3 centre = model.TransformPoint((mesh.boundsMin + mesh.boundsMax) * 0.5f);
+    Vector3 half = (mesh.boundsMax - mesh.boundsMin) * 0.5f;
+    float reach = std::max({ColumnLength(model, 0), ColumnLength(model, 1), ColumnLength(model, 2)}) * half.Length();
+    return frustum_.Touches(centre, reach);
+}
+
+MeshInstance SceneRenderer::InstanceOf(const Item& item) const {
+    MeshInstance in{};
+    std::copy(item.model.m.begin(), item.model.m.end(), in.model);
+    Mat4 normal = item.model.NormalMatrix();
+    for (int c = 0; c < 3; ++c)
+        for (int r = 0; r < 3; ++r) in.normal[c * 3 + r] = normal(r, c);
+    in.color[0] = item.color.r;
+    in.color[1] = item.color.g;
+    in.color[2] = item.color.b;
+    in.color[3] = item.color.a;
+    const Material* m = item.material;
+    float smooth = m ? m->smoothness : 0.3f;
+    if (m && m->HasFloat("_Smoothness")) smooth = m->GetFloat("_Smoothness");
+    if (m && m->HasFloat("_Glossiness")) smooth = m->GetFloat("_Glossiness");
+    in.material[0] = Clamp01(smooth);
+    in.material[1] = m && m->unlit ? 1.0f : 0.0f;
+    in.material[2] = m && m->HasFloat("_Emission") ? m->GetFloat("_Emission") : 0.0f;
+    if (item.texture) {
+        float density = item.texture->density * (m->HasFloat("_Tiling") ? m->GetFloat("_Tiling") : 1.0f);
+        float offset = 0;
+        if (auto it = scroll_.find(m); it != scroll_.end()) offset = it->second;
+        in.material[3] = offset * density;
+        in.texScale[0] = ColumnLength(item.model, 0);
+        in.texScale[1] = ColumnLength(item.model, 1);
+        in.texScale[2] = ColumnLength(item.model, 2);
+        in.texScale[3] = density;
+    }
+    return in;
 }
 
 void SceneRenderer::SetFrameUniforms(ShaderProgram& p) {
@@ -285,28 +357,72 @@ void SceneRenderer::SetFrameUniforms(ShaderProgram& p) {
 void SceneRenderer::DrawItems(std::vector<Item>& items, bool transparent) {
     if (items.empty()) return;
     current_ = nullptr;
+    auto sameRun = [](const Item& a, const Item& b) {
+        return a.mesh == b.mesh && a.texture == b.texture && a.mirrored == b.mirrored;
+    };
+    ordered_.clear();
+    runs_.clear();
     if (transparent) {
         std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.depth > b.depth; });
+        // Far to near is the order that blends right, so only neighbours that share a mesh join one draw.
+        for (const Item& item : items) {
+            if (runs_.empty() || !sameRun(*ordered_.back(), item)) runs_.push_back({ordered_.size(), 0});
+            ordered_.push_back(&item);
+            ++runs_.back().count;
+        }
         glEnable(GL_BLEND);
         glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
         glDisable(GL_CULL_FACE);
     } else {
-        // Near to far, so hidden surfaces fail the depth test before they are shaded.
+        // Near to far, so hidden surfaces fail the depth test before they are shaded: each mesh's copies
+        // go in one draw, the draws in the order of their nearest copy, the copies near to far.
         std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.depth < b.depth; });
+        std::vector<std::size_t> runOf(items.size());
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            std::size_t r = 0;
+            while (r < runs_.size() && !sameRun(*runHeads_[r], items[i])) ++r;
+            if (r == runs_.size()) {
+                runs_.push_back({0, 0});
+                runHeads_.resize(runs_.size());
+                runHeads_[r] = &items[i];
+            }
+            ++runs_[r].count;
+            runOf[i] = r;
+        }
+        std::size_t next = 0;
+        for (Run& run : runs_) {
+            run.first = next;
+            next += run.count;
+            run.count = 0;
+        }
+        ordered_.resize(items.size());
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            Run& run = runs_[runOf[i]];
+            ordered_[run.first + run.count++] = &items[i];
+        }
         glDisable(GL_BLEND);
         glDepthMask(GL_TRUE);
         glEnable(GL_CULL_FACE);
     }
-    for (const Item& item : items) {
-        UseFor(item);
-        bool mirrored = Determinant3(item.model) < 0;
-        if (!transparent) glFrontFace(mirrored ? GL_CW : GL_CCW);
-        item.mesh->Draw();
-        ++drawCalls_;
-    }
+    DrawRuns(!transparent);
     glFrontFace(GL_CCW);
     glDepthMask(GL_TRUE);
+}
+
+void SceneRenderer::DrawRuns(bool culled) {
+    instances_.clear();
+    for (const Item* item : ordered_) instances_.push_back(InstanceOf(*item));
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(MeshInstance)), instances_.data(),
+                 GL_STREAM_DRAW);
+    for (const Run& run : runs_) {
+        const Item& head = *ordered_[run.first];
+        UseFor(head);
+        if (culled) glFrontFace(head.mirrored ? GL_CW : GL_CCW);
+        head.mesh->DrawInstanced(instanceVbo_, run.first * sizeof(MeshInstance), static_cast<int>(run.count));
+        Count(head.mesh->indexCount / 3 * static_cast<int>(run.count), head.mesh->vertexCount * static_cast<int>(run.count));
+    }
 }
 
 void SceneRenderer::DrawSky(const Color& top, const Color& bottom) {
@@ -323,7 +439,7 @@ void SceneRenderer::DrawSky(const Color& top, const Color& bottom) {
     sky_.Set("uBottom", Vector3{bottom.r, bottom.g, bottom.b});
     glBindVertexArray(emptyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
-    ++drawCalls_;
+    Count(1, 3);
     glDepthMask(GL_TRUE);
 }
 
@@ -338,14 +454,15 @@ void SceneRenderer::DrawFloor(const Environment* env) {
     tiles.texture = "tiles";
     tiles.smoothness = 0.15f;
     floor.material = &tiles;
+    floor.texture = textures_.Get(tiles.texture);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(2, 2);  // scene floors at the same height win
     current_ = nullptr;
-    UseFor(floor);
-    floor.mesh->Draw();
-    ++drawCalls_;
+    ordered_.assign(1, &floor);
+    runs_.assign(1, {0, 1});
+    DrawRuns(false);
     glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
@@ -373,7 +490,7 @@ void SceneRenderer::DrawShadows() {
     glBindBuffer(GL_ARRAY_BUFFER, blobVbo_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(float)), v.data(), GL_STREAM_DRAW);
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(v.size() / 10));
-    ++drawCalls_;
+    Count(static_cast<int>(v.size() / 30), static_cast<int>(v.size() / 10));
     glDisable(GL_POLYGON_OFFSET_FILL);
     glDepthMask(GL_TRUE);
 }
@@ -383,8 +500,8 @@ void SceneRenderer::DrawWorldText(const Mat4& viewProj) {
     const CameraPose& cam = CameraBrain::Instance().pose();
     Vector3 right = Normalized(Cross(cam.up, cam.forward));
     Vector3 up = Normalized(Cross(cam.forward, right));
-    for (TextMesh3D* t : FindObjectsOfType<TextMesh3D>()) {
-        if (!t->isActiveAndEnabled() || t->text.empty() || t->color.a <= 0.002f) continue;
+    for (TextMesh3D* t : Enabled<TextMesh3D>()) {
+        if (t->text.empty() || t->color.a <= 0.002f) continue;
         Vector3 s = t->transform().lossyScale();
         TextLayout layout = font_->Layout(t->text, t->bold, 1, 0);
         float em = t->fontSize * std::fabs(s.y) / std::max(layout.capHeight, 0.1f);
@@ -430,18 +547,23 @@ void SceneRenderer::DrawWorldText(const Mat4& viewProj) {
     glBindBuffer(GL_ARRAY_BUFFER, textVbo_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(float)), v.data(), GL_STREAM_DRAW);
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(v.size() / 10));
-    ++drawCalls_;
+    Count(static_cast<int>(v.size() / 30), static_cast<int>(v.size() / 10));
     glEnable(GL_DEPTH_TEST);
 }
 
 bool SceneRenderer::Render(const Viewport& vp, float dt) {
-    drawCalls_ = 0;
+    stats_ = {};
     const Environment* env = nullptr;
-    for (Environment* e : FindObjectsOfType<Environment>())
-        if (e->isActiveAndEnabled()) { env = e; break; }
+    for (Environment* e : Enabled<Environment>()) {
+        env = e;
+        break;
+    }
     const Light* light = nullptr;
-    for (Light* l : FindObjectsOfType<Light>())
-        if (l->isActiveAndEnabled() && l->directional) { light = l; break; }
+    for (Light* l : Enabled<Light>())
+        if (l->directional) {
+            light = l;
+            break;
+        }
     Environment fallback;
     const Environment& e = env ? *env : fallback;
 
@@ -480,9 +602,12 @@ bool SceneRenderer::Render(const Viewport& vp, float dt) {
     view_ = Mat4::LookTo(cam.position, cam.forward, cam.up);
     proj_ = Mat4::Perspective(cam.fieldOfView, aspect, 0.08f, 500.0f);
     viewProj_ = proj_ * view_;
+    frustum_ = Frustum::Of(viewProj_);
+    pixelsPerUnit_ = static_cast<float>(vp.height) * renderScale_ /
+                     (2 * std::tan(std::clamp(cam.fieldOfView, 5.0f, 150.0f) * 0.5f * 3.14159265f / 180));
 
     Collect(dt);
-    bool any3d = !opaque_.empty() || !transparent_.empty() || particles_.liveCount() > 0 ||
+    bool any3d = anyMesh_ || particles_.liveCount() > 0 ||
                  !FindObjectsOfType<ParticleSystem>().empty() || !FindObjectsOfType<TextMesh3D>().empty();
     for (const auto* list : {&opaque_, &transparent_})
         for (const Item& item : *list)
@@ -496,8 +621,7 @@ bool SceneRenderer::Render(const Viewport& vp, float dt) {
     if (!any3d) return false;
 
     float blur = 0;
-    for (DepthOfField* d : FindObjectsOfType<DepthOfField>())
-        if (d->isActiveAndEnabled()) blur = std::max(blur, d->BlurStrength());
+    for (DepthOfField* d : Enabled<DepthOfField>()) blur = std::max(blur, d->BlurStrength());
     GLint outputFbo = 0;
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &outputFbo);
     post_->Begin(vp.x, vp.y, vp.width, vp.height, renderScale_, samples_, static_cast<GLuint>(outputFbo));
@@ -515,7 +639,10 @@ bool SceneRenderer::Render(const Viewport& vp, float dt) {
         DrawShadows();
         DrawItems(transparent_, true);
         particles_.Simulate(dt);
-        particles_.Draw(viewProj_, cam, *sprites_);
+        const FrameStats drawn = particles_.Draw(viewProj_, cam, *sprites_);
+        stats_.drawCalls += drawn.drawCalls;
+        stats_.triangles += drawn.triangles;
+        stats_.vertices += drawn.vertices;
         DrawWorldText(viewProj_);
     } else {
         DrawSky(e.skyTop, e.skyBottom);

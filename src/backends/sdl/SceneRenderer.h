@@ -3,9 +3,11 @@
 // particles, world-space text, and the depth-of-field blur, all seen through the live virtual camera.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "backends/sdl/GlHelpers.h"
@@ -20,6 +22,18 @@ namespace desktop {
 class FontAtlas;
 class SpriteAtlas;
 class PostProcess;
+
+struct Box3 {
+    Vector3 min, max;
+};
+
+// The volume a camera sees, as six planes facing inwards (a, b, c, d: a x + b y + c z + d >= 0 inside).
+struct Frustum {
+    float planes[6][4] = {};
+    static Frustum Of(const Mat4& viewProj);
+    // Whether any of the sphere is inside (spheres near a corner may pass when they are just outside).
+    bool Touches(Vector3 centre, float radius) const;
+};
 
 struct Viewport {
     int x = 0, y = 0, width = 720, height = 1280;  // drawable pixels
@@ -44,7 +58,9 @@ public:
         renderScale_ = renderScale;
         samples_ = samples;
     }
-    int drawCalls() const { return drawCalls_; }
+    // What the last Render drew.
+    const FrameStats& stats() const { return stats_; }
+    int drawCalls() const { return stats_.drawCalls; }
 
 private:
     struct Item {
@@ -54,6 +70,12 @@ private:
         Color color;
         const platform::Material* material;
         float depth;  // view-space z, for sorting the transparent ones
+        const MaterialTexture* texture = nullptr;
+        bool mirrored = false;  // the model flips handedness: its front faces wind the other way
+    };
+    // Consecutive entries of ordered_ drawn by one instanced call.
+    struct Run {
+        std::size_t first, count;
     };
     struct Blob {
         Vector3 centre;
@@ -64,9 +86,18 @@ private:
     void DrawSky(const Color& top, const Color& bottom);
     void DrawFloor(const platform::Environment* env);
     void DrawItems(std::vector<Item>& items, bool transparent);
+    void DrawRuns(bool culled);  // ordered_ by runs_
+    MeshInstance InstanceOf(const Item& item) const;
+    // Whether any of the mesh's bounding sphere under `model` is inside the view.
+    bool InView(const Mesh& mesh, const Mat4& model) const;
+    void Count(long long triangles, long long vertices) {
+        ++stats_.drawCalls;
+        stats_.triangles += triangles;
+        stats_.vertices += vertices;
+    }
     void DrawShadows();
     void DrawWorldText(const Mat4& viewProj);
-    ShaderProgram& UseFor(const Item& item);  // the program for the item's material, with its uniforms set
+    ShaderProgram& UseFor(const Item& item);  // the program for the item's texture, bound with its uniforms
     void SetFrameUniforms(ShaderProgram& program);
 
     FontAtlas* font_ = nullptr;
@@ -78,21 +109,31 @@ private:
     std::unique_ptr<PostProcess> post_;
     ShaderProgram lit_, litTextured_, sky_, blob_, text_;
     ShaderProgram* current_ = nullptr;
+    GLuint instanceVbo_ = 0;
     GLuint emptyVao_ = 0, blobVao_ = 0, blobVbo_ = 0, textVao_ = 0, textVbo_ = 0;
 
     std::vector<Item> opaque_, transparent_;
+    std::vector<const Item*> ordered_, runHeads_;
+    std::vector<Run> runs_;
+    std::vector<MeshInstance> instances_;
     std::vector<Blob> blobs_;
+    std::vector<Box3> receivers_;  // world bounds of the opaque shapes, for the blob shadows
+    std::vector<std::pair<std::uint64_t, int>> receiverCells_;  // (floor cell, receiver), sorted
+    std::vector<int> hugeReceivers_;  // too large to bin
     std::vector<RigPart> rigParts_;
     std::unordered_map<const platform::Material*, float> scroll_;  // belt offsets by material
     std::unordered_map<const platform::Animator*, float> humPhase_;  // of each animator playing "hum"
     Mat4 view_, proj_, viewProj_;
+    Frustum frustum_;
     Vector3 eye_;
     Vector3 lightDir_{0.3f, 0.8f, -0.5f};  // towards the light
     Color lightColor_{1, 0.97f, 0.92f, 1};
     Color skyAmbient_, groundAmbient_, fog_, skyTop_, skyBottom_;
-    int drawCalls_ = 0;
+    FrameStats stats_;
     bool programsTried_ = false, programsReady_ = false;
+    bool anyMesh_ = false;  // some mesh was visible this frame (in view or not)
     float renderScale_ = 1;
+    float pixelsPerUnit_ = 1000;  // of the 3D target, one unit away
     int samples_ = 0;
 };
 

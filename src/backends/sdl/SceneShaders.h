@@ -10,24 +10,29 @@ inline constexpr const char* kLitVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
-uniform mat4 uModel;
+// Per instance (MeshInstance): one draw call covers every copy of a mesh.
+layout(location = 3) in vec4 iModel0;
+layout(location = 4) in vec4 iModel1;
+layout(location = 5) in vec4 iModel2;
+layout(location = 6) in vec4 iModel3;
+layout(location = 7) in vec3 iNormal0;
+layout(location = 8) in vec3 iNormal1;
+layout(location = 9) in vec3 iNormal2;
+layout(location = 10) in vec4 iColor;
+layout(location = 11) in vec4 iMaterial;  // smoothness, unlit, emission, texture scroll
+layout(location = 12) in vec4 iTexScale;  // object scale, texture density
 uniform mat4 uViewProj;
-uniform mat4 uNormalMat;
-uniform vec3 uObjScale;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec3 uSkyAmb;
 uniform vec3 uGroundAmb;
 uniform vec3 uEye;
-uniform float uSmooth;
-uniform float uUnlit;
-uniform float uEmission;
 uniform int uTexMode;
-uniform vec3 uTexParams;
 out vec3 vLight;
 out vec3 vAdd;
 out vec2 vUv;
 out vec3 vWorld;
+flat out vec4 vColor;
 vec2 planar(vec3 p, vec3 n) {
     vec3 a = abs(n);
     if (a.y >= a.x && a.y >= a.z) return p.xz;
@@ -35,10 +40,12 @@ vec2 planar(vec3 p, vec3 n) {
     return p.xy;
 }
 void main() {
-    vec4 w = uModel * vec4(aPos, 1.0);
-    vec3 n = normalize(mat3(uNormalMat) * aNormal);
+    mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+    vec4 w = model * vec4(aPos, 1.0);
+    vec3 n = normalize(mat3(iNormal0, iNormal1, iNormal2) * aNormal);
     vec3 v = normalize(uEye - w.xyz);
-    if (uUnlit > 0.5) {
+    float smoothness = iMaterial.x;
+    if (iMaterial.y > 0.5) {
         vLight = vec3(1.0);
         vAdd = vec3(0.0);
     } else {
@@ -46,17 +53,19 @@ void main() {
         float wrap = clamp((ndl + 0.45) / 1.45, 0.0, 1.0);
         vec3 hemi = mix(uGroundAmb, uSkyAmb, n.y * 0.5 + 0.5);
         vec3 h = normalize(uLightDir + v);
-        float shin = mix(10.0, 90.0, uSmooth);
-        float highlight = pow(max(dot(n, h), 0.0), shin) * uSmooth * 0.45 * step(0.0, ndl);
+        float shin = mix(10.0, 90.0, smoothness);
+        float highlight = pow(max(dot(n, h), 0.0), shin) * smoothness * 0.45 * step(0.0, ndl);
         // A soft rim on silhouettes (not on floors, which would wash out towards the horizon).
         float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * 0.14 * (1.0 - max(n.y, 0.0));
-        vLight = hemi + uLightColor * wrap * 0.5 + vec3(uEmission);
+        vLight = hemi + uLightColor * wrap * 0.5 + vec3(iMaterial.z);
         vAdd = uLightColor * highlight + rim * uSkyAmb;
     }
-    if (uTexMode == 1) vUv = planar(aPos * uObjScale, aNormal) * uTexParams.x + uTexParams.yz;
-    else if (uTexMode == 2) vUv = planar(w.xyz, n) * uTexParams.x + uTexParams.yz;
+    vec2 scroll = vec2(iMaterial.w, 0.0);
+    if (uTexMode == 1) vUv = planar(aPos * iTexScale.xyz, aNormal) * iTexScale.w + scroll;
+    else if (uTexMode == 2) vUv = planar(w.xyz, n) * iTexScale.w + scroll;
     else vUv = aUv;
     vWorld = w.xyz;
+    vColor = iColor;
     gl_Position = uViewProj * w;
 }
 )";
@@ -65,15 +74,15 @@ in vec3 vLight;
 in vec3 vAdd;
 in vec2 vUv;
 in vec3 vWorld;
-uniform vec4 uColor;
+flat in vec4 vColor;
 uniform vec3 uFogColor;
 uniform vec3 uEye;
 uniform vec2 uFog;
 layout(location = 0) out vec4 fragColor;
 void main() {
     float f = clamp((length(uEye - vWorld) - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0);
-    vec3 col = mix(uColor.rgb * vLight + vAdd, uFogColor, f * f);
-    fragColor = vec4(col * uColor.a, uColor.a);
+    vec3 col = mix(vColor.rgb * vLight + vAdd, uFogColor, f * f);
+    fragColor = vec4(col * vColor.a, vColor.a);
 }
 )";
 inline constexpr const char* kLitTexturedFragment = R"(
@@ -81,17 +90,17 @@ in vec3 vLight;
 in vec3 vAdd;
 in vec2 vUv;
 in vec3 vWorld;
-uniform vec4 uColor;
+flat in vec4 vColor;
 uniform vec3 uFogColor;
 uniform vec3 uEye;
 uniform vec2 uFog;
 uniform sampler2D uTex;
 layout(location = 0) out vec4 fragColor;
 void main() {
-    vec3 base = uColor.rgb * texture(uTex, vUv).rgb;
+    vec3 base = vColor.rgb * texture(uTex, vUv).rgb;
     float f = clamp((length(uEye - vWorld) - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0);
     vec3 col = mix(base * vLight + vAdd, uFogColor, f * f);
-    fragColor = vec4(col * uColor.a, uColor.a);
+    fragColor = vec4(col * vColor.a, vColor.a);
 }
 )";
 // The sky by the view ray's elevation: the bottom colour at the horizon (where the floor fades into the

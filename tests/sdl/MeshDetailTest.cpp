@@ -1,0 +1,93 @@
+// What the 3D pass leaves out: segments of round shapes too small on screen to show them, and shapes
+// outside the camera's view. Neither may ever cost a visible pixel.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "backends/sdl/Meshes.h"
+#include "backends/sdl/SceneRenderer.h"
+
+namespace {
+
+using desktop::Frustum;
+using desktop::Mat4;
+using desktop::MeshData;
+using platform::Vector3;
+
+// The widest gap, in pixels, between a cylinder's rim as built and the true circle, drawn `pixelRadius`
+// pixels in radius: the middle of each rim edge against the circle's radius.
+float RimErrorInPixels(const MeshData& mesh, float pixelRadius) {
+    float worst = 0;
+    for (std::size_t i = 0; i + 3 < mesh.indices.size(); i += 3) {
+        for (int k = 0; k < 3; ++k) {
+            const auto& a = mesh.vertices[mesh.indices[i + static_cast<std::size_t>(k)]];
+            const auto& b = mesh.vertices[mesh.indices[i + static_cast<std::size_t>((k + 1) % 3)]];
+            if (a.py != 0.5f || b.py != 0.5f) continue;  // an edge of the top rim
+            float ra = std::hypot(a.px, a.pz), rb = std::hypot(b.px, b.pz);
+            if (std::fabs(ra - 0.5f) > 1e-4f || std::fabs(rb - 0.5f) > 1e-4f) continue;
+            float mid = std::hypot((a.px + b.px) / 2, (a.pz + b.pz) / 2);
+            worst = std::max(worst, (0.5f - mid) / 0.5f * pixelRadius);
+        }
+    }
+    return worst;
+}
+
+}  // namespace
+
+TEST(MeshDetail, ASmallerShapeOnScreenGetsFewerSegmentsButItsEdgeStaysWithinAPixel) {
+    const float radii[] = {0.5f, 2, 6, 15, 40, 90, 300, 1e9f};
+    int previous = 0;
+    for (float r : radii) {
+        const int n = desktop::SegmentsFor(r, 28);
+        EXPECT_GE(n, previous) << "radius " << r;
+        EXPECT_LE(n, 28) << "radius " << r;
+        if (n < 28) {
+            const float error = RimErrorInPixels(desktop::CylinderData(n), r);
+            EXPECT_GT(error, 0.0f) << "radius " << r;  // the rim was found
+            EXPECT_LT(error, 0.5f) << "radius " << r << ", " << n << " segments";
+        }
+        previous = n;
+    }
+    EXPECT_EQ(desktop::SegmentsFor(1e9f, 28), 28);  // up close, every segment there ever was
+    EXPECT_EQ(desktop::SegmentsFor(1e9f, 20), 20);
+    EXPECT_LT(desktop::SegmentsFor(4, 28), 28);
+}
+
+TEST(MeshDetail, FewerCapsuleRingsStillCloseTheCapsAtThePoles) {
+    for (int rings : {3, 5, 8}) {
+        MeshData d = desktop::CapsuleData(12, 0.25f, rings);
+        float top = -1, bottom = 1;
+        for (const auto& v : d.vertices) {
+            top = std::max(top, v.py);
+            bottom = std::min(bottom, v.py);
+        }
+        EXPECT_FLOAT_EQ(top, 0.5f) << rings;
+        EXPECT_FLOAT_EQ(bottom, -0.5f) << rings;
+    }
+}
+
+TEST(MeshDetail, TheFrustumKeepsWhatTheCameraSeesAndDropsWhatIsBehindBesideOrBeyondIt) {
+    // From 5 units back, looking along +z with a 60 degree view, 500 units deep.
+    const Mat4 viewProj = Mat4::Perspective(60, 0.5625f, 0.08f, 500) * Mat4::LookTo({0, 1, -5}, {0, 0, 1}, {0, 1, 0});
+    const Frustum f = Frustum::Of(viewProj);
+    struct Case {
+        Vector3 centre;
+        float radius;
+        bool seen;
+    };
+    const Case cases[] = {
+        {{0, 1, 5}, 0.5f, true},       // straight ahead
+        {{0, 1, -8}, 1, false},        // behind the camera
+        {{0, 1, -5.5f}, 1, true},      // around the camera itself
+        {{30, 1, 5}, 1, false},        // far to the right
+        {{-30, 1, 5}, 1, false},       // far to the left
+        {{4, 1, 5}, 1, true},          // its centre off the right edge, its side in view
+        {{0, 40, 5}, 1, false},        // high above the view
+        {{0, 1, 520}, 5, false},       // beyond the far plane
+        {{0, 1, 490}, 20, true},       // at the far plane, reaching into it
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(f.Touches(c.centre, c.radius), c.seen)
+            << c.centre.x << ", " << c.centre.y << ", " << c.centre.z << " r " << c.radius;
+}
