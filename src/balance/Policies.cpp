@@ -189,11 +189,11 @@ private:
             affordable.emplace_back(price, button);
         }
         // Cheapest first (the first card on a tie); only then the hit test, which costs the most and
-        // a late game asks for it many times a second.
+        // a late game asks for it many times a second. A click that cannot land presses nothing.
         std::stable_sort(affordable.begin(), affordable.end(),
                          [](const auto& a, const auto& b) { return a.first < b.first; });
         for (const auto& [price, button] : affordable)
-            if (bot.Clickable(button)) return bot.Click(button);
+            if (bot.Click(button)) return true;
         return false;
     }
 
