@@ -1,6 +1,7 @@
-// The race and results screens in a real window: their panels cover the HUD (stacking), their full-screen
-// shade covers the whole screen while a panel shows at all, and their bottom row stays above the banner's
-// band. Screenshots of each step are written to $STRIDE_VISUAL_DIR.
+// The lobby, race and results screens in a real window: the lobby's runner in front reads large above its
+// unlock button; the race's and results' panels cover the HUD (stacking), their full-screen shade covers the
+// whole screen while a panel shows at all, and their bottom row stays above the banner's band. Screenshots
+// of each step are written to $STRIDE_VISUAL_DIR.
 //
 // Two draws of the same frame are compared, one with a widget and one without: the game is not stepped
 // between them, so nothing else moves.
@@ -20,6 +21,7 @@
 #include "driver/ScriptRunner.h"
 #include "platform/Audio.h"
 #include "platform/Engine.h"
+#include "platform/Input.h"
 #include "platform/Time.h"
 #include "platform/UI.h"
 
@@ -39,7 +41,7 @@ struct PixelRect {
     int x0, y0, x1, y1;
 };
 
-class RaceAndResultsScreens : public ::testing::Test {
+class Screens : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         std::string out = OutputDir();
@@ -167,6 +169,30 @@ protected:
         EXPECT_GT(DifferentPixels(shown, hidden, above), 1000) << "the bottom row is not drawn above the band";
     }
 
+    // The first and last rows of the game area where two captures differ.
+    struct Rows {
+        int first = -1, last = -1;
+    };
+    static Rows ChangedRows(const Capture& a, const Capture& b) {
+        Rows rows;
+        for (int y = a.gameY; y < a.gameY + a.gameHeight; ++y)
+            if (DifferentPixels(a, b, {a.gameX, y, a.gameX + a.gameWidth, y + 1}) > 0) {
+                if (rows.first < 0) rows.first = y;
+                rows.last = y;
+            }
+        return rows;
+    }
+    static void Tap(const std::string& widget) {
+        platform::GameObject* o = Widget(widget);
+        if (!o) return;
+        platform::Vector2 centre = platform::WorldRect(o->transform).Center();
+        platform::Input::FeedPointerMove(centre);
+        platform::Input::FeedPointerDown(centre);
+        Frames(1);
+        platform::Input::FeedPointerUp(centre);
+        Frames(1);
+    }
+
     static void LoadRace() {
         platform::SceneManager::LoadSceneNow("Race_HC");
         Frames(30);  // the joining panel is up; the countdown follows it
@@ -183,8 +209,39 @@ protected:
     static inline bool shadersFailed_ = false;
 };
 
+// The runner in front stands large on the stage with its feet above the unlock button, which stands under
+// it and never on its head.
+TEST_F(Screens, LobbyRunnerInFrontStandsLargeAboveItsUnlockButton) {
+    platform::SceneManager::LoadSceneNow("LobbyHyper");
+    Frames(45);
+    Tap("arrowRightButton");  // the next runner is not bought: it comes to the front with its unlock button
+    Frames(45);
+    platform::GameObject* unlock = Widget("unlockButton");
+    ASSERT_TRUE(unlock && unlock->activeInHierarchy()) << "no unlock button under a locked runner";
+    platform::GameObject* front = nullptr;
+    for (const char* name : {"character0", "character1", "character2"}) {
+        platform::GameObject* runner = Widget(name);
+        if (runner && (!front || runner->transform.position().z < front->transform.position().z)) front = runner;
+    }
+    ASSERT_NE(front, nullptr);
+
+    // The runner's whole extent is taken with the button hidden, as the button would hide what it covers.
+    Capture all = Shot("lobby-locked");
+    unlock->SetActive(false);
+    Capture noButton = Shot("lobby-locked-no-button");
+    front->SetActive(false);
+    Capture neither = Shot("lobby-locked-neither");
+    front->SetActive(true);
+    unlock->SetActive(true);
+    const Rows runner = ChangedRows(noButton, neither), button = ChangedRows(all, noButton);
+    ASSERT_GE(runner.first, 0) << "the runner in front is not drawn";
+    ASSERT_GE(button.first, 0) << "the unlock button is not drawn";
+    EXPECT_LT(runner.last, button.first) << "the unlock button lies over the runner";
+    EXPECT_GT(runner.last - runner.first, all.gameHeight / 3) << "the runner in front reads small on the stage";
+}
+
 // The HUD of the race (progress, skills, hints, stamina) lies under the joining and countdown cards.
-TEST_F(RaceAndResultsScreens, RacePanelsCoverTheHud) {
+TEST_F(Screens, RacePanelsCoverTheHud) {
     LoadRace();
     const std::vector<std::string> hud{"racePanel",       "skillPanelOne",  "skillPanelTwo",
                                        "skillPanelThree", "tapHoldTutorial", "staminaSlider"};
@@ -195,7 +252,7 @@ TEST_F(RaceAndResultsScreens, RacePanelsCoverTheHud) {
 
 // While the joining panel shrinks away its shade still covers the screen's edges, and a panel scaled to
 // nothing shows no shade at all.
-TEST_F(RaceAndResultsScreens, RaceShadeCoversTheWholeScreenWhilePanelShows) {
+TEST_F(Screens, RaceShadeCoversTheWholeScreenWhilePanelShows) {
     LoadRace();
     platform::GameObject* panel = Widget("joiningPanel");
     ASSERT_NE(panel, nullptr);
@@ -216,7 +273,7 @@ TEST_F(RaceAndResultsScreens, RaceShadeCoversTheWholeScreenWhilePanelShows) {
     panel->transform.localScale = {1, 1, 1};
 }
 
-TEST_F(RaceAndResultsScreens, RaceBottomRowEndsAboveTheBannersBand) {
+TEST_F(Screens, RaceBottomRowEndsAboveTheBannersBand) {
     LoadRace();
     SetActive({"joiningPanel", "waitPanel"}, false);
     SetActive({"racePanel", "energyDrink", "staminaSlider", "tapTapRelease"}, true);
@@ -226,7 +283,7 @@ TEST_F(RaceAndResultsScreens, RaceBottomRowEndsAboveTheBannersBand) {
 
 // On the results the money counter is HUD: under the leaderboard's card when it lies there, dimmed by the
 // shade; the payout's coins fly over the panels.
-TEST_F(RaceAndResultsScreens, ResultsPanelsCoverTheCounterAndCoinsFlyOverThem) {
+TEST_F(Screens, ResultsPanelsCoverTheCounterAndCoinsFlyOverThem) {
     LoadResults(2);
     platform::GameObject* counter = Widget("totalMoneyBG");
     ASSERT_NE(counter, nullptr);
@@ -243,9 +300,10 @@ TEST_F(RaceAndResultsScreens, ResultsPanelsCoverTheCounterAndCoinsFlyOverThem) {
     ExpectHudHiddenUnder("results", "leaderBoard", "leaderBoardCard", {"totalMoneyBG"});
     counter->transform.localPosition = home;
 
-    // A coin of the payout over the multiplier panel shows.
+    // A coin of the payout over the multiplier panel's white margin shows (under the card it would not).
     platform::GameObject* coin = Widget("moneys0");
     ASSERT_NE(coin, nullptr);
+    coin->transform.localPosition = {-290, -480, 0};
     Capture before = Shot("results-coin-off");
     coin->SetActive(true);
     Capture after = Shot("results-coin-on");
@@ -253,7 +311,7 @@ TEST_F(RaceAndResultsScreens, ResultsPanelsCoverTheCounterAndCoinsFlyOverThem) {
     EXPECT_GT(DifferentPixels(before, after, RectOf(after, "moneys0", 6)), 300) << "the coins fly under the panels";
 }
 
-TEST_F(RaceAndResultsScreens, ResultsBottomRowEndsAboveTheBannersBand) {
+TEST_F(Screens, ResultsBottomRowEndsAboveTheBannersBand) {
     LoadResults(1);
     // The plain prize's link at its full size, as it stands once it has grown in.
     if (platform::GameObject* get = Widget("getMoneyButton")) get->transform.localScale = {1, 1, 1};
