@@ -1,6 +1,7 @@
 #include "backends/sdl/AtlasCache.h"
 
 #include <algorithm>
+#include <cstring>
 #include <optional>
 #include <vector>
 
@@ -55,12 +56,19 @@ AtlasCache::~AtlasCache() {
 }
 
 std::uint64_t AtlasCache::Hash(std::string_view bytes, std::uint64_t seed) {
-    std::uint64_t h = seed;
-    for (unsigned char c : bytes) {
-        h ^= c;
-        h *= 1099511628211ull;
+    // Eight bytes a step: the fonts and the sprite file are hashed on every start.
+    constexpr std::uint64_t kPrime = 0x100000001B3ull;
+    std::uint64_t h = seed ^ (bytes.size() * 0x9E3779B97F4A7C15ull);
+    std::size_t i = 0;
+    for (; i + 8 <= bytes.size(); i += 8) {
+        std::uint64_t w;
+        std::memcpy(&w, bytes.data() + i, 8);
+        h = (h ^ w) * kPrime;
+        h ^= h >> 29;
     }
-    return h;
+    for (; i < bytes.size(); ++i) h = (h ^ static_cast<unsigned char>(bytes[i])) * kPrime;
+    h ^= h >> 32;
+    return h * 0xD6E8FEB86659FD93ull;
 }
 
 std::string AtlasCache::Serialise(std::string_view key, const std::unordered_map<std::string, std::string>& entries) {

@@ -40,7 +40,7 @@ public:
 
     // The file's bytes for these entries (the format Load reads), and a short hash for version keys.
     static std::string Serialise(std::string_view key, const std::unordered_map<std::string, std::string>& entries);
-    static std::uint64_t Hash(std::string_view bytes, std::uint64_t seed = 14695981039346656037ull);
+    static std::uint64_t Hash(std::string_view bytes, std::uint64_t seed = 0xCBF29CE484222325ull);
 
     static constexpr std::size_t kBudget = 3u << 20;  // under the data folder's read limit
     static constexpr int kSettleFrames = 30;
