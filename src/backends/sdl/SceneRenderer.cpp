@@ -107,9 +107,17 @@ bool SceneRenderer::Ensure3dPrograms() {
     programsTried_ = true;
     programsReady_ = lit_.Compile("lit", kLitVertex, kLitFragment) &&
                      litTextured_.Compile("lit textured", kLitVertex, kLitTexturedFragment) &&
-                     blob_.Compile("blob shadow", kBlobVertex, kBlobFragment) &&
-                     text_.Compile("world text", kTextVertex, kTextFragment) && particles_.Init();
+                     blob_.Compile("blob shadow", kBlobVertex, kBlobFragment);
     return programsReady_;
+}
+
+// World text and particles are rarer than meshes: their programs wait for the first frame that has them.
+bool SceneRenderer::EnsureProgram(LazyProgram& p, const std::function<bool()>& build) {
+    if (!p.tried) {
+        p.tried = true;
+        p.ready = build();
+    }
+    return p.ready;
 }
 
 void SceneRenderer::Collect(float dt) {
@@ -533,7 +541,9 @@ void SceneRenderer::DrawWorldText(const Mat4& viewProj) {
             }
         }
     }
-    if (v.empty()) return;
+    if (v.empty() ||
+        !EnsureProgram(textProgram_, [this] { return text_.Compile("world text", kTextVertex, kTextFragment); }))
+        return;
     glDisable(GL_DEPTH_TEST);
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -639,10 +649,12 @@ bool SceneRenderer::Render(const Viewport& vp, float dt) {
         DrawShadows();
         DrawItems(transparent_, true);
         particles_.Simulate(dt);
-        const FrameStats drawn = particles_.Draw(viewProj_, cam, *sprites_);
-        stats_.drawCalls += drawn.drawCalls;
-        stats_.triangles += drawn.triangles;
-        stats_.vertices += drawn.vertices;
+        if (particles_.liveCount() > 0 && EnsureProgram(particlesProgram_, [this] { return particles_.Init(); })) {
+            const FrameStats drawn = particles_.Draw(viewProj_, cam, *sprites_);
+            stats_.drawCalls += drawn.drawCalls;
+            stats_.triangles += drawn.triangles;
+            stats_.vertices += drawn.vertices;
+        }
         DrawWorldText(viewProj_);
     } else {
         DrawSky(e.skyTop, e.skyBottom);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -83,6 +84,10 @@ private:
     };
     void Collect(float dt);
     bool Ensure3dPrograms();
+    struct LazyProgram {
+        bool tried = false, ready = false;
+    };
+    bool EnsureProgram(LazyProgram& program, const std::function<bool()>& build);
     void DrawSky(const Color& top, const Color& bottom);
     void DrawFloor(const platform::Environment* env);
     void DrawItems(std::vector<Item>& items, bool transparent);
@@ -132,6 +137,7 @@ private:
     FrameStats stats_;
     bool programsTried_ = false, programsReady_ = false;
     bool anyMesh_ = false;  // some mesh was visible this frame (in view or not)
+    LazyProgram textProgram_, particlesProgram_;
     float renderScale_ = 1;
     float pixelsPerUnit_ = 1000;  // of the 3D target, one unit away
     int samples_ = 0;
