@@ -252,6 +252,13 @@ bool DesktopApp::OpenAudio() {
 bool DesktopApp::Open(const DesktopOptions& options) {
     State& s = *s_;
     s.options = options;
+    // FreeType reads the fonts while SDL opens the window: neither touches the other's state.
+    s.gfx = std::make_unique<Graphics>();
+    bool fonts = false;
+    std::jthread faces([&fonts, &font = s.gfx->font] {
+        // Glyph fields are kept in the data folder, so a second start skips making them.
+        fonts = font.LoadFaces(FontPath("DejaVuSans.ttf"), FontPath("DejaVuSans-Bold.ttf"), "glyph-cache.bin");
+    });
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
@@ -297,11 +304,10 @@ bool DesktopApp::Open(const DesktopOptions& options) {
     }
     ShaderProgram::SetGles(options.gles);
 
-    s.gfx = std::make_unique<Graphics>();
     Graphics& g = *s.gfx;
-    // Glyph fields and painted sprites are kept in the data folder, so a second start skips making them.
-    bool fonts = g.font.Load(FontPath("DejaVuSans.ttf"), FontPath("DejaVuSans-Bold.ttf"), "glyph-cache.bin");
-    if (!fonts) std::fprintf(stderr, "stride: no font; labels are not drawn\n");
+    faces.join();
+    if (std::string w = g.font.takeWarning(); !w.empty()) ShaderProgram::KeepWarning(std::move(w));
+    if (!fonts || !g.font.CreateTexture()) std::fprintf(stderr, "stride: no font; labels are not drawn\n");
     g.sprites.Init("sprite-cache.bin");
     if (!g.ui.Init(&g.font, &g.sprites) || !g.scene.Init(&g.font, &g.sprites)) {
         std::fprintf(stderr, "stride: the renderer's shaders do not build\n");

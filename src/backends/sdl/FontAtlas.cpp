@@ -45,9 +45,15 @@ struct StoredGlyph {
 }  // namespace
 
 bool FontAtlas::Load(const std::string& regularPath, const std::string& boldPath, const std::string& cacheFile) {
+    bool ok = LoadFaces(regularPath, boldPath, cacheFile) && CreateTexture();
+    if (!warning_.empty()) platform::Debug::LogWarning(takeWarning());
+    return ok;
+}
+
+bool FontAtlas::LoadFaces(const std::string& regularPath, const std::string& boldPath, const std::string& cacheFile) {
     FT_Library lib = nullptr;
     if (FT_Init_FreeType(&lib) != 0) {
-        platform::Debug::LogWarning("FreeType does not start; labels are not drawn");
+        warning_ = "FreeType does not start; labels are not drawn";
         return false;
     }
     library_ = lib;
@@ -58,7 +64,7 @@ bool FontAtlas::Load(const std::string& regularPath, const std::string& boldPath
     for (int i = 0; i < 2; ++i) {
         FT_Face face = nullptr;
         if (FT_New_Face(lib, paths[i]->c_str(), 0, &face) != 0) {
-            platform::Debug::LogWarning("font not found: " + *paths[i]);
+            warning_ += (warning_.empty() ? "" : "; ") + ("font not found: " + *paths[i]);
             continue;
         }
         FT_Set_Pixel_Sizes(face, 0, kBaseSize);
@@ -84,7 +90,11 @@ bool FontAtlas::Load(const std::string& regularPath, const std::string& boldPath
         for (const std::string* path : paths) key += " " + std::to_string(AtlasCache::Hash(FileBytes(*path)));
         file_ = std::make_unique<AtlasCache>(cacheFile, key);
     }
+    return true;
+}
 
+bool FontAtlas::CreateTexture() {
+    if (!faces_[0]) return false;
     glGenTextures(1, &texture_);
     glBindTexture(GL_TEXTURE_2D, texture_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);

@@ -48,6 +48,11 @@ public:
     // Loads the two faces; false (with a warning) if neither can be read. With `cacheFile`, the glyph
     // fields are kept in that file of the data folder, keyed by the fonts' bytes and the field's sizes.
     bool Load(const std::string& regularPath, const std::string& boldPath, const std::string& cacheFile = "");
+    // Load in two steps: the faces and the key (no GL: another thread may do it while the window opens),
+    // then the texture (on the GL thread). A warning of the first step waits in takeWarning().
+    bool LoadFaces(const std::string& regularPath, const std::string& boldPath, const std::string& cacheFile = "");
+    bool CreateTexture();
+    std::string takeWarning() { return std::move(warning_); }
     // The glyph file (null without one): FrameDone once a frame writes it when new glyphs settled.
     AtlasCache* cache() { return file_.get(); }
     GLuint texture() const { return texture_; }
@@ -79,6 +84,7 @@ private:
     std::unordered_map<std::uint64_t, Glyph> cache_;
     Glyph missing_;
     std::unique_ptr<AtlasCache> file_;
+    std::string warning_;
 };
 
 }  // namespace desktop

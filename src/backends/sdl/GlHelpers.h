@@ -71,6 +71,8 @@ public:
     // Build failures are kept and handed to the engine log here, on the main thread: the window may be
     // opened while the game boots on another thread.
     static void FlushWarnings();
+    // Another warning of the window's set-up for FlushWarnings to hand on.
+    static void KeepWarning(std::string warning) { pendingWarnings_.push_back(std::move(warning)); }
 
 private:
     GLuint program_ = 0;
