@@ -252,8 +252,9 @@ std::vector<std::uint8_t> TrainingScreen(const std::string& folder, int& cacheHi
     testing_support::ResetProcessState(folder);
     desktop::DesktopApp app;
     desktop::DesktopOptions options;
-    options.windowWidth = 720;
-    options.windowHeight = 1280;
+    // Half the design size: the two windows get the same size on any screen taller than 700 pixels.
+    options.windowWidth = 360;
+    options.windowHeight = 640;
     options.windowGiven = true;
     options.fixedFrames = true;
     if (!app.Open(options)) return {};
