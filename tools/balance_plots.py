@@ -79,10 +79,11 @@ def over_time(studies, field, title, ylabel, out, log=False):
     plt.close(fig)
 
 
-def first_minute(run, field, at_least):
+def first_minute(run, name, field, at_least):
+    """The moment the bot saw the milestone (its line's "reached"), else the first line showing it."""
     for line in run:
         if line.get(field, 0) >= at_least:
-            return line["t"] / 60
+            return line.get("reached", {}).get(name, line["t"]) / 60
     return None
 
 
@@ -96,7 +97,7 @@ def milestones(studies, out):
     for k, (name, runs) in enumerate(studies):
         data, positions, labels = [], [], []
         for i, m in enumerate(MILESTONES):
-            values = [v for v in (first_minute(r, *fields[m]) for r in runs) if v is not None]
+            values = [v for v in (first_minute(r, m, *fields[m]) for r in runs) if v is not None]
             reached = len(values)
             positions.append(i + (k - (len(studies) - 1) / 2) * width)
             data.append(values if values else [float("nan")])

@@ -1,9 +1,12 @@
 #include "balance/Bot.h"
 
+#include "balance/Summary.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstdio>
+#include <string_view>
 
 #include "core/Database.h"
 #include <nlohmann/json.hpp>
@@ -35,7 +38,7 @@ bool IsResults(const std::string& scene) { return scene.rfind("WinScene", 0) == 
 }  // namespace
 
 Bot::Bot(driver::GameSession& session, Policy& policy, const std::string& launchFlags, const std::string& scriptPath)
-    : session_(session), policy_(policy) {
+    : session_(session), policy_(policy), reachedAt_(kMilestoneCount, -1), reachedShown_(kMilestoneCount, false) {
     const float dt = session_.step();
     // The recorder moves the fixed wall clock with game time, by the steps it writes down, so a replay
     // reads the same clock on the same frames.
@@ -87,6 +90,26 @@ void Bot::Frame() {
             if (team.characters[team.selectedCharacterIndex].lastRaceFinishOrder == 1) ++tally_.racesWon[RaceKind(lastScene_)];
         }
         lastScene_ = scene;
+    }
+    NoteMilestones();
+}
+
+void Bot::NoteMilestones() {
+    Database& db = Database::Instance();
+    int owned = 0, skills = 0;
+    for (const CharacterData& c : db.GetTeamData().characters) {
+        owned += c.isUnlocked ? 1 : 0;
+        skills += (c.skill.isSpeedSkillSelected ? 1 : 0) + (c.skill.isBlockSkillSelected ? 1 : 0) +
+                  (c.skill.isStaminaSkillSelected ? 1 : 0);
+    }
+    for (std::size_t i = 0; i < kMilestoneCount; ++i) {
+        if (reachedAt_[i] >= 0) continue;
+        const std::string_view field = kMilestones[i].field;
+        const int value = field == "teamLevel"      ? db.GetValuesData().teamLevel
+                          : field == "runnersOwned" ? owned
+                          : field == "skillsOwned"  ? skills
+                                                    : db.GetOfferData().chamoionshipFinishedCount;
+        if (value >= kMilestones[i].atLeast) reachedAt_[i] = gameSeconds_;
     }
 }
 
@@ -177,7 +200,7 @@ std::string Bot::Fingerprint() const {
     return f;
 }
 
-void Bot::WriteLine(std::ostream& out) const {
+void Bot::WriteLine(std::ostream& out) {
     Database& db = Database::Instance();
     const TeamData& team = db.GetTeamData();
     nlohmann::ordered_json j;
@@ -207,12 +230,21 @@ void Bot::WriteLine(std::ostream& out) const {
     j["treadmillLevel"] = db.GetOfferData().treadmillLevel;
     j["moneyFromTraining"] = std::floor(tally_.moneyFromTraining + 0.5);
     j["moneyFromRaces"] = std::floor(tally_.moneyFromRaces + 0.5);
+    // Milestones reached since the last line, to the frame: a line a minute would round them to minutes.
+    nlohmann::ordered_json reached = nlohmann::ordered_json::object();
+    for (std::size_t i = 0; i < kMilestoneCount; ++i) {
+        if (reachedAt_[i] < 0 || reachedShown_[i]) continue;
+        reached[kMilestones[i].name] = std::round(reachedAt_[i] * 10) / 10;
+        reachedShown_[i] = true;
+    }
+    if (!reached.empty()) j["reached"] = reached;
     out << j.dump() << '\n';
 }
 
 StuckReport Bot::Play(double seconds, std::ostream& timeline, const std::function<void(double)>& progress) {
     lastMoney_ = Money();
     lastScene_ = Scene();
+    NoteMilestones();
     double nextLine = 0, lastChange = 0, bestMoney = Money();
     std::string print = Fingerprint();
     StuckReport report;

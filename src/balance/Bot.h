@@ -85,7 +85,8 @@ private:
     void Frame();
     bool WatchAd();  // an ad covers the game: watch it, close it when it lets us
     std::string Fingerprint() const;
-    void WriteLine(std::ostream& out) const;
+    void WriteLine(std::ostream& out);
+    void NoteMilestones();  // the frame a milestone is first reached, for the next timeline line
 
     driver::GameSession& session_;
     Policy& policy_;
@@ -98,6 +99,8 @@ private:
     std::string lastScene_;
     Tally tally_;
     std::vector<std::string> tried_;
+    std::vector<double> reachedAt_;    // game seconds by milestone, < 0 while not reached
+    std::vector<bool> reachedShown_;   // already written on a line
 };
 
 }  // namespace balance

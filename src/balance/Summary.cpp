@@ -15,18 +15,6 @@ using nlohmann::ordered_json;
 
 namespace {
 
-struct Milestone {
-    const char* name;
-    const char* field;
-    int atLeast;
-};
-constexpr Milestone kMilestones[] = {
-    {"teamLevel2", "teamLevel", 2},         {"teamLevel3", "teamLevel", 3},
-    {"teamLevel5", "teamLevel", 5},         {"teamLevel10", "teamLevel", 10},
-    {"secondRunner", "runnersOwned", 2},    {"thirdRunner", "runnersOwned", 3},
-    {"firstSkill", "skillsOwned", 1},       {"firstChampionship", "championshipsFinished", 1},
-};
-
 ordered_json Band(std::vector<double> v, std::size_t players) {
     ordered_json b;
     std::sort(v.begin(), v.end());
@@ -98,8 +86,11 @@ bool Summarise(const std::vector<std::string>& dirs, ordered_json& summary, std:
                 return false;
             }
             ++n;
-            for (const Milestone& m : kMilestones)
-                if (!first.count(m.name) && j.value(m.field, 0) >= m.atLeast) first[m.name] = j["t"].get<double>() / 60;
+            for (const Milestone& m : kMilestones) {
+                if (first.count(m.name) || j.value(m.field, 0) < m.atLeast) continue;
+                const json* at = j.contains("reached") && j["reached"].contains(m.name) ? &j["reached"][m.name] : nullptr;
+                first[m.name] = (at && at->is_number() ? at->get<double>() : j["t"].get<double>()) / 60;
+            }
             last = std::move(j);
         }
         if (n == 0) {

@@ -18,17 +18,19 @@ TEST(BalancePercentile, InterpolatesBetweenRanks) {
 }
 
 namespace {
-// A two-line timeline: the player reaches `level` and `runners` at minute `minute`.
-void WriteTimeline(const fs::path& dir, int seed, int minute, int level, int runners) {
+// A two-line timeline: the player reaches `level` and `runners` at minute `minute`; `reached` is the second
+// line's "reached" object, if any.
+void WriteTimeline(const fs::path& dir, int seed, int minute, int level, int runners, const std::string& reached = "") {
     fs::create_directories(dir / "players");
     std::ofstream f(dir / "players" / (std::to_string(seed) + ".jsonl"));
-    auto line = [&](int t, int lv, int rn) {
+    auto line = [&](int t, int lv, int rn, const std::string& extra) {
         f << R"({"t":)" << t << R"(,"teamLevel":)" << lv << R"(,"runnersOwned":)" << rn
           << R"(,"skillsOwned":0,"championshipsFinished":0,"rewardedAds":)" << t / 60
-          << R"(,"interstitialAds":0,"moneyFromTraining":100,"moneyFromRaces":0,"racesRun":{"free":1}})" << "\n";
+          << R"(,"interstitialAds":0,"moneyFromTraining":100,"moneyFromRaces":0,"racesRun":{"free":1})" << extra
+          << "}\n";
     };
-    line(0, 1, 1);
-    line(minute * 60, level, runners);
+    line(0, 1, 1, "");
+    line(minute * 60, level, runners, reached.empty() ? "" : R"(,"reached":)" + reached);
 }
 }  // namespace
 
@@ -69,5 +71,21 @@ TEST(BalanceSummary, MilestonesOverPlayersAndShardsMergeAsOne) {
     auto c = balance::Compare(one, later);
     EXPECT_EQ(c["medians"]["secondRunner"]["difference"], 25);
     EXPECT_EQ(c["medians"]["secondRunner"]["beyondSpread"], true);
+    fs::remove_all(root);
+}
+
+TEST(BalanceSummary, AMilestoneCountsFromTheMomentTheBotSawItNotFromTheMinuteOfItsLine) {
+    fs::path root = fs::temp_directory_path() / ("balance-reached-" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    // Both reach level 2 and a second runner on the line of minute 10; the bot saw them earlier.
+    WriteTimeline(root, 1, 10, 2, 2, R"({"teamLevel2":555,"secondRunner":591})");
+    WriteTimeline(root, 2, 10, 2, 2, R"({"teamLevel2":573})");  // the runner's moment is not given: the line's
+    nlohmann::ordered_json s;
+    std::string error;
+    ASSERT_TRUE(balance::Summarise({root.string()}, s, error)) << error;
+    const auto& m = s["milestonesMinutes"];
+    EXPECT_DOUBLE_EQ(m["teamLevel2"]["p10"].get<double>(), 9.28);  // 9.25 and 9.55 minutes
+    EXPECT_DOUBLE_EQ(m["teamLevel2"]["median"].get<double>(), 9.4);
+    EXPECT_DOUBLE_EQ(m["secondRunner"]["median"].get<double>(), 9.93);  // 9.85 and 10
     fs::remove_all(root);
 }
