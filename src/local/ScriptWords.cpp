@@ -214,8 +214,10 @@ void RegisterScriptWords(std::shared_ptr<SimulatedAdNetwork> network, std::share
             if (m.counting) {
                 auto it = m.asked.find({args[1], args[2]});
                 if (it == m.asked.end() || !it->second.sinceBoot)
-                    return ScriptCommandResult::Error("expect-log " + args[1] + " " + args[2] +
-                                                      ": not in the script when it began, so not counted since the boot");
+                    return ScriptCommandResult::Error(
+                        "expect-log " + args[1] + " " + args[2] +
+                        ": not counted since the boot (not in the script when it began, or more than " +
+                        std::to_string(kLogMemoryLimit) + " different records came before it)");
                 count = it->second.count;
             } else {
                 // Past the limit the count would be short: refuse rather than answer wrongly.
