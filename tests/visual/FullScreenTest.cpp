@@ -65,9 +65,13 @@ protected:
         app_ = nullptr;
     }
     void SetUp() override {
-        if (!WindowManagerRuns())
+        if (!WindowManagerRuns()) {
+            const char* ci = std::getenv("CI");
+            // CI installs and starts one, so there a missing window manager is a fault, not a reason to skip.
+            ASSERT_FALSE(ci && std::string(ci) == "true") << "no window manager runs in CI";
             GTEST_SKIP() << "no window manager runs on this display, so nothing can grant full screen "
                             "(tests/visual/run-with-wm starts one; scripts/install-deps installs openbox)";
+        }
         if (!opened_) GTEST_SKIP() << "no window could be opened (no display)";
     }
 
