@@ -3,6 +3,8 @@
 // screen. Objects carry the names scripts and the other race layers find them by.
 #include "content/race/RaceCourse.h"
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -10,6 +12,7 @@
 #include "content/race/RaceCourseValues.h"
 #include "content/race/RaceLayout.h"
 #include "content/training/TreadmillContent.h"
+#include "platform/CameraBrain.h"
 #include "platform/SceneData.h"
 #include "race/RaceCharacterMovement.h"
 #include "race/RaceManager.h"
@@ -22,6 +25,25 @@ namespace layout = racelayout;
 namespace values = racecourse::values;
 
 namespace {
+
+// A name tag keeps its world size while that reads well, but never draws smaller than a legible label
+// (a runner far ahead) nor so large that it fills the view (a runner passing right by the camera).
+class NameTagSize : public Component {
+public:
+    TextMesh3D* label = nullptr;
+
+protected:
+    void LateUpdate() override {
+        if (!label) return;
+        const CameraPose& pose = CameraBrain::Instance().pose();
+        const float depth = Dot(transform().position() - pose.position, pose.forward);
+        if (depth <= 0.1f) return;  // behind the camera: not drawn
+        // World units per design pixel at this depth (the canvas is 1280 tall).
+        const float perPixel = 2 * depth * std::tan(pose.fieldOfView * 0.5f * 3.14159265f / 180) / 1280;
+        label->fontSize = std::clamp(values::kNameTagSize, values::kNameTagMinPixels * perPixel,
+                                     values::kNameTagMaxPixels * perPixel);
+    }
+};
 
 Collider* MakeVolume(const std::string& name, const layout::Box& box, const std::string& tag = "Untagged") {
     GameObject* o = GameObject::Create(name);
@@ -87,6 +109,7 @@ RaceCharacterMovement* BuildRunner(Transform* parent, int slot) {
     if (slot % 2 == 1) tag->transform.localPosition.y += values::kNameTagRaise;
     auto* label = tag->AddComponent<TextMesh3D>();
     label->fontSize = values::kNameTagSize;
+    tag->AddComponent<NameTagSize>()->label = label;
     runner->nameText = label;
     return runner;
 }

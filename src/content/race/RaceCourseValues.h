@@ -43,7 +43,9 @@ constexpr Color kIndicatorColour = palette::kPrimary;
 // Tags in neighbouring lanes stand at two heights so that long names do not run into each other.
 constexpr Vector3 kNameTagAt{0, 2.2f, 0};
 constexpr float kNameTagRaise = 0.28f;  // extra height of the odd slots' tags
-constexpr float kNameTagSize = 0.16f;
+constexpr float kNameTagSize = 0.16f;       // cap height, world units
+constexpr float kNameTagMinPixels = 17;     // cap height on the 1280-tall screen: a 24 px label
+constexpr float kNameTagMaxPixels = 30;
 
 // Stamina bar bands.
 constexpr Color kBandGreen = palette::kStaminaGreen;
