@@ -5,6 +5,7 @@
 //   stride-balance --shard 2/8 ...; stride-balance merge OUT SHARD_DIR...
 #include <CLI/CLI.hpp>
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -121,7 +122,10 @@ void Bar(int done, int total, double gameHours, double totalHours, double wall) 
 }
 
 // Runs this shard's players in parallel; false when a player failed to run at all.
-bool RunPlayers(const Study& s, const fs::path& out, double& wallSeconds, double& cpuGameSeconds, std::vector<int>& stuck) {
+// `cpuSeconds`: the processor time the players used, which a machine shared with other work does not inflate
+// the way it does the wall time.
+bool RunPlayers(const Study& s, const fs::path& out, double& wallSeconds, double& cpuGameSeconds, double& cpuSeconds,
+                std::vector<int>& stuck) {
     fs::path playersDir = out / "players";
     // A folder used before holds no timeline of an earlier study.
     fs::remove_all(playersDir);
@@ -166,7 +170,10 @@ bool RunPlayers(const Study& s, const fs::path& out, double& wallSeconds, double
         }
         int status = 0;
         pid_t pid;
-        while ((pid = waitpid(-1, &status, WNOHANG)) > 0) {
+        rusage usage{};
+        while ((pid = wait4(-1, &status, WNOHANG, &usage)) > 0) {
+            cpuSeconds += static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                          static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
             int seed = running[pid];
             running.erase(pid);
             ++done;
@@ -219,20 +226,24 @@ bool WriteSummary(const std::vector<std::string>& dirs, const fs::path& out, nlo
 }
 
 int RunStudy(const Study& s, const fs::path& out, nlohmann::ordered_json& summary) {
-    double wall = 0, game = 0;
+    double wall = 0, game = 0, cpu = 0;
     std::vector<int> stuck;
-    if (!RunPlayers(s, out, wall, game, stuck)) return 1;
+    if (!RunPlayers(s, out, wall, game, cpu, stuck)) return 1;
     unsigned cores = std::max(1u, std::thread::hardware_concurrency());
     int jobs = s.jobs > 0 ? s.jobs : static_cast<int>(cores);
     int mine = (s.players - s.shardK) / s.shardN + 1;
     int parallel = std::min(jobs, mine);
     double perCore = game / wall / std::max(1, std::min(parallel, static_cast<int>(cores)));
-    std::fprintf(stderr, "stride-balance: %.0f game s in %.1f wall s on %d processes: %.0f game s per wall s per core\n",
-                 game, wall, parallel, perCore);
+    const double perCpu = cpu > 0 ? game / cpu : 0;
+    std::fprintf(stderr,
+                 "stride-balance: %.0f game s in %.1f wall s on %d processes: %.0f game s per wall s per core; "
+                 "%.0f game s per processor second (%.1f s)\n",
+                 game, wall, parallel, perCore, perCpu, cpu);
     nlohmann::ordered_json run{{"policy", s.policy}, {"params", s.params}, {"remoteConfig", s.remoteConfig},
                                {"hours", s.hours}, {"players", s.players}, {"shard", std::to_string(s.shardK) + "/" + std::to_string(s.shardN)},
                                {"wallSeconds", wall}, {"gameSeconds", game}, {"processes", parallel},
-                               {"gameSecondsPerWallSecondPerCore", perCore}};
+                               {"gameSecondsPerWallSecondPerCore", perCore}, {"cpuSeconds", cpu},
+                               {"gameSecondsPerCpuSecond", perCpu}};
     WriteText(out / "run.json", run.dump(2) + "\n");
     for (int seed : stuck) {
         std::ifstream in(out / "players" / (std::to_string(seed) + ".stuck.json"));
