@@ -97,6 +97,10 @@ SettingsPanel* BuildSettings(Transform* canvas, UIManager& ui) {
     panel->soundImage->sprite = settings.noSound ? panel->soundOff : panel->soundOn;
     panel->hapticImage->sprite = settings.noHaptic ? panel->hpOff : panel->hpOn;
 
+    // Open, the card lies over the shade every panel has; the gear that folds it away stays above the shade.
+    AddBackdrop(&card->transform());
+    gear->transform().SetAsLastSibling();
+
     auto* animator = card->gameObject().AddComponent<Animator>();
     animator->controller = "panel";
     animator->AddTransition("Open", "Opened");
