@@ -103,10 +103,11 @@ Text* Label(Transform* parent, const std::string& name, Vector2 at, Vector2 size
 
 // A full-screen panel in the panel layer over the kit's backdrop, which also keeps the pointer off the
 // buttons below while the panel is up. The shade covers the screen while the panel shrinks away.
-GameObject* BackdropPanel(Transform* canvas, const std::string& name) {
+GameObject* BackdropPanel(Transform* canvas, const std::string& name, Image** backdrop = nullptr) {
     GameObject* panel = Group(canvas, name);
     SetUiLayer(panel, UiLayer::Panel);
-    AddBackdrop(&panel->transform, /*catchesPointer*/ true);
+    Image* shade = AddBackdrop(&panel->transform, /*catchesPointer*/ true);
+    if (backdrop) *backdrop = shade;
     return panel;
 }
 
@@ -185,7 +186,11 @@ GameObject* BuildHint(Transform* parent, const std::string& name, Vector2 at, co
 }
 
 void BuildJoiningPanel(Transform* canvas, Race_UIManager* ui) {
-    GameObject* panel = BackdropPanel(canvas, "joiningPanel");
+    Image* shade = nullptr;
+    GameObject* panel = BackdropPanel(canvas, "joiningPanel", &shade);
+    // The countdown opens as the joining card shrinks away: one shade under both, not two on top of each other.
+    GameObject* countdown = ui->waitPanel;
+    menuparts::ShowWhen(&shade->gameObject(), [countdown] { return !countdown || !countdown->activeSelf(); });
     Image* card = MakePanel(&panel->transform, "joiningCard", {0, 60}, values::kJoinCardSize);
     card->raycastTarget = false;
     Label(&card->transform(), "joiningTitle", {0, 250}, {540, 70}, kCentre, "PLAYERS JOINING", 44, palette::kTextDark);

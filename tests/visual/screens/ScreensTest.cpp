@@ -250,8 +250,8 @@ TEST_F(Screens, RacePanelsCoverTheHud) {
     ExpectHudHiddenUnder("countdown", "waitPanel", "waitCard", hud);
 }
 
-// While the joining panel shrinks away its shade still covers the screen's edges, and a panel scaled to
-// nothing shows no shade at all.
+// While the joining panel shrinks away its shade still covers the screen's edges, a panel scaled to nothing
+// shows no shade at all, and the countdown opening under it does not add a second shade.
 TEST_F(Screens, RaceShadeCoversTheWholeScreenWhilePanelShows) {
     LoadRace();
     platform::GameObject* panel = Widget("joiningPanel");
@@ -270,6 +270,16 @@ TEST_F(Screens, RaceShadeCoversTheWholeScreenWhilePanelShows) {
     panel->transform.localScale = {0.01f, 0.01f, 1};
     Capture gone = Shot("shade-nothing");
     EXPECT_EQ(DifferentPixels(open, gone, edge), 0) << "a panel scaled to nothing still shades the screen";
+
+    // As the countdown opens under the shrinking joining card, one shade lies under both, not two.
+    SetActive({"waitPanel"}, true);
+    panel->transform.localScale = {0.5f, 0.5f, 1};
+    Frames(1);
+    Capture both = Shot("shade-handover");
+    panel->SetActive(false);
+    Capture countdownOnly = Shot("shade-countdown");
+    EXPECT_EQ(DifferentPixels(both, countdownOnly, edge), 0) << "two shades darken the screen at the handover";
+    panel->SetActive(true);
     panel->transform.localScale = {1, 1, 1};
 }
 
