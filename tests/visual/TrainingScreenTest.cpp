@@ -17,6 +17,7 @@
 #include "driver/GameBoot.h"
 #include "driver/ScriptRunner.h"
 #include "lobby/UIManager.h"
+#include "training/TrainingTapMechanic.h"
 #include "backends/headless/HeadlessAudioDevice.h"
 #include "platform/Audio.h"
 #include "platform/Engine.h"
@@ -373,6 +374,54 @@ TEST_F(TrainingScreen, ACardLockedAfterItsRewardedUpgradeShowsTheAdUsedBadge) {
     rewarded.playerIncSpeedWatchRewarded = false;
     Frames(2);
     EXPECT_FALSE(speedBadge->activeInHierarchy());
+}
+
+// The floating income rises in the band between the runner and the stat panels: over its whole rise, the
+// pixels it changes stay clear below the panels (passing under them would change pixels right at their edge).
+TEST_F(TrainingScreen, TheFloatingIncomeStaysBelowTheStatPanels) {
+    TempData& temp = Database::Instance().data.tempData;
+    temp.interstitialTimer = 1000;
+    temp.staminaFreezeTimer = 1000;
+    platform::SceneManager::LoadSceneNow("TrainingHC");
+    Frames(60);
+    auto* tap = platform::FindObjectOfType<TrainingTapMechanic>();
+    ASSERT_TRUE(tap && tap->floatingMoneyText);
+    platform::GameObject* text = &tap->floatingMoneyText->gameObject();
+    Press(true);
+    // Into the sprint, with the treadmill camera settled, then to the start of a payment's text.
+    Frames(90);
+    for (int i = 0; i < 90 && text->activeSelf(); ++i) Frames(1);
+    for (int i = 0; i < 90 && !text->activeSelf(); ++i) Frames(1);
+    ASSERT_TRUE(text->activeSelf()) << "no payment while sprinting";
+    Capture first = app_->CaptureWindow();
+    int panelsBottom = std::max(RectOf(first, "statPanel").y1, RectOf(first, "levelProgress").y1);
+    int highest = first.height, framesSeen = 0;
+    for (int i = 0; i < 60 && text->activeSelf(); ++i) {
+        Capture with = app_->CaptureWindow();
+        text->SetActive(false);
+        Capture without = app_->CaptureWindow();
+        text->SetActive(true);
+        int changed = 0, top = with.height;
+        for (int y = 0; y < with.height; ++y)
+            for (int x = with.gameX; x < with.gameX + with.gameWidth; ++x) {
+                Rgb p = At(with, x, y), q = At(without, x, y);
+                if (std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b) > 60) {
+                    ++changed;
+                    top = std::min(top, y);
+                }
+            }
+        if (changed > 40) {
+            ++framesSeen;
+            highest = std::min(highest, top);
+        }
+        if (i == 4) app_->SaveScreenshot(OutputDir() + "/floating-income.png");
+        Frames(1);
+    }
+    Press(false);
+    Frames(2);
+    EXPECT_GE(framesSeen, 5) << "the floating income was hardly drawn";
+    EXPECT_GE(highest, panelsBottom + 4) << "the floating income reaches the stat panels (its top at row " << highest
+                                         << ", their foot at row " << panelsBottom << ")";
 }
 
 TEST_F(TrainingScreen, IsAPictureNotABlankWindow) {
