@@ -242,7 +242,7 @@ void BuildTrainingTreadmill(SceneContext&, const SceneFlags&) {
     bar->gameObject().GetComponent<Image>()->raycastTarget = false;
     tap->staminaSlider = bar;
     tap->staminaSliderFill = bar->fillImage;
-    MakeDecor(&bar->transform(), "staminaIcon", {0, 34}, {56, 56}, {0.5f, 1}, Color::White(), "bolt");
+    MakeDecor(&bar->transform(), "staminaIcon", {0, 32}, {52, 52}, {0.5f, 1}, Color::White(), "bolt");
 
     Text* money = MakeText(canvas, "trainingMoneyText", values::kTrainingMoneyAt, values::kTrainingMoneySize, "",
                            values::kTrainingMoneyFont, palette::kMoney);
