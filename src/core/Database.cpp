@@ -221,23 +221,23 @@ void Database::CheckUpdate() {
 }
 
 void Database::SaveData() {
-    if (writer_.Write(data, saveBuffer_) > 0) WarnAboutNonFiniteFloats();
-    const platform::FileStatus status = Files::WriteFileAtomically(SavePath(), saveBuffer_);
+    if (writer_.Write(data) > 0) WarnAboutNonFiniteFloats();
+    const platform::FileStatus status = Files::WriteFileAtomically(SavePath(), writer_.Text());
     NoteSave(status, false);
     if (status) unflushed_ = true;
-    if (status) ReportSaved(saveBuffer_.size(), false);
+    if (status) ReportSaved(writer_.Text().size(), false);
 }
 
 void Database::Checkpoint() {
     lastCheckpoint_ = platform::Time::unscaledTimeAsDouble();
-    if (writer_.Write(data, saveBuffer_) > 0) WarnAboutNonFiniteFloats();
-    const platform::FileStatus status = Files::WriteFileAtomically(SavePath(), saveBuffer_, /*durable*/ true);
+    if (writer_.Write(data) > 0) WarnAboutNonFiniteFloats();
+    const platform::FileStatus status = Files::WriteFileAtomically(SavePath(), writer_.Text(), /*durable*/ true);
     NoteSave(status, true);
     if (!status) return;
-    ReportSaved(saveBuffer_.size(), true);
+    ReportSaved(writer_.Text().size(), true);
     unflushed_ = false;
     // The copy comes second: while it is being written, the save itself is already on the device.
-    const platform::FileStatus copy = Files::WriteFileAtomically(CheckpointPath(), saveBuffer_, /*durable*/ true);
+    const platform::FileStatus copy = Files::WriteFileAtomically(CheckpointPath(), writer_.Text(), /*durable*/ true);
     const std::string problem = copy ? std::string() : copy.Reason();
     if (problem != checkpointProblem_ && !problem.empty())
         Warn("could not write the checkpoint " + CheckpointPath() + ": " + problem);

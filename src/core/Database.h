@@ -109,7 +109,6 @@ private:
 
     static inline platform::Ref<Database> instance;
     bool initialised_ = false;
-    std::string saveBuffer_;               // reused by every save
     SaveWriter writer_;
     std::set<std::string> warnedFields_;   // non-finite floats already reported
     std::string saveProblem_;              // reported once until it changes or a save succeeds

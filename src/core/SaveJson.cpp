@@ -29,13 +29,24 @@ inline constexpr bool kUnsupportedField = false;
 // character. The string's capacity is kept from save to save.
 class Sink {
 public:
+    // The whole string is the room and the text ends at Length(): the bytes past it are left as they were,
+    // so a save does not zero-fill its buffer again (that fill cost more than writing the text).
+    static constexpr struct KeepRoom {} kKeepRoom{};
+
+    // The text is the string itself once Finish has run.
     explicit Sink(std::string& out) : out_(out) {
         out_.clear();
         out_.resize(std::max<std::size_t>(out_.capacity(), 1024));
         p_ = out_.data();
         end_ = p_ + out_.size();
     }
-    void Finish() { out_.resize(static_cast<std::size_t>(p_ - out_.data())); }
+    Sink(std::string& room, KeepRoom) : out_(room) {
+        if (out_.size() < 1024) out_.resize(std::max<std::size_t>(out_.capacity(), 1024));
+        p_ = out_.data();
+        end_ = p_ + out_.size();
+    }
+    void Finish() { out_.resize(Length()); }
+    std::size_t Length() const { return static_cast<std::size_t>(p_ - out_.data()); }
 
     // Room for n more bytes; the pointer from Cursor() is valid until the next Reserve.
     void Reserve(std::size_t n) {
@@ -789,18 +800,36 @@ bool SameForSave(const T& a, const T& b) {
 
 }  // namespace
 
+// Where one top-level field's value sits in its record's text.
+struct FieldSpan {
+    std::size_t offset = 0;  // from the start of the record's text
+    std::size_t length = 0;
+    int nonFinite = 0;
+};
+
 struct SaveWriter::Slot {
     virtual ~Slot() = default;
-    std::string text;
-    int nonFinite = 0;
+    std::size_t offset = 0;  // of the record's text in the document
+    std::size_t length = 0;
+    std::vector<FieldSpan> fields;  // in field order
 };
 
 namespace {
 template <class R>
 struct RecordSlot : SaveWriter::Slot {
     R copy;
-    bool written = false;
 };
+
+template <std::size_t N>
+void PutKey(Sink& sink, const char (&name)[N]) {
+    sink.Reserve(N + 2);
+    char*& p = sink.Cursor();
+    *p++ = '"';
+    std::memcpy(p, name, N - 1);
+    p += N - 1;
+    *p++ = '"';
+    *p++ = ':';
+}
 }  // namespace
 
 SaveWriter::SaveWriter() {
@@ -809,44 +838,97 @@ SaveWriter::SaveWriter() {
 }
 SaveWriter::~SaveWriter() = default;
 
-int SaveWriter::Write(const Data& data, std::string& out) {
-    Sink sink(out);
-    int nonFinite = 0;
-    std::size_t index = 0;
+void SaveWriter::WriteWhole(const Data& data) {
+    slots_.clear();
+    nonFinite_ = 0;
+    Sink sink(document_, Sink::kKeepRoom);
+    Writer writer(sink, /*pretty*/ false);
     sink.Put('{');
     Data::VisitFields(data, [&]<std::size_t N>(const char (&name)[N], const auto& record) {
         using R = std::decay_t<decltype(record)>;
-        if (slots_.size() <= index) slots_.push_back(std::make_unique<RecordSlot<R>>());
-        auto& slot = static_cast<RecordSlot<R>&>(*slots_[index]);
-        if (!slot.written || !SameForSave(slot.copy, record)) {
-            slot.nonFinite = WriteRecordJson(record, slot.text, /*pretty*/ false);
-            slot.copy = record;
-            slot.written = true;
-        }
-        if (index > 0) sink.Put(',');
-        ++index;
-        sink.Reserve(N + 2);
-        char*& p = sink.Cursor();
-        *p++ = '"';
-        std::memcpy(p, name, N - 1);
-        p += N - 1;
-        *p++ = '"';
-        *p++ = ':';
-        sink.Put(slot.text.data(), slot.text.size());
-        nonFinite += slot.nonFinite;
+        if (!slots_.empty()) sink.Put(',');
+        PutKey(sink, name);
+        auto slot = std::make_unique<RecordSlot<R>>();
+        slot->copy = record;
+        slot->offset = sink.Length();
+        sink.Put('{');
+        bool first = true;
+        R::VisitFields(record, [&]<std::size_t M>(const char (&field)[M], const auto& value) {
+            if (!first) sink.Put(',');
+            first = false;
+            PutKey(sink, field);
+            FieldSpan span;
+            span.offset = sink.Length() - slot->offset;
+            const int before = writer.nonFinite;
+            writer.Value(value);
+            span.nonFinite = writer.nonFinite - before;
+            span.length = sink.Length() - slot->offset - span.offset;
+            slot->fields.push_back(span);
+        });
+        sink.Put('}');
+        slot->length = sink.Length() - slot->offset;
+        slots_.push_back(std::move(slot));
     });
     sink.Put('}');
-    sink.Finish();
+    length_ = sink.Length();
+    nonFinite_ = writer.nonFinite;
+}
+
+// Replaces `length` bytes at `at` by `text`; the bytes after them move by the difference.
+void SaveWriter::Splice(std::size_t at, std::size_t length, std::string_view text) {
+    const std::size_t newLength = length_ - length + text.size();
+    if (newLength > document_.size()) document_.resize(std::max(newLength, document_.size() * 2));
+    char* const p = document_.data();
+    if (text.size() != length) std::memmove(p + at + text.size(), p + at + length, length_ - at - length);
+    std::memcpy(p + at, text.data(), text.size());
+    length_ = newLength;
+}
+
+int SaveWriter::Write(const Data& data) {
+    if (slots_.empty()) {
+        WriteWhole(data);
+    } else {
+        std::size_t index = 0;
+        Data::VisitFields(data, [&](const auto&, const auto& record) {
+            using R = std::decay_t<decltype(record)>;
+            auto& slot = static_cast<RecordSlot<R>&>(*slots_[index++]);
+            if (SameForSave(slot.copy, record)) return;
+            // Only the fields that differ are formatted again: a frame changes a timer or two, not a record.
+            const char* const base = reinterpret_cast<const char*>(&record);
+            char* const copyBase = reinterpret_cast<char*>(&slot.copy);
+            std::size_t field = 0;
+            R::VisitFields(record, [&](const auto&, const auto& value) {
+                using F = std::decay_t<decltype(value)>;
+                FieldSpan& span = slot.fields[field++];
+                F& kept = *reinterpret_cast<F*>(copyBase + (reinterpret_cast<const char*>(&value) - base));
+                if (SameForSave(kept, value)) return;
+                Sink sink(scratch_, Sink::kKeepRoom);
+                Writer writer(sink, /*pretty*/ false);
+                writer.Value(value);
+                const std::string_view text(scratch_.data(), sink.Length());
+                Splice(slot.offset + span.offset, span.length, text);
+                // Sizes wrap modulo 2^n, so adding the difference works whether the text grew or shrank.
+                const std::size_t delta = text.size() - span.length;
+                for (std::size_t i = field; i < slot.fields.size(); ++i) slot.fields[i].offset += delta;
+                for (std::size_t i = index; i < slots_.size(); ++i) slots_[i]->offset += delta;
+                slot.length += delta;
+                span.length = text.size();
+                nonFinite_ += writer.nonFinite - span.nonFinite;
+                span.nonFinite = writer.nonFinite;
+                kept = value;
+            });
+        });
+    }
     if (check) {
         std::string full;
         WriteJson(data, full, /*pretty*/ false);
-        if (full != out) {
-            std::fprintf(stderr, "SaveWriter: the kept record texts differ from a full write\nkept: %s\nfull: %s\n",
-                         out.c_str(), full.c_str());
+        if (full != Text()) {
+            std::fprintf(stderr, "SaveWriter: the kept record texts differ from a full write\nkept: %.*s\nfull: %s\n",
+                         static_cast<int>(length_), document_.data(), full.c_str());
             std::abort();
         }
     }
-    return nonFinite;
+    return nonFinite_;
 }
 
 bool ReadJson(std::string_view text, Data& into, std::vector<std::string>& warnings, std::string* error) {

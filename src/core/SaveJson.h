@@ -13,11 +13,11 @@
 // form and are written as null, which the reader turns back into the field's default with a warning.
 int WriteJson(const Data& data, std::string& out, bool pretty);
 
-// WriteJson's compact form, cheaper on a tree that changes a little between saves: each top-level record's
-// text is kept with a copy of the record and written again only when the record differs from the copy
-// (floats compared by their bits, so 0 and -0 differ). Records are changed in place without notice, so the
-// copy is the only proof. With `check` (on when STRIDE_CHECK_SAVES is set: the tests and soak runs), every
-// save is also written in full and a difference aborts the process with both texts.
+// WriteJson's compact form, cheaper on a tree that changes a little between saves: the document is kept,
+// with a copy of each top-level record, and only the fields that differ from the copy are written again
+// into it (floats compared by their bits, so 0 and -0 differ). Records are changed in place without
+// notice, so the copy is the only proof. With `check` (on when STRIDE_CHECK_SAVES is set: the tests and
+// soak runs), every save is also written in full and a difference aborts the process with both texts.
 class SaveWriter {
 public:
     SaveWriter();
@@ -25,14 +25,23 @@ public:
     SaveWriter(const SaveWriter&) = delete;
     SaveWriter& operator=(const SaveWriter&) = delete;
 
-    // Returns how many floats were not finite, as WriteJson.
-    int Write(const Data& data, std::string& out);
+    // Brings Text() up to `data`; returns how many floats were not finite, as WriteJson.
+    int Write(const Data& data);
+    // The last written document; valid until the next Write.
+    std::string_view Text() const { return {document_.data(), length_}; }
     bool check = false;
 
     struct Slot;
 
 private:
+    void WriteWhole(const Data& data);
+    void Splice(std::size_t at, std::size_t length, std::string_view text);
+
     std::vector<std::unique_ptr<Slot>> slots_;  // one per top-level record, in field order
+    std::string document_;  // its size is the room; the text is the first length_ bytes
+    std::size_t length_ = 0;
+    std::string scratch_;   // one field's new text
+    int nonFinite_ = 0;
 };
 
 // Reads `text` over `into`: keys present replace values, nested objects are read into the member records,

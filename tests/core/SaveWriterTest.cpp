@@ -1,5 +1,5 @@
-// The writer that keeps each record's text writes what a full write writes, however the records change in
-// place between saves.
+// The writer that keeps the document and writes only the changed fields into it writes what a full write
+// writes, however the records change in place between saves.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -12,7 +12,9 @@ namespace {
 
 TEST(SaveWriter, EveryInPlaceChangeReachesTheNextSave) {
     // Changes a cache could miss: a float's sign of zero and NaN (equal or unequal by ==), a nested
-    // record in a list, a list's length, a string's bytes, a change undone before the next save.
+    // record in a list, a list's length, a string's bytes, a change undone before the next save; and
+    // texts that grow or shrink, alone or with other fields and records in the same save, which move every
+    // later field of the document.
     struct Case {
         const char* what;
         std::function<void(Data&)> change;
@@ -32,16 +34,37 @@ TEST(SaveWriter, EveryInPlaceChangeReachesTheNextSave) {
         {"the list shrinks", [](Data& d) { d.teamData.characters[0].history.clear(); }},
         {"the last record", [](Data& d) { d.tempData.interstitialTimer = 12.5f; }},
         {"one frame's wear", [](Data& d) { d.offerData.infiniteStaminaTimer -= 1.0f / 30; }},
+        {"the first field grows", [](Data& d) { d.gameSettingsData.noSound = false; d.gameplayData.money = 123456.789f; }},
+        {"and shrinks with a later record",
+         [](Data& d) {
+             d.gameplayData.money = 1;
+             d.tempData.interstitialTimer = 0.123456789f;
+         }},
+        {"two fields of one record, the later first",
+         [](Data& d) {
+             d.tempData.autoRunTimer = 99999.5f;
+             d.tempData.incrementalBaseValue = -0.000123f;
+         }},
+        {"a middle record and the last", [](Data& d) {
+             d.teamData.characters[0].lastStaminaUpgradeTime = "1";
+             d.tempData.leaderBoardOrder = -2147483647 - 1;
+         }},
+        {"a float to infinity among other changes",
+         [](Data& d) {
+             d.valuesData.trainingStamina = std::numeric_limits<float>::infinity();
+             d.offerData.infiniteStaminaTimer = 3;
+         }},
+        {"the whole tree replaced", [](Data& d) { d = Data{}; }},
     };
     Data data;
     SaveWriter writer;
     writer.check = false;  // this test is the check
-    std::string kept, full;
+    std::string full;
     for (const Case& c : cases) {
         c.change(data);
-        const int keptNonFinite = writer.Write(data, kept);
+        const int keptNonFinite = writer.Write(data);
         const int fullNonFinite = WriteJson(data, full, /*pretty*/ false);
-        EXPECT_EQ(kept, full) << c.what;
+        EXPECT_EQ(writer.Text(), full) << c.what;
         EXPECT_EQ(keptNonFinite, fullNonFinite) << c.what;
     }
 }
