@@ -1,5 +1,6 @@
 // The results screen keeps the rules every screen follows: nothing a player reads below 22 units, nothing
-// drawn in the banner's band or the 16 units above it, and everything inside the screen.
+// drawn in the banner's band or the 16 units above it, and everything inside the screen, also inside a
+// phone's safe area (the banner stands on the home bar there).
 #include <gtest/gtest.h>
 
 #include "ResultsScene.h"
@@ -11,11 +12,13 @@ using namespace results_test;
 namespace {
 
 constexpr float kBannerTop = 100 + 16;
+// The whole screen, and a phone held upright: a tall notch above, the home bar below.
+const SafeAreaInsets kScreens[] = {{}, {140, 0, 110, 0}};
 
 class ScreenLayout : public ResultsScene {
 protected:
     // Every active, visible graphic of the scene's canvas that is not a full-screen layer.
-    void CheckVisibleWidgets() {
+    void CheckVisibleWidgets(const SafeAreaInsets& safe) {
         GameObject* canvas = GameObject::Find("Canvas");
         ASSERT_NE(canvas, nullptr);
         int checked = 0;
@@ -24,10 +27,10 @@ protected:
             if (g->EffectiveAlpha() <= 0.01f || r.width >= 720 || g->transform().lossyScale().x < 0.5f) continue;
             const std::string& name = g->gameObject().name;
             ++checked;
-            EXPECT_GE(r.y, kBannerTop) << name << " reaches into the banner's band";
-            EXPECT_LE(r.y + r.height, 1280.5f) << name << " leaves the screen at the top";
-            EXPECT_GE(r.x, -0.5f) << name;
-            EXPECT_LE(r.x + r.width, 720.5f) << name;
+            EXPECT_GE(r.y, safe.bottom + kBannerTop) << name << " reaches into the banner's band";
+            EXPECT_LE(r.y + r.height, 1280.5f - safe.top) << name << " leaves the screen at the top";
+            EXPECT_GE(r.x, safe.left - 0.5f) << name;
+            EXPECT_LE(r.x + r.width, 720.5f - safe.right) << name;
             if (auto* t = dynamic_cast<Text*>(g); t && !t->text.empty()) {
                 EXPECT_GE(t->fontSize * t->transform().lossyScale().y, 22) << name << " is too small to read";
             }
@@ -37,29 +40,40 @@ protected:
 };
 
 TEST_F(ScreenLayout, TheMultiplierPanelAndLeaderboardStayClearOfTheBannerAndReadable) {
-    for (const char* scene : {kFree, kPaid, kRewarded}) {
-        SCOPED_TRACE(scene);
-        Open(scene, 1);
-        game.Advance(kToPanel + 4);  // the get link has grown in, the leaderboard has finished
-        ASSERT_TRUE(Active("getMoneyButton"));
-        CheckVisibleWidgets();
+    for (const SafeAreaInsets& safe : kScreens) {
+        Canvas::SetSafeArea(safe);
+        for (const char* scene : {kFree, kPaid, kRewarded}) {
+            SCOPED_TRACE(testing::Message() << scene << ", safe area from the foot " << safe.bottom);
+            Open(scene, 1);
+            game.Advance(kToPanel + 4);  // the get link has grown in, the leaderboard has finished
+            ASSERT_TRUE(Active("getMoneyButton"));
+            CheckVisibleWidgets(safe);
+        }
     }
 }
 
 TEST_F(ScreenLayout, TheLoseChoiceStaysClearOfTheBannerAndReadable) {
-    Open(kPaid, 5);
-    game.Advance(kToPanel + 2);
-    ASSERT_TRUE(Active("loseButton"));
-    CheckVisibleWidgets();
+    for (const SafeAreaInsets& safe : kScreens) {
+        SCOPED_TRACE(testing::Message() << "safe area from the foot " << safe.bottom);
+        Canvas::SetSafeArea(safe);
+        Open(kPaid, 5);
+        game.Advance(kToPanel + 2);
+        ASSERT_TRUE(Active("loseButton"));
+        CheckVisibleWidgets(safe);
+    }
 }
 
 TEST_F(ScreenLayout, TheCoinsFlyOntoTheCountersCoin) {
-    Open(kFree, 1);
-    game.Frames(1);
-    const Vector2 target = WorldRect(game.Find("moneyTarget")->transform).Center();
-    const Vector2 counter = WorldRect(game.Find("moneyCoin")->transform).Center();
-    EXPECT_NEAR(target.x, counter.x, 1);
-    EXPECT_NEAR(target.y, counter.y, 1);
+    for (const SafeAreaInsets& safe : kScreens) {
+        SCOPED_TRACE(testing::Message() << "safe area from the top " << safe.top);
+        Canvas::SetSafeArea(safe);
+        Open(kFree, 1);
+        game.Frames(1);
+        const Vector2 target = WorldRect(game.Find("moneyTarget")->transform).Center();
+        const Vector2 counter = WorldRect(game.Find("moneyCoin")->transform).Center();
+        EXPECT_NEAR(target.x, counter.x, 1);
+        EXPECT_NEAR(target.y, counter.y, 1);
+    }
 }
 
 }  // namespace

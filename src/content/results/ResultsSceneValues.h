@@ -77,7 +77,6 @@ constexpr int kCameraPriority = 20;
 constexpr Vector2 kMoneyAt{0, -64}, kMoneySize{280, 76};  // from the top edge, as on the training screen
 constexpr float kMoneyFont = 44;
 constexpr float kMoneyCoinX = -98;                          // in the counter
-constexpr Vector2 kMoneyCoinAt{kMoneyCoinX, 640 + kMoneyAt.y};  // the coins fly here (from the centre)
 constexpr Vector2 kFlagAt{-150, 126}, kFlagSize{250, 88};
 constexpr float kFlagFont = 52;
 constexpr Vector2 kPrizeAt{150, 126}, kPrizeSize{260, 76};

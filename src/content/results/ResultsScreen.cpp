@@ -27,6 +27,10 @@ namespace {
 
 constexpr Color kPill{0.12f, 0.14f, 0.19f, 0.78f};
 
+// The layout values are from the screen's middle at 720 x 1280. Everything below the counter keeps its distance
+// from the foot of the screen, so that on a phone whose safe area is shorter it still stands above the banner.
+void FromFoot(GameObject* o, Vector2 fromMiddle, Vector2 size) { Place(o, {fromMiddle.x, 640 + fromMiddle.y}, size, {0.5f, 0}); }
+
 Text* Label(Transform* parent, const std::string& name, Vector2 at, Vector2 size, const std::string& text, float font,
             Color colour = palette::kTextLight, TextAnchor align = TextAnchor::MiddleCenter) {
     return MakeText(parent, name, at, size, text, font, colour, align);
@@ -57,6 +61,7 @@ void BuildLeaderboard(Transform* canvas, PodiumManager& podium) {
     Stretch(board);
     AddBackdrop(&board->transform, /*catchesPointer*/ true);
     Image* card = MakePanel(&board->transform, "leaderBoardCard", kBoardAt, kBoardSize);
+    FromFoot(&card->gameObject(), kBoardAt, kBoardSize);
     card->raycastTarget = false;
     Transform* c = &card->transform();
     Label(c, "leaderBoardTitle", {0, kBoardSize.y * 0.5f - 28}, {400, 40}, "LEADERBOARD", kBoardTitleFont,
@@ -98,7 +103,7 @@ void BuildLeaderboard(Transform* canvas, PodiumManager& podium) {
 
 void BuildPlaceFlag(Transform* canvas, PodiumManager& podium) {
     GameObject* flagRoot = GameObject::CreateUI("placeFlag", canvas);
-    Place(flagRoot, {0, 0}, {720, 1280});
+    FromFoot(flagRoot, {0, 0}, {720, 1280});
     auto* animator = flagRoot->AddComponent<Animator>();
     animator->controller = "ui";
     animator->AddTransition("AnimStart", "FlagIn");
@@ -128,6 +133,7 @@ void BuildPlaceFlag(Transform* canvas, PodiumManager& podium) {
 void BuildMultiplierPanel(Transform* canvas, PodiumManager& podium) {
     MultiplierValues& mv = podium.multiplierValues;
     Image* panel = MakePanel(canvas, "multiplierPanel", kPanelAt, kPanelSize);
+    FromFoot(&panel->gameObject(), kPanelAt, kPanelSize);
     panel->raycastTarget = false;
     Transform* p = &panel->transform();
     mv.multiplierPanel = &panel->gameObject();
@@ -211,6 +217,7 @@ void BuildMultiplierPanel(Transform* canvas, PodiumManager& podium) {
 
 void BuildLoseChoice(Transform* canvas, PodiumManager& podium) {
     Image* sign = MakeImage(canvas, "needMore", kNeedMoreAt, kNeedMoreSize, palette::kWarning, "panel", 24);
+    FromFoot(&sign->gameObject(), kNeedMoreAt, kNeedMoreSize);
     sign->raycastTarget = false;
     sign->lipColor = Color(0, 0, 0, 0.25f);
     sign->lipHeight = 5;
@@ -219,6 +226,7 @@ void BuildLoseChoice(Transform* canvas, PodiumManager& podium) {
     podium.needMore->SetActive(false);
 
     Button* lose = MakeButton(canvas, "loseButton", kLoseAt, kLoseSize, "CONTINUE", ButtonStyle::Primary, kLoseFont);
+    FromFoot(&lose->gameObject(), kLoseAt, kLoseSize);
     podium.loseButton = &lose->gameObject();
     lose->AddListener(&podium, &PodiumManager::LoseItButtonClicked);
     podium.loseButton->SetActive(false);
@@ -236,10 +244,11 @@ void BuildCoinFlight(Transform* canvas, PodiumManager& podium) {
     Stretch(flight);
     auto* anim = flight->AddComponent<MoneyUIAnim>();
     GameObject* target = GameObject::CreateUI("moneyTarget", &flight->transform);
-    Place(target, kMoneyCoinAt, {10, 10});
+    Place(target, {kMoneyCoinX, kMoneyAt.y}, {10, 10}, {0.5f, 1});  // the counter's coin, which hangs from the top
     anim->target = &target->transform;
     for (int i = 0; i < kCoinCount; ++i) {
         Image* coin = Coin(&flight->transform, "moneys" + std::to_string(i), kPrizeAt, kCoinSize);
+        FromFoot(&coin->gameObject(), kPrizeAt, {kCoinSize, kCoinSize});  // they burst from the prize
         coin->gameObject().SetActive(false);
         anim->moneys.push_back(coin);
     }

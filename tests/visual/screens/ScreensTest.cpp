@@ -313,7 +313,11 @@ TEST_F(Screens, ResultsPanelsCoverTheCounterAndCoinsFlyOverThem) {
     // A coin of the payout over the multiplier panel's white margin shows (under the card it would not).
     platform::GameObject* coin = Widget("moneys0");
     ASSERT_NE(coin, nullptr);
-    coin->transform.localPosition = {-290, -480, 0};
+    // Near the panel's lower left corner, clear of its buttons.
+    const platform::Rect panel = platform::WorldRect(Widget("multiplierPanel")->transform);
+    const platform::Vector2 shift =
+        platform::Vector2{panel.x + 50, panel.y + 30} - platform::WorldRect(coin->transform).Center();
+    coin->transform.localPosition += platform::Vector3{shift.x, shift.y, 0};
     Capture before = Shot("results-coin-off");
     coin->SetActive(true);
     Capture after = Shot("results-coin-on");
