@@ -64,6 +64,7 @@ void Engine::AddResetHook(std::function<void()> hook) { ResetHooks().push_back(s
 void Engine::AddObject(std::shared_ptr<GameObject> object) {
     GameObject* raw = object.get();
     raw->order_ = nextObjectOrder_++;
+    HierarchyChanged();
     objects_.push_back(std::move(object));
     if (building_) {
         raw->pending_ = true;
@@ -75,11 +76,13 @@ void Engine::AddObject(std::shared_ptr<GameObject> object) {
 
 void Engine::AfterAttach(GameObject& object, Component& component) {
     component.order_ = nextComponentOrder_++;
+    HierarchyChanged();
     if (object.pending_ || object.destroyed_) return;
     RefreshActivation(object);
 }
 
 void Engine::CallAwakeAndEnable(GameObject& object) {
+    HierarchyChanged();
     const bool active = object.activeInHierarchy();
     // Index loop: a hook may add components to its own object.
     for (std::size_t i = 0; i < object.components_.size(); ++i) {
@@ -117,6 +120,7 @@ void Engine::RefreshActivation(GameObject& object) {
 
 void Engine::MarkDestroyed(GameObject& object) {
     if (object.destroyed_) return;
+    HierarchyChanged();
     // Children first are marked too, so handles to any of them read as gone at once.
     std::vector<GameObject*> subtree;
     std::function<void(GameObject&)> collect = [&](GameObject& o) {
@@ -141,6 +145,7 @@ void Engine::MarkDestroyed(GameObject& object) {
 
 void Engine::MarkDestroyed(Component& component) {
     if (component.destroyedSelf_) return;
+    HierarchyChanged();
     if (component.live_) {
         component.live_ = false;
         SyncUpdates(component);
@@ -155,6 +160,7 @@ void Engine::MarkDestroyed(Component& component) {
 void Engine::FreeDestroyed() {
     if (!anyDestroyed_) return;
     anyDestroyed_ = false;
+    HierarchyChanged();
     // OnDestroy first (it may still read its neighbours), then unlink and free.
     for (std::size_t i = 0; i < objects_.size(); ++i) {
         std::shared_ptr<GameObject> o = objects_[i];
@@ -655,6 +661,7 @@ void Engine::Reset() {
     updates_.items.clear();
     lateUpdates_.items.clear();
     objects_.clear();
+    HierarchyChanged();
     TweenRunner::Reset();
     CameraBrain::Instance().Reset();
     Input::Reset();

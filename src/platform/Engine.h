@@ -81,6 +81,10 @@ public:
     bool IsInvoking(const Component* owner, const HandlerKey& key) const;
     int currentSceneId() const { return currentSceneId_; }
     bool building() const { return building_; }
+    // Moves on with every change that can reorder what the UI draws (an object made or destroyed, its
+    // activity, components, parent or place among its siblings), so the draw order is rebuilt only then.
+    std::uint64_t hierarchyVersion() const { return hierarchyVersion_; }
+    void HierarchyChanged() { ++hierarchyVersion_; }
 
     struct SceneState {
         std::string activeName;
@@ -134,6 +138,7 @@ private:
     UpdateList updates_, lateUpdates_;
     std::uint64_t nextObjectOrder_ = 1;
     std::uint64_t nextComponentOrder_ = 1;
+    std::uint64_t hierarchyVersion_ = 0;
     int nextRoutineId_ = 1;
     int currentSceneId_ = 0;
     int nextSceneId_ = 1;

@@ -37,6 +37,7 @@ void Transform::SetSiblingIndex(int index) {
     siblings.erase(std::find(siblings.begin(), siblings.end(), this));
     index = std::clamp(index, 0, static_cast<int>(siblings.size()));
     siblings.insert(siblings.begin() + index, this);
+    Engine::Instance().HierarchyChanged();
 }
 
 void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
@@ -56,6 +57,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     }
     parent_ = newParent;
     if (parent_) parent_->children_.push_back(this);
+    Engine::Instance().HierarchyChanged();
     if (worldPositionStays) SetPosition(world);
     if (owner_) Engine::Instance().RefreshActivation(*owner_);
 }
@@ -257,6 +259,7 @@ bool GameObject::activeInHierarchy() const {
 void GameObject::SetActive(bool active) {
     if (activeSelf_ == active || destroyed_) return;
     activeSelf_ = active;
+    Engine::Instance().HierarchyChanged();
     Engine::Instance().RefreshActivation(*this);
 }
 

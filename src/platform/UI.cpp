@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "platform/Engine.h"
 #include "platform/Input.h"
@@ -93,6 +94,26 @@ bool GroupsAllow(const GameObject& o, bool (*test)(const CanvasGroup&)) {
             return false;
     }
     return true;
+}
+
+// The draw order, kept between hit tests: rebuilt when the engine's hierarchy has changed since, or a root
+// canvas's sorting order has. Each entry keeps what a hit test asks of its object that only such a change
+// alters; what can change freely (enabled flags, raycastTarget, blocksRaycasts, layout) is read live.
+struct DrawEntry {
+    GameObject* object;
+    Graphic* graphic;                       // the object's first graphic, or null
+    std::uint32_t groupsBegin, groupsEnd;   // its canvas groups and its ancestors', in DrawCache::groups
+};
+struct DrawCache {
+    bool built = false;
+    std::uint64_t version = 0;
+    std::vector<std::pair<Canvas*, int>> roots;  // as sorted, with the sorting order each had
+    std::vector<DrawEntry> entries;
+    std::vector<CanvasGroup*> groups;
+};
+DrawCache& Cache() {
+    static DrawCache cache;
+    return cache;
 }
 
 struct EventState {
@@ -212,9 +233,17 @@ void Slider::ApplyFill() {
     }
 }
 
-std::vector<GameObject*> EventSystem::DrawOrder() {
+namespace {
+const DrawCache& CurrentDrawOrder() {
+    DrawCache& cache = Cache();
+    const Engine& engine = Engine::Instance();
+    bool fresh = cache.built && cache.version == engine.hierarchyVersion();
+    for (std::size_t i = 0; fresh && i < cache.roots.size(); ++i)
+        fresh = cache.roots[i].first->sortingOrder == cache.roots[i].second;
+    if (fresh) return cache;
+
     std::vector<std::pair<Canvas*, std::size_t>> canvases;
-    const auto& all = Engine::Instance().objects();
+    const auto& all = engine.objects();
     for (std::size_t i = 0; i < all.size(); ++i) {
         GameObject* o = all[i].get();
         if (o->destroyed() || !o->activeInHierarchy()) continue;
@@ -228,23 +257,47 @@ std::vector<GameObject*> EventSystem::DrawOrder() {
     }
     std::stable_sort(canvases.begin(), canvases.end(),
                      [](const auto& a, const auto& b) { return a.first->sortingOrder < b.first->sortingOrder; });
-    std::vector<GameObject*> out;
+    cache.roots.clear();
+    cache.entries.clear();
+    cache.groups.clear();
+    for (auto& [c, i] : canvases) cache.roots.push_back({c, c->sortingOrder});
     std::function<void(GameObject&)> walk = [&](GameObject& o) {
         if (o.destroyed() || !o.activeSelf()) return;
-        out.push_back(&o);
+        DrawEntry e{&o, o.GetComponent<Graphic>(), 0, 0};
+        e.groupsBegin = e.groupsEnd = static_cast<std::uint32_t>(cache.groups.size());
+        if (e.graphic) {
+            for (const Transform* t = &o.transform; t; t = t->parent())
+                if (auto* g = t->gameObject().GetComponent<CanvasGroup>()) cache.groups.push_back(g);
+            e.groupsEnd = static_cast<std::uint32_t>(cache.groups.size());
+        }
+        cache.entries.push_back(e);
         for (Transform* c : o.transform.children()) walk(c->gameObject());
     };
     for (auto& [c, i] : canvases) walk(c->gameObject());
+    cache.version = engine.hierarchyVersion();
+    cache.built = true;
+    return cache;
+}
+}  // namespace
+
+std::vector<GameObject*> EventSystem::DrawOrder() {
+    const DrawCache& cache = CurrentDrawOrder();
+    std::vector<GameObject*> out;
+    out.reserve(cache.entries.size());
+    for (const DrawEntry& e : cache.entries) out.push_back(e.object);
     return out;
 }
 
 Graphic* EventSystem::Raycast(Vector2 point) {
-    auto order = DrawOrder();
-    for (auto it = order.rbegin(); it != order.rend(); ++it) {
-        GameObject* o = *it;
-        auto* g = o->GetComponent<Graphic>();
+    const DrawCache& cache = CurrentDrawOrder();
+    for (auto it = cache.entries.rbegin(); it != cache.entries.rend(); ++it) {
+        Graphic* g = it->graphic;
         if (!g || !g->isActiveAndEnabled() || !g->raycastTarget) continue;
-        if (!GroupsAllow(*o, [](const CanvasGroup& cg) { return cg.blocksRaycasts; })) continue;
+        bool blocked = false;
+        for (std::uint32_t k = it->groupsBegin; k < it->groupsEnd && !blocked; ++k)
+            blocked = cache.groups[k]->isActiveAndEnabled() && !cache.groups[k]->blocksRaycasts;
+        if (blocked) continue;
+        GameObject* o = it->object;
         Vector2 q[4];
         WorldCorners(o->transform, q);
         if (InsideQuad(q, point)) return g;
@@ -285,7 +338,10 @@ void EventSystem::Process() {
     }
 }
 
-void EventSystem::Reset() { ES() = EventState{}; }
+void EventSystem::Reset() {
+    ES() = EventState{};
+    Cache() = DrawCache{};
+}
 
 void Canvas::SetSafeArea(SafeAreaInsets insets) {
     auto clamp = [](float v) { return std::isfinite(v) ? std::max(v, 0.0f) : 0.0f; };
