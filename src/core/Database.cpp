@@ -110,6 +110,16 @@ std::string Database::CheckpointPath() { return Files::Join(Files::PersistentDat
 
 Data Database::InitialData() { return Data{}; }
 
+// Built again only when the data folder changes: the treadmill saves on every frame.
+const std::string& Database::KeptSavePath() {
+    const std::string& folder = Files::PersistentDataPath();
+    if (savePath_.empty() || folder != savePathFolder_) {
+        savePathFolder_ = folder;
+        savePath_ = SavePath();
+    }
+    return savePath_;
+}
+
 void Database::Awake() {
     Database* live = instance.Get();
     if (live && live != this) {
@@ -222,7 +232,7 @@ void Database::CheckUpdate() {
 
 void Database::SaveData() {
     if (writer_.Write(data) > 0) WarnAboutNonFiniteFloats();
-    const platform::FileStatus status = Files::WriteFileAtomically(SavePath(), writer_.Text());
+    const platform::FileStatus status = Files::WriteFileAtomically(KeptSavePath(), writer_.Text());
     NoteSave(status, false);
     if (status) unflushed_ = true;
     if (status) ReportSaved(writer_.Text().size(), false);

@@ -106,10 +106,13 @@ private:
     std::string SetFileAside(const std::string& path);
     void NoteSave(const platform::FileStatus& status, bool checkpoint);
     void WarnAboutNonFiniteFloats();
+    const std::string& KeptSavePath();
 
     static inline platform::Ref<Database> instance;
     bool initialised_ = false;
     SaveWriter writer_;
+    std::string savePath_;                 // SavePath() for savePathFolder_
+    std::string savePathFolder_;
     std::set<std::string> warnedFields_;   // non-finite floats already reported
     std::string saveProblem_;              // reported once until it changes or a save succeeds
     std::string checkpointProblem_;

@@ -15,7 +15,14 @@ std::string NumberFormats::F0(float value) {
     if (!std::isfinite(value)) return NonFinite(value);
     double rounded = std::round(static_cast<double>(value));
     if (rounded == 0) return "0";
+    // Money and timers are refreshed every frame: a whole number within 64 bits is printed as an integer,
+    // the same digits as printf's and a fraction of its cost.
+    constexpr double kLimit = 9223372036854775808.0;  // 2^63
     char buffer[64];
+    if (rounded > -kLimit && rounded < kLimit) {
+        const auto result = std::to_chars(buffer, buffer + sizeof buffer, static_cast<long long>(rounded));
+        return std::string(buffer, result.ptr);
+    }
     std::snprintf(buffer, sizeof buffer, "%.0f", rounded);
     return buffer;
 }

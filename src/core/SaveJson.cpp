@@ -777,11 +777,20 @@ bool SameForSave(const T& a, const T& b) {
         return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
     } else if constexpr (records::List<T>) {
         if (a.size() != b.size()) return false;
+        using E = typename T::value_type;
+        if constexpr (std::is_trivially_copyable_v<E>) {
+            if (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(E)) == 0) return true;
+        }
         for (std::size_t i = 0; i < a.size(); ++i) {
             if (!SameForSave(a[i], b[i])) return false;
         }
         return true;
     } else if constexpr (records::Record<T>) {
+        // Equal bytes are equal fields (floats are compared by their bits anyway); unequal bytes may be
+        // padding alone, so they still go field by field.
+        if constexpr (std::is_trivially_copyable_v<T>) {
+            if (std::memcmp(&a, &b, sizeof(T)) == 0) return true;
+        }
         bool same = true;
         // The field list walks one record; the same field of the other sits at the same offset.
         const char* const base = reinterpret_cast<const char*>(&a);

@@ -14,6 +14,9 @@ TEST(NumberFormats, WholeMoneyRoundsHalvesAwayFromZeroAndNeverShowsMinusZero) {
         {0, "0"},       {0.4f, "0"},          {0.5f, "1"},        {1.5f, "2"},     {2.5f, "3"},
         {-0.4f, "0"},   {-0.5f, "-1"},        {-2.5f, "-3"},      {1499.6f, "1500"}, {16777216, "16777216"},
         {1e10f, "10000000000"}, {std::nanf(""), "NaN"}, {inf, "Infinity"}, {-inf, "-Infinity"},
+        // Either side of the 64-bit integers.
+        {4611686018427387904.0f, "4611686018427387904"}, {-9223372036854775808.0f, "-9223372036854775808"},
+        {9223372036854775808.0f, "9223372036854775808"}, {-3.4028235e38f, "-340282346638528859811704183484516925440"},
     };
     for (const Case& c : cases) EXPECT_EQ(NumberFormats::F0(c.value), c.shown) << c.value;
 }
