@@ -1,5 +1,6 @@
 // The lobby stage: the three runners on their slots, the spotlight on the front slot, the arrows and the
 // unlock button under a locked runner.
+#include <cmath>
 #include <string>
 
 #include "content/lobby/MenuLayout.h"
@@ -107,8 +108,13 @@ void BuildStage() {
     pool->material()->unlit = true;
     pool->material()->transparent = true;
 
+    // On a phone the UI lies inside the safe area while the stage fills the whole screen: the camera tilts
+    // down so that the stage rises by the home bar's height, and the feet stay above the unlock button.
+    const float lift = Canvas::safeArea().bottom / 640 * std::tan(kCameraFov * 0.5f * 3.14159265f / 180);
+    const float depth = kCameraAim.z - kCameraAt.z;
+    const float pitch = std::atan2(kCameraAt.y - kCameraAim.y, depth) + std::atan(lift);
     GameObject* aim = GameObject::Create("rosterCameraAim");
-    aim->transform.localPosition = kCameraAim;
+    aim->transform.localPosition = {kCameraAim.x, kCameraAt.y - depth * std::tan(pitch), kCameraAim.z};
     GameObject* cam = GameObject::Create("rosterCamera");
     cam->transform.localPosition = kCameraAt;
     auto* camera = cam->AddComponent<VirtualCamera>();
@@ -184,7 +190,9 @@ CharacterChooseController* BuildRoster(Transform* canvas, UIManager& ui) {
     Bind(right, ui, &UIManager::RightCharacterSwipe);
 
     // The unlock button under the front runner: lock, "UNLOCK", the price with a coin; grey when it cannot be paid.
-    Button* unlock = MakeButton(canvas, "unlockButton", {0, -312}, {400, 110}, "", ButtonStyle::Primary);
+    // Kept at its distance above the button row, also inside a phone's shorter safe area.
+    Button* unlock = MakeButton(canvas, "unlockButton", {0, 640 - 312}, {400, 110}, "", ButtonStyle::Primary);
+    Place(&unlock->gameObject(), {0, 640 - 312}, {400, 110}, {0.5f, 0});
     ui.unlockButton = &unlock->gameObject();
     Bind(unlock, ui, &UIManager::UnlockCharacter);
     // The grey face goes under the labels, so the price stays readable when it cannot be paid.

@@ -210,34 +210,44 @@ protected:
 };
 
 // The runner in front stands large on the stage with its feet above the unlock button, which stands under
-// it and never on its head.
+// it and never on its head, and above the button row; on the whole screen and inside a phone's safe area.
 TEST_F(Screens, LobbyRunnerInFrontStandsLargeAboveItsUnlockButton) {
-    platform::SceneManager::LoadSceneNow("LobbyHyper");
-    Frames(45);
-    Tap("arrowRightButton");  // the next runner is not bought: it comes to the front with its unlock button
-    Frames(45);
-    platform::GameObject* unlock = Widget("unlockButton");
-    ASSERT_TRUE(unlock && unlock->activeInHierarchy()) << "no unlock button under a locked runner";
-    platform::GameObject* front = nullptr;
-    for (const char* name : {"character0", "character1", "character2"}) {
-        platform::GameObject* runner = Widget(name);
-        if (runner && (!front || runner->transform.position().z < front->transform.position().z)) front = runner;
-    }
-    ASSERT_NE(front, nullptr);
+    const platform::SafeAreaInsets screens[] = {{}, {140, 0, 110, 0}};
+    for (const platform::SafeAreaInsets& safe : screens) {
+        SCOPED_TRACE(testing::Message() << "safe area " << safe.top << " from the top, " << safe.bottom << " from the foot");
+        platform::Canvas::SetSafeArea(safe);
+        platform::SceneManager::LoadSceneNow("LobbyHyper");
+        Frames(45);
+        Tap("arrowRightButton");  // the next runner is not bought: it comes to the front with its unlock button
+        Frames(45);
+        platform::GameObject* unlock = Widget("unlockButton");
+        ASSERT_TRUE(unlock && unlock->activeInHierarchy()) << "no unlock button under a locked runner";
+        platform::GameObject* front = nullptr;
+        for (const char* name : {"character0", "character1", "character2"}) {
+            platform::GameObject* runner = Widget(name);
+            if (runner && (!front || runner->transform.position().z < front->transform.position().z)) front = runner;
+        }
+        ASSERT_NE(front, nullptr);
+        const std::string tag = safe.bottom > 0 ? "-phone" : "";
 
-    // The runner's whole extent is taken with the button hidden, as the button would hide what it covers.
-    Capture all = Shot("lobby-locked");
-    unlock->SetActive(false);
-    Capture noButton = Shot("lobby-locked-no-button");
-    front->SetActive(false);
-    Capture neither = Shot("lobby-locked-neither");
-    front->SetActive(true);
-    unlock->SetActive(true);
-    const Rows runner = ChangedRows(noButton, neither), button = ChangedRows(all, noButton);
-    ASSERT_GE(runner.first, 0) << "the runner in front is not drawn";
-    ASSERT_GE(button.first, 0) << "the unlock button is not drawn";
-    EXPECT_LT(runner.last, button.first) << "the unlock button lies over the runner";
-    EXPECT_GT(runner.last - runner.first, all.gameHeight / 3) << "the runner in front reads small on the stage";
+        // The runner's whole extent is taken with the button hidden, as the button would hide what it covers.
+        Capture all = Shot("lobby-locked" + tag);
+        unlock->SetActive(false);
+        Capture noButton = Shot("lobby-locked-no-button" + tag);
+        front->SetActive(false);
+        Capture neither = Shot("lobby-locked-neither" + tag);
+        front->SetActive(true);
+        unlock->SetActive(true);
+        const Rows runner = ChangedRows(noButton, neither), button = ChangedRows(all, noButton);
+        ASSERT_GE(runner.first, 0) << "the runner in front is not drawn";
+        ASSERT_GE(button.first, 0) << "the unlock button is not drawn";
+        EXPECT_LT(runner.last, button.first) << "the unlock button lies over the runner";
+        EXPECT_GT(runner.last - runner.first, all.gameHeight / 3) << "the runner in front reads small on the stage";
+        const platform::Rect price = platform::WorldRect(unlock->transform);
+        const platform::Rect row = platform::WorldRect(Widget("raceButton")->transform);
+        EXPECT_GT(price.y, row.y + row.height) << "the unlock button lies over the button row";
+    }
+    platform::Canvas::SetSafeArea({});
 }
 
 // The HUD of the race (progress, skills, hints, stamina) lies under the joining and countdown cards.
