@@ -31,7 +31,8 @@ void ClipEvents::Update() {
     auto* animator = GetComponent<Animator>();
     if (!animator || !animator->isActiveAndEnabled()) return;
     const EventClip* clip = Choose(*animator);
-    const std::string name = clip ? clip->name : std::string();
+    static const std::string kNone;
+    const std::string& name = clip ? clip->name : kNone;
     if (name != playing_ || !clip) {
         playing_ = name;
         cycleTime_ = 0;

@@ -153,9 +153,10 @@ CameraPose CameraBrain::ComposedPose(VirtualCamera& cam) {
 void CameraBrain::Step(float dt) {
     ++tick_;
     VirtualCamera* best = nullptr;
-    // A copy: nothing below enables cameras, but the list must not move under the loop if it did.
-    const std::vector<VirtualCamera*> cameras = Engine::Instance().cameras();
-    for (VirtualCamera* c : cameras) {
+    // A copy: nothing below enables cameras, but the list must not move under the loop if it did. Kept
+    // from frame to frame so a step allocates nothing.
+    cameras_.assign(Engine::Instance().cameras().begin(), Engine::Instance().cameras().end());
+    for (VirtualCamera* c : cameras_) {
         if (!c->isActiveAndEnabled()) continue;
         Seen& seen = activatedAt_[c];
         if (seen.camera.Get() != c) seen = {c->Handle<VirtualCamera>(), tick_};

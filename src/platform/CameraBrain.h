@@ -14,6 +14,7 @@
 #pragma once
 
 #include <map>
+#include <vector>
 
 #include "platform/Math.h"
 #include "platform/Object.h"
@@ -67,6 +68,7 @@ private:
         long seenTick = 0;          // the last step it was active in
     };
     std::map<const VirtualCamera*, Seen> activatedAt_;
+    std::vector<VirtualCamera*> cameras_;  // the engine's cameras at the start of a step
     long tick_ = 0;
     CameraPose pose_;
     CameraPose blendFrom_;  // the outgoing pose when that camera went away

@@ -280,13 +280,17 @@ void GameObject::DestroyComponent(Component* component) {
 
 Owner::Owner(const Component* component) {
     if (component) component_ = component->weak_from_this();
+    componentPointer_ = component_.lock().get();
 }
 Owner::Owner(const GameObject* object) {
     if (object) object_ = object->weak_from_this();
+    objectPointer_ = object_.lock().get();
 }
+// Asked for every tween and listener on every frame: expired() only reads the count, where lock() would
+// increment and decrement it; nothing is freed in between on the game's one thread.
 bool Owner::Alive() const {
-    if (auto c = component_.lock()) return !c->destroyed();
-    if (auto o = object_.lock()) return !o->destroyed();
+    if (!component_.expired()) return !componentPointer_->destroyed();
+    if (!object_.expired()) return !objectPointer_->destroyed();
     return false;
 }
 

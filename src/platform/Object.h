@@ -67,6 +67,8 @@ public:
 private:
     std::weak_ptr<const Component> component_;
     std::weak_ptr<const GameObject> object_;
+    const Component* componentPointer_ = nullptr;  // what the weak pointers point to, while they do
+    const GameObject* objectPointer_ = nullptr;
 };
 
 // Rectangle layout of a UI object, in the parent's rectangle (the canvas is 720 x 1280 design units,
@@ -305,10 +307,13 @@ T* Ref<T>::Get() const {
 
 template <class T>
 Owner::Owner(const Ref<T>& ref) {
-    if constexpr (std::is_base_of_v<Component, T>)
+    if constexpr (std::is_base_of_v<Component, T>) {
         component_ = ref.weak();
-    else
+        componentPointer_ = component_.lock().get();
+    } else {
         object_ = ref.weak();
+        objectPointer_ = object_.lock().get();
+    }
 }
 
 template <class T, class... A>
