@@ -15,6 +15,7 @@
 #include "backends/sdl/AdOverlay.h"
 #include "backends/sdl/FontAtlas.h"
 #include "backends/sdl/GlHelpers.h"
+#include "backends/sdl/GlWarmUp.h"
 #include "backends/sdl/SceneRenderer.h"
 #include "backends/sdl/Screenshot.h"
 #include "backends/sdl/SdlMobile.h"
@@ -118,6 +119,8 @@ struct DesktopApp::State {
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
     std::unique_ptr<Graphics> gfx;
+    // The driver's start-up, begun before the window; let go once the first frame is on screen.
+    std::unique_ptr<GlWarmUp> warmUp;
     std::shared_ptr<SdlAudioDevice> audio;
     Viewport viewport;
     int drawableW = 720, drawableH = 1280;
@@ -233,6 +236,7 @@ struct DesktopApp::State {
 DesktopApp::DesktopApp() : s_(std::make_unique<State>()) {}
 
 DesktopApp::~DesktopApp() {
+    s_->warmUp.reset();
     if (s_->audio) {
         Audio::SetDevice(nullptr);
         s_->audio.reset();
@@ -252,6 +256,7 @@ bool DesktopApp::OpenAudio() {
 bool DesktopApp::Open(const DesktopOptions& options) {
     State& s = *s_;
     s.options = options;
+    s.warmUp = std::make_unique<GlWarmUp>();
     // FreeType reads the fonts while SDL opens the window: neither touches the other's state.
     s.gfx = std::make_unique<Graphics>();
     bool fonts = false;
@@ -481,6 +486,7 @@ void DesktopApp::DrawAndPresent(float dt, bool waitForGpu) {
     if (s.firstFrame < 0) {
         glFinish();
         s.firstFrame = SecondsSinceProcessStart();
+        s.warmUp.reset();
     }
     for (AtlasCache* cache : {g.font.cache(), g.sprites.cache()})
         if (cache) cache->FrameDone();
