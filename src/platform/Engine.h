@@ -81,8 +81,9 @@ public:
     bool IsInvoking(const Component* owner, const HandlerKey& key) const;
     int currentSceneId() const { return currentSceneId_; }
     bool building() const { return building_; }
-    // Moves on with every change that can reorder what the UI draws (an object made or destroyed, its
-    // activity, components, parent or place among its siblings), so the draw order is rebuilt only then.
+    // Moves on with every change that can reorder what the UI draws (an object made or destroyed, a UI
+    // component added or removed, a canvas enabled or disabled, a parent or a place among siblings changed),
+    // so the UI's draw order is rebuilt only then.
     std::uint64_t hierarchyVersion() const { return hierarchyVersion_; }
     void HierarchyChanged() { ++hierarchyVersion_; }
 

@@ -259,7 +259,6 @@ bool GameObject::activeInHierarchy() const {
 void GameObject::SetActive(bool active) {
     if (activeSelf_ == active || destroyed_) return;
     activeSelf_ = active;
-    Engine::Instance().HierarchyChanged();
     Engine::Instance().RefreshActivation(*this);
 }
 

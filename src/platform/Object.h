@@ -152,6 +152,7 @@ public:
     bool destroyed() const { return destroyed_; }
     bool survivesSceneChanges() const { return dontDestroy_; }
     int sceneId() const { return sceneId_; }
+    std::uint64_t creationOrder() const { return order_; }  // the engine's update order
     bool CompareTag(std::string_view t) const { return tag == t; }
     Ref<GameObject> Handle() { return Ref<GameObject>(weak_from_this()); }
 

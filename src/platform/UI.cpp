@@ -97,23 +97,33 @@ bool GroupsAllow(const GameObject& o, bool (*test)(const CanvasGroup&)) {
 }
 
 // The draw order, kept between hit tests: rebuilt when the engine's hierarchy has changed since, or a root
-// canvas's sorting order has. Each entry keeps what a hit test asks of its object that only such a change
-// alters; what can change freely (enabled flags, raycastTarget, blocksRaycasts, layout) is read live.
+// canvas's sorting order has. It holds inactive subtrees too, so showing and hiding widgets (many times a
+// second) costs no rebuild: activity, enabled flags, raycastTarget, blocksRaycasts and layout are read live.
 struct DrawEntry {
     GameObject* object;
-    Graphic* graphic;                       // the object's first graphic, or null
-    std::uint32_t groupsBegin, groupsEnd;   // its canvas groups and its ancestors', in DrawCache::groups
+    Graphic* graphic;  // the object's first graphic, or null
+    int group;         // the nearest canvas group on it or above it, in DrawCache::groups; -1: none
+    int parent;        // the parent's entry; -1 for a canvas
+};
+struct GroupNode {
+    CanvasGroup* group;
+    int outer;  // the next group further up, or -1
 };
 struct DrawCache {
     bool built = false;
     std::uint64_t version = 0;
     std::vector<std::pair<Canvas*, int>> roots;  // as sorted, with the sorting order each had
     std::vector<DrawEntry> entries;
-    std::vector<CanvasGroup*> groups;
+    std::vector<GroupNode> groups;
 };
 DrawCache& Cache() {
     static DrawCache cache;
     return cache;
+}
+// Enabled canvases on active objects, so finding them takes no walk over every object.
+std::vector<Canvas*>& LiveCanvases() {
+    static std::vector<Canvas*> canvases;
+    return canvases;
 }
 
 struct EventState {
@@ -242,38 +252,47 @@ const DrawCache& CurrentDrawOrder() {
         fresh = cache.roots[i].first->sortingOrder == cache.roots[i].second;
     if (fresh) return cache;
 
-    std::vector<std::pair<Canvas*, std::size_t>> canvases;
-    const auto& all = engine.objects();
-    for (std::size_t i = 0; i < all.size(); ++i) {
-        GameObject* o = all[i].get();
-        if (o->destroyed() || !o->activeInHierarchy()) continue;
-        auto* c = o->GetComponent<Canvas>();
-        if (!c || !c->isActiveAndEnabled()) continue;
+    // Root canvases in creation order; an object counts with its first canvas only.
+    std::vector<Canvas*> canvases;
+    for (Canvas* c : LiveCanvases()) {
+        GameObject& o = c->gameObject();
+        if (o.GetComponent<Canvas>() != c) continue;
         // A canvas nested in another is drawn as part of its parent.
         bool nested = false;
-        for (Transform* p = o->transform.parent(); p; p = p->parent())
-            if (p->gameObject().GetComponent<Canvas>()) nested = true;
-        if (!nested) canvases.push_back({c, i});
+        for (Transform* p = o.transform.parent(); p && !nested; p = p->parent())
+            nested = p->gameObject().GetComponent<Canvas>() != nullptr;
+        if (!nested) canvases.push_back(c);
     }
+    std::sort(canvases.begin(), canvases.end(), [](const Canvas* a, const Canvas* b) {
+        return a->gameObject().creationOrder() < b->gameObject().creationOrder();
+    });
     std::stable_sort(canvases.begin(), canvases.end(),
-                     [](const auto& a, const auto& b) { return a.first->sortingOrder < b.first->sortingOrder; });
+                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
     cache.roots.clear();
     cache.entries.clear();
     cache.groups.clear();
-    for (auto& [c, i] : canvases) cache.roots.push_back({c, c->sortingOrder});
-    std::function<void(GameObject&)> walk = [&](GameObject& o) {
-        if (o.destroyed() || !o.activeSelf()) return;
-        DrawEntry e{&o, o.GetComponent<Graphic>(), 0, 0};
-        e.groupsBegin = e.groupsEnd = static_cast<std::uint32_t>(cache.groups.size());
-        if (e.graphic) {
-            for (const Transform* t = &o.transform; t; t = t->parent())
-                if (auto* g = t->gameObject().GetComponent<CanvasGroup>()) cache.groups.push_back(g);
-            e.groupsEnd = static_cast<std::uint32_t>(cache.groups.size());
-        }
-        cache.entries.push_back(e);
-        for (Transform* c : o.transform.children()) walk(c->gameObject());
+    auto addGroup = [&](GameObject& o, int outer) {
+        auto* g = o.GetComponent<CanvasGroup>();
+        if (!g) return outer;
+        cache.groups.push_back({g, outer});
+        return static_cast<int>(cache.groups.size()) - 1;
     };
-    for (auto& [c, i] : canvases) walk(c->gameObject());
+    std::function<void(GameObject&, int, int)> walk = [&](GameObject& o, int outer, int parent) {
+        if (o.destroyed()) return;
+        int group = addGroup(o, outer);
+        int self = static_cast<int>(cache.entries.size());
+        cache.entries.push_back({&o, o.GetComponent<Graphic>(), group, parent});
+        for (Transform* c : o.transform.children()) walk(c->gameObject(), group, self);
+    };
+    for (Canvas* c : canvases) {
+        cache.roots.push_back({c, c->sortingOrder});
+        // Groups above the canvas hold for it too, outermost first so the chain runs inward to outward.
+        std::vector<GameObject*> above;
+        for (Transform* p = c->transform().parent(); p; p = p->parent()) above.push_back(&p->gameObject());
+        int outer = -1;
+        for (auto it = above.rbegin(); it != above.rend(); ++it) outer = addGroup(**it, outer);
+        walk(c->gameObject(), outer, -1);
+    }
     cache.version = engine.hierarchyVersion();
     cache.built = true;
     return cache;
@@ -284,7 +303,12 @@ std::vector<GameObject*> EventSystem::DrawOrder() {
     const DrawCache& cache = CurrentDrawOrder();
     std::vector<GameObject*> out;
     out.reserve(cache.entries.size());
-    for (const DrawEntry& e : cache.entries) out.push_back(e.object);
+    std::vector<char> shown(cache.entries.size());  // parents come before their children
+    for (std::size_t i = 0; i < cache.entries.size(); ++i) {
+        const DrawEntry& e = cache.entries[i];
+        shown[i] = !e.object->destroyed() && e.object->activeSelf() && (e.parent < 0 || shown[e.parent]);
+        if (shown[i]) out.push_back(e.object);
+    }
     return out;
 }
 
@@ -294,8 +318,8 @@ Graphic* EventSystem::Raycast(Vector2 point) {
         Graphic* g = it->graphic;
         if (!g || !g->isActiveAndEnabled() || !g->raycastTarget) continue;
         bool blocked = false;
-        for (std::uint32_t k = it->groupsBegin; k < it->groupsEnd && !blocked; ++k)
-            blocked = cache.groups[k]->isActiveAndEnabled() && !cache.groups[k]->blocksRaycasts;
+        for (int k = it->group; k >= 0 && !blocked; k = cache.groups[k].outer)
+            blocked = cache.groups[k].group->isActiveAndEnabled() && !cache.groups[k].group->blocksRaycasts;
         if (blocked) continue;
         GameObject* o = it->object;
         Vector2 q[4];
@@ -350,6 +374,15 @@ void Canvas::SetSafeArea(SafeAreaInsets insets) {
 }
 
 SafeAreaInsets Canvas::safeArea() { return Insets(); }
+
+void Canvas::OnEnable() {
+    LiveCanvases().push_back(this);
+    Engine::Instance().HierarchyChanged();
+}
+void Canvas::OnDisable() {
+    std::erase(LiveCanvases(), this);
+    Engine::Instance().HierarchyChanged();
+}
 
 Rect Canvas::LayoutRect() const {
     if (ignoreSafeArea) return {0, 0, referenceSize.x, referenceSize.y};

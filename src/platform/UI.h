@@ -42,6 +42,10 @@ public:
     // laid out for 720 units then still fit side by side); the children lay out in LayoutRect() / scale,
     // drawn scaled by it about the rectangle's lower left corner. 1 when the width is whole.
     float ContentScale() const;
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
 };
 
 // Fades and blocks a whole subtree.

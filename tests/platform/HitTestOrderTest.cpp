@@ -59,9 +59,16 @@ std::string HitName() {
     return g ? g->gameObject().name : "nothing";
 }
 
+std::string Drawn() {
+    std::string names;
+    for (GameObject* o : EventSystem::DrawOrder()) names += (names.empty() ? "" : " ") + o->name;
+    return names;
+}
+
 struct Step {
     std::function<void(Screen&)> change;
-    std::string hit;  // what the centre hits after the change
+    std::string hit;    // what the centre hits after the change
+    std::string drawn = {};  // what the renderer draws, in order, where it tells more than the hit
 };
 struct Case {
     const char* name;
@@ -70,8 +77,12 @@ struct Case {
 
 const Case kCases[] = {
     {"widget deactivated, then activated again",
-     {{[](Screen& s) { s.front->SetActive(false); }, "lower"}, {[](Screen& s) { s.front->SetActive(true); }, "front"}}},
-    {"parent deactivated", {{[](Screen& s) { s.holder->SetActive(false); }, "lower"}}},
+     {{[](Screen& s) { s.front->SetActive(false); }, "lower", "backCanvas back frontCanvas lower holder"},
+      {[](Screen& s) { s.front->SetActive(true); }, "front", "backCanvas back frontCanvas lower holder front"}}},
+    {"parent deactivated hides its children", {{[](Screen& s) { s.holder->SetActive(false); }, "lower", "backCanvas back frontCanvas lower"}}},
+    {"plain object created",
+     {{[](Screen& s) { GameObject::CreateUI("plain", &s.holder->transform); }, "front",
+       "backCanvas back frontCanvas lower holder front plain"}}},
     {"canvas deactivated", {{[](Screen& s) { s.frontCanvas->SetActive(false); }, "back"}}},
     {"canvas component disabled, then enabled",
      {{[](Screen& s) { s.frontCanvas->GetComponent<Canvas>()->SetEnabled(false); }, "back"},
@@ -99,7 +110,8 @@ const Case kCases[] = {
        },
        "back"}}},
     {"canvas sorting order lowered, then raised",
-     {{[](Screen& s) { s.frontCanvas->GetComponent<Canvas>()->sortingOrder = -1; }, "back"},
+     {{[](Screen& s) { s.frontCanvas->GetComponent<Canvas>()->sortingOrder = -1; }, "back",
+       "frontCanvas lower holder front backCanvas back"},
       {[](Screen& s) { s.frontCanvas->GetComponent<Canvas>()->sortingOrder = 5; }, "front"}}},
     {"canvas nested into the other canvas draws as part of it",
      {{[](Screen& s) {
@@ -141,6 +153,9 @@ TEST_P(HitTestOrder, TheNextHitTestSeesTheChange) {
     for (const Step& step : GetParam().steps) {
         step.change(screen);
         EXPECT_EQ(HitName(), step.hit) << "after step " << i;
+        if (!step.drawn.empty()) {
+            EXPECT_EQ(Drawn(), step.drawn) << "after step " << i;
+        }
         for (GameObject* o : EventSystem::DrawOrder()) EXPECT_FALSE(o->destroyed()) << o->name << " is still drawn";
         ++i;
     }
