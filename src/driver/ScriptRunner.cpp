@@ -192,8 +192,10 @@ void GameSession::Key(platform::KeyCode key) {
 
 GameObject* GameSession::FindWidget(const std::string& name) {
     GameObject* inactive = nullptr;
-    for (GameObject* o : platform::detail::AllObjects()) {
-        if (o->destroyed() || o->name != name) continue;
+    // The engine's own list, not a copy of it: bots look widgets up many times a game second.
+    for (const auto& object : platform::Engine::Instance().objects()) {
+        GameObject* o = object.get();
+        if (o->name != name || o->destroyed()) continue;
         if (o->activeInHierarchy()) return o;
         if (!inactive) inactive = o;
     }
