@@ -22,11 +22,9 @@ struct Affine {
     }
 };
 
-bool IsCanvasRoot(const Transform& t) { return t.gameObject().GetComponent<Canvas>() != nullptr; }
-
 // The rectangle a canvas's children lay out in, before the canvas's content scale.
-Rect CanvasRect(const Transform& t) {
-    if (auto* c = t.gameObject().GetComponent<Canvas>()) {
+Rect CanvasRect(const Canvas* c) {
+    if (c) {
         Rect r = c->LayoutRect();
         float s = c->ContentScale();
         return {r.x, r.y, r.width / s, r.height / s};
@@ -39,37 +37,50 @@ SafeAreaInsets& Insets() {
     return insets;
 }
 
-// The rectangle before rotation and scale, in the parent's layout space.
-Rect LayoutRect(const Transform& t) {
-    if (IsCanvasRoot(t) || !t.parent() || !t.parent()->isRect) return CanvasRect(t);
-    Rect p = LayoutRect(*t.parent());
-    const RectLayout& r = t.rect;
-    float minX = p.x + r.anchorMin.x * p.width, maxX = p.x + r.anchorMax.x * p.width;
-    float minY = p.y + r.anchorMin.y * p.height, maxY = p.y + r.anchorMax.y * p.height;
-    float w = (maxX - minX) + r.sizeDelta.x, h = (maxY - minY) + r.sizeDelta.y;
-    float px = Lerp(minX, maxX, r.pivot.x) + t.localPosition.x;
-    float py = Lerp(minY, maxY, r.pivot.y) + t.localPosition.y;
-    return {px - r.pivot.x * w, py - r.pivot.y * h, w, h};
-}
-
-Affine ChainTransform(const Transform& t) {
-    if (auto* c = t.gameObject().GetComponent<Canvas>()) {
-        Rect r = c->LayoutRect();
-        float s = c->ContentScale();
-        return {s, 0, 0, s, r.x - s * r.x, r.y - s * r.y};
+// The rectangle before rotation and scale, in the parent's layout space (`rect`), and the transform from
+// it to the canvas (`chain`). Worked out from the top of the chain down, once per level.
+void Resolve(const Transform& t, Rect& rect, Affine& chain) {
+    const Transform* path[64];
+    int depth = 0;
+    const Transform* top = &t;
+    const Canvas* canvas = nullptr;
+    for (;;) {
+        canvas = top->gameObject().GetComponent<Canvas>();
+        if (canvas || !top->parent() || !top->parent()->isRect || depth == 64) break;
+        path[depth++] = top;
+        top = top->parent();
     }
-    if (!t.parent() || !t.parent()->isRect) return {};
-    Affine parent = ChainTransform(*t.parent());
-    Rect lr = LayoutRect(t);
-    Vector2 pivot{lr.x + t.rect.pivot.x * lr.width, lr.y + t.rect.pivot.y * lr.height};
-    float ang = t.localEulerAngles.z * kDegToRad;
-    float cs = std::cos(ang), sn = std::sin(ang);
-    float sx = t.localScale.x, sy = t.localScale.y;
-    // T(pivot) * R * S * T(-pivot)
-    Affine local{cs * sx, sn * sx, -sn * sy, cs * sy, 0, 0};
-    local.e = pivot.x - (local.a * pivot.x + local.c * pivot.y);
-    local.f = pivot.y - (local.b * pivot.x + local.d * pivot.y);
-    return parent.Then(local);
+    if (depth == 64) {  // deeper than any screen: the long way, one level at a time
+        Resolve(*top, rect, chain);
+    } else {
+        rect = CanvasRect(canvas);
+        chain = {};
+        if (canvas) {
+            Rect r = canvas->LayoutRect();
+            float s = canvas->ContentScale();
+            chain = {s, 0, 0, s, r.x - s * r.x, r.y - s * r.y};
+        }
+    }
+    while (depth > 0) {
+        const Transform& n = *path[--depth];
+        const Rect p = rect;
+        const RectLayout& r = n.rect;
+        float minX = p.x + r.anchorMin.x * p.width, maxX = p.x + r.anchorMax.x * p.width;
+        float minY = p.y + r.anchorMin.y * p.height, maxY = p.y + r.anchorMax.y * p.height;
+        float w = (maxX - minX) + r.sizeDelta.x, h = (maxY - minY) + r.sizeDelta.y;
+        float px = Lerp(minX, maxX, r.pivot.x) + n.localPosition.x;
+        float py = Lerp(minY, maxY, r.pivot.y) + n.localPosition.y;
+        rect = {px - r.pivot.x * w, py - r.pivot.y * h, w, h};
+        Vector2 pivot{rect.x + r.pivot.x * rect.width, rect.y + r.pivot.y * rect.height};
+        float ang = n.localEulerAngles.z * kDegToRad;
+        float cs = std::cos(ang), sn = std::sin(ang);
+        float sx = n.localScale.x, sy = n.localScale.y;
+        // T(pivot) * R * S * T(-pivot)
+        Affine local{cs * sx, sn * sx, -sn * sy, cs * sy, 0, 0};
+        local.e = pivot.x - (local.a * pivot.x + local.c * pivot.y);
+        local.f = pivot.y - (local.b * pivot.x + local.d * pivot.y);
+        chain = chain.Then(local);
+    }
 }
 
 bool InsideQuad(const Vector2 q[4], Vector2 p) {
@@ -157,8 +168,9 @@ Rect WorldRect(const Transform& t) {
 }
 
 void WorldCorners(const Transform& t, Vector2 out[4]) {
-    Rect r = LayoutRect(t);
-    Affine m = ChainTransform(t);
+    Rect r;
+    Affine m;
+    Resolve(t, r, m);
     out[0] = m.Apply({r.x, r.y});
     out[1] = m.Apply({r.x + r.width, r.y});
     out[2] = m.Apply({r.x + r.width, r.y + r.height});
