@@ -12,13 +12,14 @@ using platform::Vector3;
 
 // Cameras. Before the start the intro shot (priority above the race camera) looks back at the runners from
 // the track ahead; the race hands over to the race camera, which follows the framed group from behind and
-// above (the follow offset sets its bearing, the group composer its distance).
+// above (the follow offset sets its bearing, the group composer its distance). The hand-over cuts: the two
+// shots face each other, and a blend between them would carry the view through the pack.
 constexpr int kIntroPriority = 20, kRacePriority = 10;
 constexpr Vector3 kIntroAt{2.6f, 1.8f, 9.8f};  // far enough that all five lanes fit the portrait width
 constexpr Vector3 kIntroAim{2.5f, 2.1f, 0};  // above the runners: they stand in the lower half, under the panels
 constexpr float kIntroFov = 55;
 constexpr Vector3 kRaceFollowOffset{0, 3.4f, -6.8f};
-constexpr float kRaceFov = 60, kRaceBlend = 1.2f;
+constexpr float kRaceFov = 60, kRaceBlend = 0;
 constexpr Vector3 kRaceTrackedOffset{0, 1.0f, 1};  // aim at chest height, a metre ahead of the pack
 constexpr float kMemberRadius = 0.9f;
 // The race camera's scene values.
