@@ -40,19 +40,25 @@ std::vector<std::string> OutsideOf(Rect safe) {
 }
 
 // The training screen's widgets that must never overlap one another, whatever the safe area leaves.
-const char* const kTrainingWidgets[] = {
+const std::vector<std::string> kTrainingWidgets = {
     "settingsButton", "totalMoneyBG", "teamRankBG", "arPanel.stage0", "arPanel.stage4", "statPanel",
     "levelProgress", "staminaSlider", "staminaIcon", "tutorialText", "releaseText", "autoRunTimerText",
     "doubleIncTimerText", "trainingButton", "raceButton", "skillButton", "lobbyButtonSlot",
 };
 
+// The lobby's: the unlock button is hidden under a runner already bought, but has its place all the same.
+const std::vector<std::string> kLobbyWidgets = {
+    "settingsButton", "totalMoneyBG", "teamRankBG", "eventsButton", "statPanel", "levelProgress",
+    "arrowLeftButton", "arrowRightButton", "unlockButton", "skillButton", "raceButton", "trainingButton",
+};
+
 // Pairs of those whose rectangles overlap; the two hints never show at once.
-std::vector<std::string> Overlaps(const testing_support::GameHarness& game) {
+std::vector<std::string> Overlaps(const testing_support::GameHarness& game, const std::vector<std::string>& widgets) {
     std::vector<std::string> out;
-    const std::size_t n = std::size(kTrainingWidgets);
+    const std::size_t n = widgets.size();
     for (std::size_t i = 0; i < n; ++i)
         for (std::size_t j = i + 1; j < n; ++j) {
-            const std::string a = kTrainingWidgets[i], b = kTrainingWidgets[j];
+            const std::string a = widgets[i], b = widgets[j];
             if ((a == "tutorialText" && b == "releaseText") || (a == "releaseText" && b == "tutorialText")) continue;
             GameObject *oa = game.Find(a), *ob = game.Find(b);
             if (!oa || !ob) {
@@ -85,10 +91,9 @@ TEST(SafeAreaLayout, EveryVisibleWidgetOfTheMenusStaysInsideTheNotchAndTheHomeBa
             game.Advance(2);
             std::vector<std::string> outside = OutsideOf(safe);
             EXPECT_TRUE(outside.empty()) << "outside the safe area: " << testing::PrintToString(outside);
-            if (std::string(scene) == "TrainingHC") {
-                std::vector<std::string> overlaps = Overlaps(game);
-                EXPECT_TRUE(overlaps.empty()) << "overlapping: " << testing::PrintToString(overlaps);
-            }
+            const bool training = std::string(scene) == "TrainingHC";
+            std::vector<std::string> overlaps = Overlaps(game, training ? kTrainingWidgets : kLobbyWidgets);
+            EXPECT_TRUE(overlaps.empty()) << "overlapping: " << testing::PrintToString(overlaps);
             // The top bar hangs from the notch's edge, the banner stands on the home bar.
             Rect money = WorldRect(game.Find("totalMoneyBG")->transform);
             EXPECT_NEAR(money.y + money.height, 1280 - insets.top - 24, 30);

@@ -1,5 +1,6 @@
 // The lobby stage: the three runners on their slots, the spotlight on the front slot, the arrows and the
 // unlock button under a locked runner.
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -42,6 +43,45 @@ constexpr Color kSpotColour = Color::Hex(0xFFF3D6);
 constexpr float kMoveSeconds = 0.35f;
 constexpr float kLockedShade = 0.35f;  // a runner not yet bought is drawn this much as bright
 
+constexpr float kDegrees = 3.14159265f / 180;
+
+// Under a tall notch the stat and level panels rise by at most this much, up to the events button's foot.
+constexpr float kPanelRiseMax = 52;
+// The unlock button: its centre above the safe area's foot, its size.
+constexpr Vector2 kUnlockSize{400, 110};
+constexpr float kUnlockY = 640 - 312, kUnlockTop = kUnlockY + kUnlockSize.y / 2;
+
+// Screen rows (design units from the screen's top) between which the runners stand.
+struct Band {
+    float top = 0, height = 0;
+};
+
+const Canvas* LobbyCanvas() { return menu::MainCanvas()->gameObject().GetComponent<Canvas>(); }
+Rect MainCanvasLayout() {
+    const Canvas* c = LobbyCanvas();
+    return c ? c->LayoutRect() : Rect{0, 0, 720, 1280};
+}
+float SafeScale() {
+    const Canvas* c = LobbyCanvas();
+    return c ? c->ContentScale() : 1.0f;
+}
+
+// How far the panels rise: as much as the safe area is shorter than the whole screen, within their room.
+float PanelRise() {
+    const Rect safe = MainCanvasLayout();
+    const float designHeight = safe.height / SafeScale();
+    return std::clamp(1280 - designHeight, 0.0f, kPanelRiseMax);
+}
+
+// `panelFoot`: how far below the safe area's top the panels end where they were built.
+Band RunnerBand(float panelFoot) {
+    const Rect safe = MainCanvasLayout();
+    const float s = SafeScale();
+    const float top = 1280 - (safe.y + safe.height) + s * (panelFoot - PanelRise());
+    const float bottom = safe.y + s * kUnlockTop;
+    return {top, 1280 - bottom - top};
+}
+
 // Scene look: a runner the player does not own stands darker. Re-read after every roster change.
 class RosterLook : public Component {
 public:
@@ -82,7 +122,7 @@ MeshRenderer* Prop(const std::string& name, const std::string& mesh, Vector3 at,
 
 // The stage, the curtain that closes the view behind it, the spotlight's beam and pool on the front slot,
 // and the camera that frames them.
-void BuildStage() {
+void BuildStage(float panelFoot) {
     // The platform with a gold rim at its top edge.
     Prop("rosterStage", "cylinder", {0, kStageTop * 0.5f - 0.05f, 0}, {kStageRadiusX * 2, kStageTop + 0.1f, kStageRadiusZ * 2},
          kStageColour);
@@ -108,17 +148,23 @@ void BuildStage() {
     pool->material()->unlit = true;
     pool->material()->transparent = true;
 
-    // On a phone the UI lies inside the safe area while the stage fills the whole screen: the camera tilts
-    // down so that the stage rises by the home bar's height, and the feet stay above the unlock button.
-    const float lift = Canvas::safeArea().bottom / 640 * std::tan(kCameraFov * 0.5f * 3.14159265f / 180);
+    // On a phone the UI lies inside the safe area while the stage fills the whole screen. The band the
+    // runners use on the whole screen, from the stat panels' foot to the unlock button's top, is mapped
+    // onto the band the safe area leaves them: a wider lens shrinks the stage to its height and a tilt
+    // moves it there, so the runners stand clear of the panels above and the button below.
+    const Band full{panelFoot, 1280 - panelFoot - kUnlockTop}, band = RunnerBand(panelFoot);
+    const float scale = band.height / full.height;
+    const float halfTan = std::tan(kCameraFov * 0.5f * kDegrees) / scale;
+    const float fov = 2 * std::atan(halfTan) / kDegrees;
+    const float centre = band.top + (640 - full.top) * scale;  // where the whole screen's middle lands
     const float depth = kCameraAim.z - kCameraAt.z;
-    const float pitch = std::atan2(kCameraAt.y - kCameraAim.y, depth) + std::atan(lift);
+    const float pitch = std::atan2(kCameraAt.y - kCameraAim.y, depth) - std::atan((centre - 640) / 640 * halfTan);
     GameObject* aim = GameObject::Create("rosterCameraAim");
     aim->transform.localPosition = {kCameraAim.x, kCameraAt.y - depth * std::tan(pitch), kCameraAim.z};
     GameObject* cam = GameObject::Create("rosterCamera");
     cam->transform.localPosition = kCameraAt;
     auto* camera = cam->AddComponent<VirtualCamera>();
-    camera->fieldOfView = kCameraFov;
+    camera->fieldOfView = fov;
     camera->priority = kCameraPriority;
     camera->lookAt = aim->Handle();
 }
@@ -156,7 +202,12 @@ Button* MakeArrow(Transform* canvas, const std::string& name, float x, const std
 CharacterChooseController* BuildRoster(Transform* canvas, UIManager& ui) {
     const TeamData& team = Database::Instance().GetTeamData();
 
-    BuildStage();
+    const Transform* stats = ui.incrementals.statPanel ? &ui.incrementals.statPanel->transform : nullptr;
+    BuildStage(stats ? stats->rect.sizeDelta.y / 2 - stats->localPosition.y : 0);
+    if (const float rise = PanelRise(); rise > 0) {
+        for (GameObject* panel : {ui.incrementals.statPanel, ui.incrementals.levelProgress})
+            if (panel) panel->transform.localPosition.y += rise;
+    }
 
     GameObject* controllerObject = GameObject::Create("CharacterChooseController");
     auto* roster = controllerObject->AddComponent<CharacterChooseController>();
@@ -191,8 +242,8 @@ CharacterChooseController* BuildRoster(Transform* canvas, UIManager& ui) {
 
     // The unlock button under the front runner: lock, "UNLOCK", the price with a coin; grey when it cannot be paid.
     // Kept at its distance above the button row, also inside a phone's shorter safe area.
-    Button* unlock = MakeButton(canvas, "unlockButton", {0, 640 - 312}, {400, 110}, "", ButtonStyle::Primary);
-    Place(&unlock->gameObject(), {0, 640 - 312}, {400, 110}, {0.5f, 0});
+    Button* unlock = MakeButton(canvas, "unlockButton", {0, kUnlockY}, kUnlockSize, "", ButtonStyle::Primary);
+    Place(&unlock->gameObject(), {0, kUnlockY}, kUnlockSize, {0.5f, 0});
     ui.unlockButton = &unlock->gameObject();
     Bind(unlock, ui, &UIManager::UnlockCharacter);
     // The grey face goes under the labels, so the price stays readable when it cannot be paid.

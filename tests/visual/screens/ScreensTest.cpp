@@ -182,6 +182,22 @@ protected:
             }
         return rows;
     }
+    // The pixels where two captures differ, as the rectangle around them (x0 < 0 when none do).
+    static PixelRect ChangedBox(const Capture& a, const Capture& b) {
+        PixelRect box{-1, -1, -1, -1};
+        for (int y = a.gameY; y < a.gameY + a.gameHeight; ++y)
+            for (int x = a.gameX; x < a.gameX + a.gameWidth; ++x) {
+                const std::uint8_t *p = At(a, x, y), *q = At(b, x, y);
+                if (std::abs(p[0] - q[0]) + std::abs(p[1] - q[1]) + std::abs(p[2] - q[2]) > 60) {
+                    if (box.x0 < 0) box = {x, y, x + 1, y + 1};
+                    box = {std::min(box.x0, x), std::min(box.y0, y), std::max(box.x1, x + 1), std::max(box.y1, y + 1)};
+                }
+            }
+        return box;
+    }
+    static bool Intersect(const PixelRect& a, const PixelRect& b) {
+        return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1;
+    }
     static void Tap(const std::string& widget) {
         platform::GameObject* o = Widget(widget);
         if (!o) return;
@@ -210,11 +226,17 @@ protected:
 };
 
 // The runner in front stands large on the stage with its feet above the unlock button, which stands under
-// it and never on its head, and above the button row; on the whole screen and inside a phone's safe area.
+// it and never on its head, and above the button row; no runner stands under a widget (the stat panels
+// above, the arrows beside them); on the whole screen and inside a phone's safe areas.
 TEST_F(Screens, LobbyRunnerInFrontStandsLargeAboveItsUnlockButton) {
-    const platform::SafeAreaInsets screens[] = {{}, {140, 0, 110, 0}};
+    const std::vector<std::string> widgets = {
+        "settingsButton", "totalMoneyBG", "teamRankBG", "eventsButton", "statPanel", "levelProgress",
+        "arrowLeftButton", "arrowRightButton", "unlockButton", "skillButton", "raceButton", "trainingButton",
+    };
+    const platform::SafeAreaInsets screens[] = {{}, {140, 0, 110, 0}, {140, 40, 110, 40}};
     for (const platform::SafeAreaInsets& safe : screens) {
-        SCOPED_TRACE(testing::Message() << "safe area " << safe.top << " from the top, " << safe.bottom << " from the foot");
+        SCOPED_TRACE(testing::Message() << "safe area " << safe.top << "," << safe.right << "," << safe.bottom << ","
+                                        << safe.left);
         platform::Canvas::SetSafeArea(safe);
         platform::SceneManager::LoadSceneNow("LobbyHyper");
         Frames(45);
@@ -223,12 +245,14 @@ TEST_F(Screens, LobbyRunnerInFrontStandsLargeAboveItsUnlockButton) {
         platform::GameObject* unlock = Widget("unlockButton");
         ASSERT_TRUE(unlock && unlock->activeInHierarchy()) << "no unlock button under a locked runner";
         platform::GameObject* front = nullptr;
+        std::vector<platform::GameObject*> runners;
         for (const char* name : {"character0", "character1", "character2"}) {
             platform::GameObject* runner = Widget(name);
-            if (runner && (!front || runner->transform.position().z < front->transform.position().z)) front = runner;
+            ASSERT_NE(runner, nullptr);
+            runners.push_back(runner);
+            if (!front || runner->transform.position().z < front->transform.position().z) front = runner;
         }
-        ASSERT_NE(front, nullptr);
-        const std::string tag = safe.bottom > 0 ? "-phone" : "";
+        const std::string tag = safe.bottom == 0 ? "" : safe.left == 0 ? "-phone" : "-phone-sides";
 
         // The runner's whole extent is taken with the button hidden, as the button would hide what it covers.
         Capture all = Shot("lobby-locked" + tag);
@@ -242,15 +266,36 @@ TEST_F(Screens, LobbyRunnerInFrontStandsLargeAboveItsUnlockButton) {
         ASSERT_GE(runner.first, 0) << "the runner in front is not drawn";
         ASSERT_GE(button.first, 0) << "the unlock button is not drawn";
         EXPECT_LT(runner.last, button.first) << "the unlock button lies over the runner";
-        EXPECT_GT(runner.last - runner.first, all.gameHeight / 3) << "the runner in front reads small on the stage";
+        // Large: on the whole screen a third of its height; everywhere most of the band the panels above and
+        // the unlock button below leave it.
+        const int band = button.first - RectOf(all, "statPanel").y1;
+        if (safe.bottom == 0) {
+            EXPECT_GT(runner.last - runner.first, all.gameHeight / 3) << "the runner in front reads small";
+        }
+        EXPECT_GT(runner.last - runner.first, band * 4 / 5) << "the runner in front reads small in its band";
         const platform::Rect price = platform::WorldRect(unlock->transform);
         const platform::Rect row = platform::WorldRect(Widget("raceButton")->transform);
         EXPECT_GT(price.y, row.y + row.height) << "the unlock button lies over the button row";
+
+        // Each runner, the UI hidden so that nothing covers it, against every widget's place.
+        SetActive(widgets, false);
+        for (platform::GameObject* r : runners) {
+            SCOPED_TRACE(r->name);
+            Capture shown = Shot("lobby-stage-" + r->name + tag);
+            r->SetActive(false);
+            Capture hidden = Shot("lobby-stage-no-" + r->name + tag);
+            r->SetActive(true);
+            const PixelRect body = ChangedBox(shown, hidden);
+            ASSERT_GE(body.x0, 0) << "the runner is not drawn";
+            for (const std::string& w : widgets)
+                EXPECT_FALSE(Intersect(body, RectOf(shown, w))) << w << " lies over the runner";
+        }
+        SetActive(widgets, true);
+        unlock->SetActive(true);
     }
     platform::Canvas::SetSafeArea({});
 }
 
-// The HUD of the race (progress, skills, hints, stamina) lies under the joining and countdown cards.
 TEST_F(Screens, RacePanelsCoverTheHud) {
     LoadRace();
     const std::vector<std::string> hud{"racePanel",       "skillPanelOne",  "skillPanelTwo",
