@@ -24,11 +24,14 @@ uniform vec2 uCanvas;
 out vec2 vUv;
 out vec2 vLocal;
 out vec4 vColor;
-out vec4 vShape;
-out vec4 vMode;
-out vec4 vFill;
+flat out vec4 vShape;
+flat out vec4 vMode;
+flat out vec4 vFill;
+flat out vec4 vArc;
 void main() {
     vUv = aUv; vLocal = aLocal; vColor = aColor; vShape = aShape; vMode = aMode; vFill = aFill;
+    // A radial fill's first and last directions, so that pixels test half-planes rather than take an atan.
+    vArc = vec4(cos(aFill.z), sin(aFill.z), cos(aFill.z + aFill.w), sin(aFill.z + aFill.w));
     gl_Position = vec4(aPos / uCanvas * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
@@ -38,9 +41,10 @@ const char* kFragmentCommon = R"(
 in vec2 vUv;
 in vec2 vLocal;
 in vec4 vColor;
-in vec4 vShape;
-in vec4 vMode;
-in vec4 vFill;
+flat in vec4 vShape;
+flat in vec4 vMode;
+flat in vec4 vFill;
+flat in vec4 vArc;
 layout(location = 0) out vec4 fragColor;
 float sdRoundRect(vec2 p, vec2 h, float r) {
     vec2 q = abs(p) - h + r;
@@ -52,11 +56,14 @@ bool outsideFill() {
     vec2 n = vLocal / max(vShape.xy, vec2(1e-4)) * 0.5 + 0.5;
     if (kind < 1.5) return n.x < vFill.x || n.x > vFill.y;
     if (kind < 2.5) return n.y < vFill.x || n.y > vFill.y;
+    // The sweep runs from vArc.xy to vArc.zw, counter-clockwise when vFill.w > 0: a pixel lies past
+    // the start and short of the end; a sweep over half a turn needs only one of the two.
     vec2 d = (n - vFill.xy) * vShape.xy;
-    float rel = atan(d.y, d.x) - vFill.z;
-    if (vFill.w < 0.0) rel = -rel;
-    rel = mod(rel + 1e-4, 6.2831853);
-    return rel > abs(vFill.w) || abs(vFill.w) < 1e-4;
+    float turn = sign(vFill.w);
+    bool pastStart = turn * (vArc.x * d.y - vArc.y * d.x) >= 0.0;
+    bool beforeEnd = turn * (d.x * vArc.w - d.y * vArc.z) >= 0.0;
+    bool inside = abs(vFill.w) > 3.14159265 ? pastStart || beforeEnd : pastStart && beforeEnd;
+    return !inside || abs(vFill.w) < 1e-4;
 }
 )";
 const char* kShapeMain = R"(
@@ -386,12 +393,31 @@ void UiRenderer::DrawImage(const Image& image, const Quad& q, float w, float h, 
     if (hasLip && lipH > 0) {
         lipH = std::min(lipH, h * 0.4f);
         float depth = std::min(pressDepth, lipH);
-        Emit(f, 0, 0, w, h - depth, 0, 0, 0, 0, lip, kShape, std::min(radius, (h - depth) / 2), 0, 0, fill,
-             {w / 2, (h - depth) / 2}, {w / 2, (h - depth) / 2});
         float fy0 = lipH - depth, fy1 = h - depth;
         float fh = fy1 - fy0;
-        Emit(f, 0, fy0, w, fy1, 0, 0, 0, 0, color, kShape, std::min(radius, fh / 2), 0, 0, fill,
-             {w / 2, fy0 + fh / 2}, {w / 2, fh / 2});
+        float lipRadius = std::min(radius, (h - depth) / 2), faceRadius = std::min(radius, fh / 2);
+        Vector2 lipCentre{w / 2, (h - depth) / 2};
+        auto lipPart = [&](float x0, float y0, float x1, float y1) {
+            Emit(f, x0, y0, x1, y1, 0, 0, 0, 0, lip, kShape, lipRadius, 0, 0, fill, lipCentre, lipCentre);
+        };
+        // Under an opaque face the lip shows only below it and in the face's anti-aliased rim: drawn there
+        // alone, big cards and buttons do not shade their whole area twice.
+        float rim = 1.5f / std::max(std::min(Len(f.ex), Len(f.ey)), 1e-4f);
+        bool upright = std::abs(f.ex.y) < 1e-4f && std::abs(f.ey.x) < 1e-4f;
+        if (color.a >= 1 && fill.kind == 0 && upright && lipRadius == faceRadius && w * fh > 12000 &&
+            fh > 2 * faceRadius + 2 * rim && w > 2 * faceRadius + 2 * rim) {
+            float r = faceRadius, band = fy0 + r;
+            lipPart(0, 0, w, band);
+            lipPart(0, band, rim, fy1 - r);
+            lipPart(w - rim, band, w, fy1 - r);
+            lipPart(0, fy1 - r, r, fy1);
+            lipPart(w - r, fy1 - r, w, fy1);
+            lipPart(r, fy1 - rim, w - r, fy1);
+        } else {
+            lipPart(0, 0, w, h - depth);
+        }
+        Emit(f, 0, fy0, w, fy1, 0, 0, 0, 0, color, kShape, faceRadius, 0, 0, fill, {w / 2, fy0 + fh / 2},
+             {w / 2, fh / 2});
         // A soft highlight on the upper half makes a button's face read as raised (not on big cards).
         if (fh <= 130) {
             Color hi{1, 1, 1, 0.1f * color.a};
@@ -442,7 +468,13 @@ void UiRenderer::EmitText(const Frame2& f, const TextLayout& layout, TextAnchor 
         passes.push_back({oc, threshold(outline), {0, 0}});
     }
     passes.push_back({color, 0.5f, {0, 0}});
+    // Each glyph's field carries `spread` of distance around its ink; a pass needs only as much of it as its
+    // threshold reaches, plus two pixels for the smoothing, so the rest of the quad (all of it transparent)
+    // is left out rather than shaded.
+    float pixelsPerUnit = std::max(std::min(Len(f.ex), Len(f.ey)), 1e-4f);
+    float marginEm = 2.0f / (size * pixelsPerUnit);
     for (const Pass& pass : passes) {
+        float insetEm = std::max(0.0f, spread * 2 * pass.threshold - marginEm);
         float baseline = firstBaseline;
         for (const TextLine& line : layout.lines) {
             float lw = line.width * size;
@@ -453,8 +485,10 @@ void UiRenderer::EmitText(const Frame2& f, const TextLayout& layout, TextAnchor 
                 float gx0 = x + (pg.x + g.left) * size + pass.offset.x;
                 float gy1 = baseline + g.top * size + pass.offset.y;
                 float gx1 = gx0 + g.width * size, gy0 = gy1 - g.height * size;
-                Emit(f, gx0, gy0, gx1, gy1, g.u0, g.v0, g.u1, g.v1, pass.color, kText, 0, 0, pass.threshold, Fill{},
-                     {0, 0}, {1, 1});
+                float ix = std::min(insetEm, g.width * 0.5f), iy = std::min(insetEm, g.height * 0.5f);
+                float du = (g.u1 - g.u0) * ix / g.width, dv = (g.v1 - g.v0) * iy / g.height;
+                Emit(f, gx0 + ix * size, gy0 + iy * size, gx1 - ix * size, gy1 - iy * size, g.u0 + du, g.v0 + dv,
+                     g.u1 - du, g.v1 - dv, pass.color, kText, 0, 0, pass.threshold, Fill{}, {0, 0}, {1, 1});
             }
             baseline -= lineH;
         }
