@@ -161,12 +161,24 @@ int ActiveCount() {
 
 }  // namespace Tween
 
+namespace {
+bool stepping = false;
+// Tweens a Reset dropped during a step, kept alive until the step has passed them.
+std::vector<std::shared_ptr<TweenCore>>& Parked() {
+    static std::vector<std::shared_ptr<TweenCore>> parked;
+    return parked;
+}
+}  // namespace
+
 void TweenRunner::Step(float scaledDelta, float unscaledDelta) {
-    // The tweens at the start of the step: callbacks may start, adopt or kill others. Kept from step to step
-    // so a frame allocates nothing.
-    static std::vector<std::shared_ptr<TweenCore>> snapshot;
-    snapshot.assign(tweening::Active().begin(), tweening::Active().end());
-    for (auto& t : snapshot) {
+    // The tweens at the start of the step: callbacks may start, adopt or kill others. Plain pointers, kept
+    // from step to step so a frame allocates nothing and leaves the reference counts alone: the active list
+    // owns every tween until the sweep below, and a Reset during the step parks what it drops.
+    static std::vector<TweenCore*> snapshot;
+    snapshot.clear();
+    for (const auto& t : tweening::Active()) snapshot.push_back(t.get());
+    stepping = true;
+    for (TweenCore* t : snapshot) {
         if (t->ended || t->inSequence) continue;
         if (t->fresh) {
             t->fresh = false;
@@ -180,7 +192,9 @@ void TweenRunner::Step(float scaledDelta, float unscaledDelta) {
         t->elapsed += t->unscaled ? unscaledDelta : scaledDelta;
         if (t->GotoTime(t->elapsed)) t->Finish(true);
     }
+    stepping = false;
     snapshot.clear();
+    Parked().clear();
     auto& a = tweening::Active();
     a.erase(std::remove_if(a.begin(), a.end(), [](const std::shared_ptr<TweenCore>& t) { return t->ended; }), a.end());
 }
@@ -189,6 +203,7 @@ void TweenRunner::Reset() {
     auto snapshot = std::move(tweening::Active());
     tweening::Active().clear();
     for (auto& t : snapshot) t->ended = true;
+    if (stepping) Parked().insert(Parked().end(), snapshot.begin(), snapshot.end());
 }
 
 
