@@ -147,9 +147,12 @@ TweenHandle DelayedCall(Owner owner, float seconds, std::function<void()> fn);
 int Kill(int id, bool complete = false);
 int Kill(const std::string& id, bool complete = false);
 int Kill(const void* target, bool complete = false);
+// A text literal is an identifier: without these it would convert to the target pointer instead.
+inline int Kill(const char* id, bool complete = false) { return Kill(std::string(id), complete); }
 int Complete(int id);
 int Complete(const std::string& id);
 int Complete(const void* target);
+inline int Complete(const char* id) { return Complete(std::string(id)); }
 bool IsTweening(const void* target);
 int KillAll();
 int ActiveCount();

@@ -1,6 +1,7 @@
 // Tweens: timing, eases, loops, identifiers, targets, sequences, shakes.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "platform/Engine.h"
@@ -77,6 +78,47 @@ TEST_F(Tweens, KillAndCompleteByIdentifierAndTarget) {
     Frames(10);
     EXPECT_FLOAT_EQ(a, aAtKill);
     EXPECT_GT(b, 0.0f);
+    EXPECT_EQ(Tween::Complete("other"), 1) << "a text literal names an identifier, not a target";
+    EXPECT_FLOAT_EQ(b, 1.0f);
+}
+
+TEST_F(Tweens, CallbacksThatKillStartOrResetTweensMidStep) {
+    // The step walks the tweens it had at its start: one killed by an earlier callback stops where it was,
+    // one started by a callback waits a frame like any new tween, and a reset ends the rest of the step.
+    float a = 0, b = 0, c = 0, bAtKill = -1;
+    int frame = 0, startedAt = -1;
+    Tween::To([&] { return a; }, [&](float x) {
+        a = x;
+        if (startedAt >= 0 || x <= 0) return;
+        startedAt = frame;
+        bAtKill = b;
+        Tween::Kill("b");
+        Tween::To([&] { return c; }, [&](float y) { c = y; }, 1.0f, 1.0f).SetEase(Ease::Linear);
+    }, 1.0f, 1.0f).SetEase(Ease::Linear);
+    Tween::To([&] { return b; }, [&](float x) { b = x; }, 1.0f, 1.0f).SetEase(Ease::Linear).SetId("b");
+    std::vector<float> cByFrame;
+    for (frame = 0; frame < 6; ++frame) {
+        Frames(1);
+        cByFrame.push_back(c);
+    }
+    ASSERT_GE(startedAt, 0);
+    ASSERT_LT(startedAt + 2, static_cast<int>(cByFrame.size()));
+    EXPECT_FLOAT_EQ(b, bAtKill) << "killed before its turn in that step";
+    EXPECT_FLOAT_EQ(cByFrame[startedAt], 0.0f);
+    EXPECT_FLOAT_EQ(cByFrame[startedAt + 1], 0.0f) << "started by a callback: skips its first frame";
+    EXPECT_GT(cByFrame[startedAt + 2], 0.0f);
+
+    Engine::Instance().Reset();
+    float d = 0, e = 0;
+    Tween::To([&] { return d; }, [&](float x) {
+        d = x;
+        TweenRunner::Reset();
+    }, 1.0f, 1.0f);
+    Tween::To([&] { return e; }, [&](float x) { e = x; }, 1.0f, 1.0f);
+    Frames(3);
+    EXPECT_GT(d, 0.0f);
+    EXPECT_FLOAT_EQ(e, 0.0f) << "after the reset nothing else of that step moves";
+    EXPECT_EQ(Tween::ActiveCount(), 0);
 }
 
 TEST_F(Tweens, DestroyedTargetEndsTheTweenSilently) {
