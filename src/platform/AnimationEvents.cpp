@@ -28,7 +28,11 @@ const EventClip* ClipEvents::Choose(const Animator& animator) const {
 }
 
 void ClipEvents::Update() {
-    auto* animator = GetComponent<Animator>();
+    Animator* animator = animator_.Get();
+    if (!animator) {
+        animator = GetComponent<Animator>();
+        if (animator) animator_ = animator->Handle<Animator>();
+    }
     if (!animator || !animator->isActiveAndEnabled()) return;
     const EventClip* clip = Choose(*animator);
     static const std::string kNone;

@@ -59,6 +59,7 @@ protected:
 
 private:
     const EventClip* Choose(const Animator& animator) const;
+    Ref<Animator> animator_;  // the object's Animator, looked up again once it is gone
     std::string playing_;
     float cycleTime_ = 0;
     bool fresh_ = true;  // the clip has just begun: events at time 0 are due

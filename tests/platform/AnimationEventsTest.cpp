@@ -125,3 +125,22 @@ TEST_F(AnimationEvents, ScaledTimeSlowsStepsAndDisabledReceiversHearNothing) {
 }
 
 }  // namespace
+
+TEST_F(AnimationEvents, AReplacedAnimatorIsTheOneFollowed) {
+    animator->SetBool("Run", true);
+    Advance(0.5f);
+    ASSERT_FALSE(bodyListener->heard.empty());
+    body->DestroyComponent(animator);
+    Advance(0.1f);  // the destroyed one leaves at the end of the frame
+    const std::size_t heardWithoutAnimator = bodyListener->heard.size();
+    Advance(1);
+    EXPECT_EQ(bodyListener->heard.size(), heardWithoutAnimator) << "no Animator, no clip";
+
+    Animator* replacement = body->AddComponent<Animator>();
+    replacement->SetBool("Run", true);
+    replacement->SetBool("isTired", true);
+    Advance(1.1f);
+    EXPECT_EQ(clips->playingClip(), "Tired");
+    ASSERT_GT(bodyListener->heard.size(), heardWithoutAnimator);
+    EXPECT_EQ(bodyListener->heard.back().second, 7);
+}
