@@ -208,7 +208,8 @@ void UiRenderer::SoftShadow(const Quad& q, Color color, float radius, float blur
     Quad moved = q;
     for (auto& c : moved.c) c = c + offset;
     Frame2 f = FrameOf(moved, w, h);
-    float m = blur * 1.2f;
+    // The shadow fades out within half its blur of the shape: the quad stops two pixels past that.
+    float m = std::min(blur * 1.2f, blur * 0.5f + 2.0f / std::max(std::min(Len(f.ex), Len(f.ey)), 1e-4f));
     radius = std::min({radius, w * 0.5f, h * 0.5f});
     Emit(f, -m, -m, w + m, h + m, 0, 0, 0, 0, color, kShadow, radius, blur * 0.5f, 0, Fill{}, {w / 2, h / 2},
          {w / 2, h / 2});
@@ -386,7 +387,10 @@ void UiRenderer::DrawImage(const Image& image, const Quad& q, float w, float h, 
     bool hasLip = image.lipColor.a > 0;
     if (hasLip && lipH > 0 && image.lipColor.a < 0.6f) {
         // A translucent lip is a drop shadow (cards and pop-ups).
-        Emit(f, -lipH * 3.6f, -lipH * 4.6f, w + lipH * 3.6f, h + lipH * 2.6f, 0, 0, 0, 0, lip, kShadow,
+        // It fades out within its blur (1.5 lips) of the card moved down one lip; two pixels more and
+        // the quad covers every pixel it darkens.
+        float reach = std::min(lipH * 3.6f, lipH * 1.5f + 2.0f / std::max(std::min(Len(f.ex), Len(f.ey)), 1e-4f));
+        Emit(f, -reach, -lipH - reach, w + reach, std::min(h + lipH * 2.6f, h - lipH + reach), 0, 0, 0, 0, lip, kShadow,
              radius + lipH, lipH * 1.5f, 0, Fill{}, {w / 2, h / 2 - lipH}, {w / 2, h / 2});
         hasLip = false;
     }
