@@ -4,9 +4,8 @@
 #include <epoxy/gl.h>
 
 #include <cstring>
+#include <string>
 #include <thread>
-
-#include "backends/sdl/GlHelpers.h"
 
 namespace desktop {
 
