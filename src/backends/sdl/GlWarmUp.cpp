@@ -7,33 +7,29 @@
 #include <string>
 #include <thread>
 
+#include "backends/sdl/SceneShaders.h"
+
 namespace desktop {
 
 namespace {
-constexpr const char* kVertex = R"(
-layout(location = 0) in vec2 aPos;
-out vec2 vUv;
-void main() {
-    vUv = aPos * 0.5 + 0.5;
-    gl_Position = vec4(aPos, 0.0, 1.0);
-}
-)";
-constexpr const char* kFragment = R"(
-in vec2 vUv;
-uniform sampler2D uTex;
-layout(location = 0) out vec4 fragColor;
-void main() {
-    vec4 c = texture(uTex, vUv);
-    fragColor = vec4(c.rgb * c.a, c.a);
-}
-)";
-
-GLuint Stage(GLenum kind, const std::string& source) {
+GLuint Stage(GLenum kind, const char* body) {
     GLuint s = glCreateShader(kind);
+    const std::string source = std::string("#version 330 core\n") + body;
     const char* text = source.c_str();
     glShaderSource(s, 1, &text, nullptr);
     glCompileShader(s);
     return s;
+}
+
+GLuint Program(const char* vertex, const char* fragment) {
+    GLuint vs = Stage(GL_VERTEX_SHADER, vertex), fs = Stage(GL_FRAGMENT_SHADER, fragment);
+    GLuint program = glCreateProgram();
+    glAttachShader(program, vs);
+    glAttachShader(program, fs);
+    glLinkProgram(program);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    return program;
 }
 }  // namespace
 
@@ -62,44 +58,48 @@ struct GlWarmUp::State {
                                      EGL_CONTEXT_OPENGL_PROFILE_MASK, EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT, EGL_NONE};
         context = eglCreateContext(display, EGL_NO_CONFIG_KHR, EGL_NO_CONTEXT, attributes);
         if (context == EGL_NO_CONTEXT || !eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, context)) return;
-        // One textured, blended triangle into a one-pixel target: the compiler and the code generator
-        // each run once.
-        GLuint target = 0, fbo = 0, texture = 0, vao = 0, vbo = 0;
+        // A few triangles into a one-pixel target: the compiler and the code generator each run once.
+        GLuint target = 0, fbo = 0, texture = 0, vao = 0;
         glGenTextures(1, &target);
         glBindTexture(GL_TEXTURE_2D, target);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
         glGenFramebuffers(1, &fbo);
         glBindFramebuffer(GL_FRAMEBUFFER, fbo);
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, target, 0);
-        const unsigned char texel[4] = {255, 255, 255, 255};
+        GLuint depth = 0;
+        glGenRenderbuffers(1, &depth);
+        glBindRenderbuffer(GL_RENDERBUFFER, depth);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, 1, 1);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+        // Sampled as the game samples its textures (mipmapped, repeating), so that code is generated once too.
+        const unsigned char texels[16] = {255, 255, 255, 255, 0, 0, 0, 255, 0, 0, 0, 255, 255, 255, 255, 255};
         glGenTextures(1, &texture);
         glBindTexture(GL_TEXTURE_2D, texture);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, texel);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        GLuint vs = Stage(GL_VERTEX_SHADER, "#version 330 core\n" + std::string(kVertex));
-        GLuint fs = Stage(GL_FRAGMENT_SHADER, "#version 330 core\n" + std::string(kFragment));
-        GLuint program = glCreateProgram();
-        glAttachShader(program, vs);
-        glAttachShader(program, fs);
-        glLinkProgram(program);
-        glUseProgram(program);
-        const float corners[6] = {-1, -1, 3, -1, -1, 3};
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 2, 2, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels);
+        glTexImage2D(GL_TEXTURE_2D, 1, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 1);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+        // The 3D pass's lit textured meshes (depth tested) and its text (derivatives, blended): the
+        // attributes left unset read as constants, which is enough for code to be made.
+        GLuint lit = Program(shaders::kLitVertex, shaders::kLitTexturedFragment);
+        GLuint text = Program(shaders::kTextVertex, shaders::kTextFragment);
         glGenVertexArrays(1, &vao);
         glBindVertexArray(vao);
-        glGenBuffers(1, &vbo);
-        glBindBuffer(GL_ARRAY_BUFFER, vbo);
-        glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
         glViewport(0, 0, 1, 1);
+        glEnable(GL_DEPTH_TEST);
+        glUseProgram(lit);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        glDisable(GL_DEPTH_TEST);
         glEnable(GL_BLEND);
         glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glUseProgram(text);
         glDrawArrays(GL_TRIANGLES, 0, 3);
         glFinish();
-        glDeleteProgram(program);
-        glDeleteShader(vs);
-        glDeleteShader(fs);
-        glDeleteBuffers(1, &vbo);
+        glDeleteProgram(lit);
+        glDeleteProgram(text);
+        glDeleteRenderbuffers(1, &depth);
         glDeleteVertexArrays(1, &vao);
         glDeleteFramebuffers(1, &fbo);
         glDeleteTextures(1, &texture);
