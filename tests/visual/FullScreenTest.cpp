@@ -13,21 +13,18 @@
 #include <memory>
 #include <string>
 
-#include "backends/headless/HeadlessAudioDevice.h"
 #include "backends/sdl/DesktopApp.h"
 #include "driver/GameBoot.h"
 #include "platform/Audio.h"
 #include "platform/Engine.h"
 #include "platform/Time.h"
+#include "visual/GameWindow.h"
 
 namespace {
 
 using desktop::Capture;
 
-std::string OutputDir() {
-    const char* dir = std::getenv("STRIDE_VISUAL_DIR");
-    return dir && *dir ? dir : "visual";
-}
+using visual::OutputDir;
 
 // A window manager announces itself on the root window (the EWMH check window).
 bool WindowManagerRuns() {
@@ -43,22 +40,10 @@ class FullScreen : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         if (!WindowManagerRuns()) return;
-        std::string out = OutputDir();
-        std::filesystem::create_directories(out);
-        std::filesystem::remove_all(out + "/fullscreen-data");
-        app_ = new desktop::DesktopApp;
-        desktop::DesktopOptions options;
-        options.fixedFrames = true;
-        opened_ = app_->Open(options);
-        if (!opened_) return;
-        platform::Audio::SetDevice(std::make_shared<headless::HeadlessAudioDevice>());
-        platform::Application::SetHeadless(false);
-        driver::BootOptions boot;
-        boot.dataDir = out + "/fullscreen-data";
-        boot.seed = 7;
-        boot.headless = false;
-        boot.firstScene = "TrainingHC";
-        driver::BootGame(boot);
+        // The default size, so the window manager has room to grow it to the whole screen.
+        visual::GameWindow w = visual::OpenGame("fullscreen-data", 7, /*portrait=*/false);
+        app_ = w.app;
+        opened_ = w.opened;
     }
     static void TearDownTestSuite() {
         delete app_;
@@ -75,13 +60,7 @@ protected:
         if (!opened_) GTEST_SKIP() << "no window could be opened (no display)";
     }
 
-    static void Frames(int n) {
-        for (int i = 0; i < n; ++i) {
-            app_->PollEvents();
-            app_->StepLogic(1.0f / 30);
-            app_->DrawAndPresent(1.0f / 30);
-        }
-    }
+    static void Frames(int n) { visual::Frames(*app_, n); }
     static void AltEnter() {
         SDL_Window* window = SDL_GL_GetCurrentWindow();
         SDL_Event e{};

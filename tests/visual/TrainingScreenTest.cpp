@@ -18,24 +18,21 @@
 #include "driver/ScriptRunner.h"
 #include "lobby/UIManager.h"
 #include "training/TrainingTapMechanic.h"
-#include "backends/headless/HeadlessAudioDevice.h"
 #include "platform/Audio.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
 #include "platform/Time.h"
 #include "platform/UI.h"
+#include "visual/GameWindow.h"
 
 namespace {
 
 using desktop::Capture;
 using platform::Vector2;
 
-constexpr float kStep = 1.0f / 30.0f;
+using visual::kStep;
 
-std::string OutputDir() {
-    const char* dir = std::getenv("STRIDE_VISUAL_DIR");
-    return dir && *dir ? dir : "visual";
-}
+using visual::OutputDir;
 
 struct Rgb {
     int r, g, b;
@@ -49,26 +46,10 @@ struct PixelRect {
 class TrainingScreen : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        std::string out = OutputDir();
-        std::filesystem::create_directories(out);
-        std::filesystem::remove_all(out + "/data");
-        app_ = new desktop::DesktopApp;
-        desktop::DesktopOptions options;
-        options.windowWidth = 720;
-        options.windowHeight = 1280;
-        options.windowGiven = true;
-        options.fixedFrames = true;
-        opened_ = app_->Open(options);
-        shadersFailed_ = app_->openFailure() == desktop::OpenFailure::ShadersDoNotBuild;
-        if (!opened_) return;
-        platform::Audio::SetDevice(std::make_shared<headless::HeadlessAudioDevice>());
-        platform::Application::SetHeadless(false);
-        driver::BootOptions boot;
-        boot.dataDir = out + "/data";
-        boot.seed = 7;
-        boot.headless = false;
-        boot.firstScene = "TrainingHC";
-        driver::BootGame(boot);
+        visual::GameWindow w = visual::OpenGame("data", 7);
+        app_ = w.app;
+        opened_ = w.opened;
+        shadersFailed_ = w.shadersFailed;
     }
     static void TearDownTestSuite() {
         delete app_;
@@ -79,18 +60,8 @@ protected:
         if (!opened_) GTEST_SKIP() << "no window could be opened (no display)";
     }
 
-    static void Frames(int n) {
-        for (int i = 0; i < n; ++i) {
-            app_->PollEvents();
-            app_->StepLogic(kStep);
-            app_->DrawAndPresent(kStep);
-        }
-    }
-    static Capture Shot(const std::string& name) {
-        Capture c = app_->CaptureWindow();
-        app_->SaveScreenshot(OutputDir() + "/" + name + ".png");
-        return c;
-    }
+    static void Frames(int n) { visual::Frames(*app_, n); }
+    static Capture Shot(const std::string& name) { return visual::Shot(*app_, name); }
     // The widget's rectangle (as the UI lays it out) in the capture's pixels.
     static PixelRect RectOf(const Capture& c, const std::string& widget) {
         platform::GameObject* o = driver::GameSession::FindWidget(widget);
