@@ -2,6 +2,9 @@
 // $STRIDE_VISUAL_DIR.
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -11,8 +14,10 @@
 #include "backends/headless/HeadlessAudioDevice.h"
 #include "backends/sdl/DesktopApp.h"
 #include "driver/GameBoot.h"
+#include "driver/ScriptRunner.h"
 #include "platform/Audio.h"
 #include "platform/Engine.h"
+#include "platform/UI.h"
 
 namespace visual {
 
@@ -71,5 +76,72 @@ inline desktop::Capture Shot(desktop::DesktopApp& app, const std::string& name) 
     app.SaveScreenshot(OutputDir() + "/" + name + ".png");
     return c;
 }
+
+// A rectangle of the capture in pixels, from the top-left.
+struct PixelRect {
+    int x0, y0, x1, y1;
+};
+
+// A design-unit rectangle (720 x 1280, origin bottom-left) in the capture's pixels.
+inline PixelRect DesignToPixels(const desktop::Capture& c, float x, float y, float w, float h) {
+    float sx = static_cast<float>(c.gameWidth) / 720.0f, sy = static_cast<float>(c.gameHeight) / 1280.0f;
+    return {c.gameX + static_cast<int>(x * sx), c.gameY + static_cast<int>((1280 - y - h) * sy),
+            c.gameX + static_cast<int>((x + w) * sx), c.gameY + static_cast<int>((1280 - y) * sy)};
+}
+
+// The widget's rectangle as the UI lays it out, `inset` design units in from each side, in the capture's pixels.
+inline PixelRect WidgetRect(const desktop::Capture& c, const std::string& widget, float inset = 0) {
+    platform::GameObject* o = driver::GameSession::FindWidget(widget);
+    EXPECT_NE(o, nullptr) << "the screen has no widget \"" << widget << "\"";
+    if (!o) return {0, 0, 0, 0};
+    platform::Rect r = platform::WorldRect(o->transform);
+    return DesignToPixels(c, r.x + inset, r.y + inset, r.width - 2 * inset, r.height - 2 * inset);
+}
+
+// The RGBA of a pixel, clamped to the capture.
+inline const std::uint8_t* PixelAt(const desktop::Capture& c, int x, int y) {
+    x = std::clamp(x, 0, c.width - 1);
+    y = std::clamp(y, 0, c.height - 1);
+    return &c.rgba[static_cast<std::size_t>((y * c.width + x) * 4)];
+}
+
+// Pixels inside `r` whose colour differs clearly between the two captures.
+inline int DifferentPixels(const desktop::Capture& a, const desktop::Capture& b, const PixelRect& r) {
+    int n = 0;
+    for (int y = r.y0; y < r.y1; ++y)
+        for (int x = r.x0; x < r.x1; ++x) {
+            const std::uint8_t *p = PixelAt(a, x, y), *q = PixelAt(b, x, y);
+            n += std::abs(p[0] - q[0]) + std::abs(p[1] - q[1]) + std::abs(p[2] - q[2]) > 60 ? 1 : 0;
+        }
+    return n;
+}
+
+// One window and one booted game shared by every test of a suite: opening a window under the software
+// rasteriser costs more than most of the checks.
+template <std::uint64_t Seed>
+class WindowSuite : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        GameWindow w = OpenGame("data", Seed);
+        app_ = w.app;
+        opened_ = w.opened;
+        shadersFailed_ = w.shadersFailed;
+    }
+    static void TearDownTestSuite() {
+        delete app_;
+        app_ = nullptr;
+    }
+    void SetUp() override {
+        ASSERT_FALSE(shadersFailed_) << "the renderer's shaders do not build";
+        if (!opened_) GTEST_SKIP() << "no window could be opened (no display)";
+    }
+
+    static void Frames(int n) { visual::Frames(*app_, n); }
+    static desktop::Capture Shot(const std::string& name) { return visual::Shot(*app_, name); }
+
+    static inline desktop::DesktopApp* app_ = nullptr;
+    static inline bool opened_ = false;
+    static inline bool shadersFailed_ = false;
+};
 
 }  // namespace visual

@@ -38,44 +38,15 @@ struct Rgb {
     int r, g, b;
 };
 
-// A rectangle of the game area in window pixels (from the top-left).
-struct PixelRect {
-    int x0, y0, x1, y1;
-};
+using visual::DifferentPixels;
+using visual::PixelRect;
 
-class TrainingScreen : public ::testing::Test {
+class TrainingScreen : public visual::WindowSuite<7> {
 protected:
-    static void SetUpTestSuite() {
-        visual::GameWindow w = visual::OpenGame("data", 7);
-        app_ = w.app;
-        opened_ = w.opened;
-        shadersFailed_ = w.shadersFailed;
-    }
-    static void TearDownTestSuite() {
-        delete app_;
-        app_ = nullptr;
-    }
-    void SetUp() override {
-        ASSERT_FALSE(shadersFailed_) << "the renderer's shaders do not build";
-        if (!opened_) GTEST_SKIP() << "no window could be opened (no display)";
-    }
-
-    static void Frames(int n) { visual::Frames(*app_, n); }
-    static Capture Shot(const std::string& name) { return visual::Shot(*app_, name); }
     // The widget's rectangle (as the UI lays it out) in the capture's pixels.
-    static PixelRect RectOf(const Capture& c, const std::string& widget) {
-        platform::GameObject* o = driver::GameSession::FindWidget(widget);
-        EXPECT_NE(o, nullptr) << "the training screen has no widget \"" << widget << "\"";
-        if (!o) return {0, 0, 0, 0};
-        platform::Rect r = platform::WorldRect(o->transform);
-        float sx = static_cast<float>(c.gameWidth) / 720.0f, sy = static_cast<float>(c.gameHeight) / 1280.0f;
-        return {c.gameX + static_cast<int>(r.x * sx), c.gameY + static_cast<int>((1280 - r.y - r.height) * sy),
-                c.gameX + static_cast<int>((r.x + r.width) * sx), c.gameY + static_cast<int>((1280 - r.y) * sy)};
-    }
+    static PixelRect RectOf(const Capture& c, const std::string& widget) { return visual::WidgetRect(c, widget); }
     static Rgb At(const Capture& c, int x, int y) {
-        x = std::clamp(x, 0, c.width - 1);
-        y = std::clamp(y, 0, c.height - 1);
-        const std::uint8_t* p = &c.rgba[static_cast<std::size_t>((y * c.width + x) * 4)];
+        const std::uint8_t* p = visual::PixelAt(c, x, y);
         return {p[0], p[1], p[2]};
     }
     static bool Green(Rgb p) { return p.g > 170 && p.r < 120 && p.b < 120; }
@@ -89,15 +60,6 @@ protected:
         int x = (bar.x0 + bar.x1) / 2, rows = 0;
         for (int y = bar.y0; y < bar.y1; ++y) rows += FillColour(At(c, x, y)) ? 1 : 0;
         return rows;
-    }
-    static int DifferentPixels(const Capture& a, const Capture& b, const PixelRect& r) {
-        int n = 0;
-        for (int y = r.y0; y < r.y1; ++y)
-            for (int x = r.x0; x < r.x1; ++x) {
-                Rgb p = At(a, x, y), q = At(b, x, y);
-                n += std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b) > 60 ? 1 : 0;
-            }
-        return n;
     }
     static void SetActive(const std::vector<std::string>& widgets, bool active) {
         for (const std::string& w : widgets) {
@@ -113,9 +75,6 @@ protected:
         else platform::Input::FeedPointerUp(centre);
     }
 
-    static inline desktop::DesktopApp* app_ = nullptr;
-    static inline bool opened_ = false;
-    static inline bool shadersFailed_ = false;
 };
 
 // A widget's pixels differ between two draws of the same frame, one with the widget and one without.

@@ -32,30 +32,11 @@ using desktop::Capture;
 using visual::kStep;
 using visual::OutputDir;
 
-// A rectangle of the capture in pixels, from the top-left.
-struct PixelRect {
-    int x0, y0, x1, y1;
-};
+using visual::DifferentPixels;
+using visual::PixelRect;
 
-class Screens : public ::testing::Test {
+class Screens : public visual::WindowSuite<5> {
 protected:
-    static void SetUpTestSuite() {
-        visual::GameWindow w = visual::OpenGame("data", 5);
-        app_ = w.app;
-        opened_ = w.opened;
-        shadersFailed_ = w.shadersFailed;
-    }
-    static void TearDownTestSuite() {
-        delete app_;
-        app_ = nullptr;
-    }
-    void SetUp() override {
-        ASSERT_FALSE(shadersFailed_) << "the renderer's shaders do not build";
-        if (!opened_) GTEST_SKIP() << "no window could be opened (no display)";
-    }
-
-    static void Frames(int n) { visual::Frames(*app_, n); }
-    static Capture Shot(const std::string& name) { return visual::Shot(*app_, name); }
     static platform::GameObject* Widget(const std::string& name) {
         platform::GameObject* o = driver::GameSession::FindWidget(name);
         EXPECT_NE(o, nullptr) << "the screen has no widget \"" << name << "\"";
@@ -65,32 +46,13 @@ protected:
         for (const std::string& w : widgets)
             if (platform::GameObject* o = Widget(w)) o->SetActive(active);
     }
-    // A design-unit rectangle (720 x 1280, origin bottom-left) in the capture's pixels.
     static PixelRect Pixels(const Capture& c, float x, float y, float w, float h) {
-        float sx = static_cast<float>(c.gameWidth) / 720.0f, sy = static_cast<float>(c.gameHeight) / 1280.0f;
-        return {c.gameX + static_cast<int>(x * sx), c.gameY + static_cast<int>((1280 - y - h) * sy),
-                c.gameX + static_cast<int>((x + w) * sx), c.gameY + static_cast<int>((1280 - y) * sy)};
+        return visual::DesignToPixels(c, x, y, w, h);
     }
     static PixelRect RectOf(const Capture& c, const std::string& widget, float inset = 0) {
-        platform::GameObject* o = Widget(widget);
-        if (!o) return {0, 0, 0, 0};
-        platform::Rect r = platform::WorldRect(o->transform);
-        return Pixels(c, r.x + inset, r.y + inset, r.width - 2 * inset, r.height - 2 * inset);
+        return visual::WidgetRect(c, widget, inset);
     }
-    static const std::uint8_t* At(const Capture& c, int x, int y) {
-        x = std::clamp(x, 0, c.width - 1);
-        y = std::clamp(y, 0, c.height - 1);
-        return &c.rgba[static_cast<std::size_t>((y * c.width + x) * 4)];
-    }
-    static int DifferentPixels(const Capture& a, const Capture& b, const PixelRect& r) {
-        int n = 0;
-        for (int y = r.y0; y < r.y1; ++y)
-            for (int x = r.x0; x < r.x1; ++x) {
-                const std::uint8_t *p = At(a, x, y), *q = At(b, x, y);
-                n += std::abs(p[0] - q[0]) + std::abs(p[1] - q[1]) + std::abs(p[2] - q[2]) > 60 ? 1 : 0;
-            }
-        return n;
-    }
+    static const std::uint8_t* At(const Capture& c, int x, int y) { return visual::PixelAt(c, x, y); }
     static double Brightness(const Capture& c, const PixelRect& r) {
         double sum = 0;
         int n = 0;
@@ -190,9 +152,6 @@ protected:
         Frames(150);  // the leaderboard, the place flag and the choice are up
     }
 
-    static inline desktop::DesktopApp* app_ = nullptr;
-    static inline bool opened_ = false;
-    static inline bool shadersFailed_ = false;
 };
 
 // The runner in front stands large on the stage with its feet above the unlock button, which stands under
