@@ -33,8 +33,6 @@ int RaceKind(const std::string& scene) {
     if (scene == "Race_Desert") return 2;
     return 0;
 }
-bool IsRace(const std::string& scene) { return scene.rfind("Race_", 0) == 0; }
-bool IsResults(const std::string& scene) { return scene.rfind("WinScene", 0) == 0; }
 }  // namespace
 
 Bot::Bot(driver::GameSession& session, Policy& policy, const std::string& launchFlags, const std::string& scriptPath)
@@ -79,13 +77,13 @@ void Bot::Frame() {
     double gain = money - lastMoney_;
     // Training pays in small steps; a results screen counts its balance up and down, so only what it
     // leaves behind counts.
-    if (gain > 0 && scene == lastScene_ && !IsResults(scene)) tally_.moneyFromTraining += gain;
+    if (gain > 0 && scene == lastScene_ && !IsResultsScene(scene)) tally_.moneyFromTraining += gain;
     lastMoney_ = money;
     if (scene != lastScene_) {
-        if (IsResults(lastScene_)) tally_.moneyFromRaces += std::max(0.0, money - resultsEntered_);
-        if (IsResults(scene)) resultsEntered_ = money;
-        if (IsRace(scene)) ++tally_.racesRun[RaceKind(scene)];
-        if (IsResults(scene) && IsRace(lastScene_)) {
+        if (IsResultsScene(lastScene_)) tally_.moneyFromRaces += std::max(0.0, money - resultsEntered_);
+        if (IsResultsScene(scene)) resultsEntered_ = money;
+        if (IsRaceScene(scene)) ++tally_.racesRun[RaceKind(scene)];
+        if (IsResultsScene(scene) && IsRaceScene(lastScene_)) {
             const TeamData& team = Database::Instance().GetTeamData();
             if (team.characters[team.selectedCharacterIndex].lastRaceFinishOrder == 1) ++tally_.racesWon[RaceKind(lastScene_)];
         }
@@ -164,9 +162,10 @@ bool Bot::Click(const std::string& widget) {
 
 std::vector<std::string> Bot::ClickableWidgets() const {
     std::vector<std::string> names;
-    for (platform::GameObject* o : platform::detail::AllObjects()) {
+    for (const auto& object : platform::Engine::Instance().objects()) {
+        platform::GameObject* o = object.get();
         if (o->destroyed() || !o->activeInHierarchy() || !o->GetComponent<platform::Selectable>()) continue;
-        if (Clickable(o->name) && std::find(names.begin(), names.end(), o->name) == names.end()) names.push_back(o->name);
+        if (std::find(names.begin(), names.end(), o->name) == names.end() && Clickable(o->name)) names.push_back(o->name);
     }
     return names;
 }

@@ -14,6 +14,9 @@
 
 namespace balance {
 
+inline bool IsRaceScene(const std::string& scene) { return scene.rfind("Race_", 0) == 0; }
+inline bool IsResultsScene(const std::string& scene) { return scene.rfind("WinScene", 0) == 0; }
+
 // What the bot counted itself: races by kind, ads seen, where money came from.
 struct Tally {
     int racesRun[3] = {0, 0, 0};  // free, paid, rewarded
@@ -75,11 +78,8 @@ public:
     float Stamina() const;
     double Now() const { return gameSeconds_; }
 
-    const Tally& tally() const { return tally_; }
     // The last checks and `quit` into the script, then the game quits (and saves).
     void Quit();
-    // The script lines not yet in the file; the recorder keeps no more, so hours of play stay flat in memory.
-    const std::string& script() const { return recorder_.text(); }
 
 private:
     void Frame();

@@ -13,8 +13,6 @@ namespace balance {
 
 namespace {
 
-bool IsRaceScene(const std::string& s) { return s.rfind("Race_", 0) == 0; }
-bool IsResultsScene(const std::string& s) { return s.rfind("WinScene", 0) == 0; }
 
 double Number(const std::string& text) {
     std::string digits;

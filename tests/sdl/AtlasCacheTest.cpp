@@ -131,18 +131,20 @@ protected:
         options.fixedFrames = true;
         if (!app_->Open(options)) GTEST_SKIP() << "no window (the test runs under run-visual)";
     }
-    static std::vector<std::uint8_t> Pixels(GLuint texture, int level, GLenum format, int channels) {
-        GLint w = 0, h = 0;
-        glBindTexture(GL_TEXTURE_2D, texture);
-        glGetTexLevelParameteriv(GL_TEXTURE_2D, level, GL_TEXTURE_WIDTH, &w);
-        glGetTexLevelParameteriv(GL_TEXTURE_2D, level, GL_TEXTURE_HEIGHT, &h);
-        std::vector<std::uint8_t> out(static_cast<std::size_t>(w * h * channels));
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glGetTexImage(GL_TEXTURE_2D, level, format, GL_UNSIGNED_BYTE, out.data());
-        return out;
-    }
     std::unique_ptr<desktop::DesktopApp> app_;
 };
+
+// A texture level's pixels as the GL holds them.
+std::vector<std::uint8_t> Pixels(GLuint texture, int level, GLenum format, int channels) {
+    GLint w = 0, h = 0;
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, level, GL_TEXTURE_WIDTH, &w);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, level, GL_TEXTURE_HEIGHT, &h);
+    std::vector<std::uint8_t> out(static_cast<std::size_t>(w * h * channels));
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glGetTexImage(GL_TEXTURE_2D, level, format, GL_UNSIGNED_BYTE, out.data());
+    return out;
+}
 
 constexpr const char* kRegular = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 constexpr const char* kBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
@@ -164,12 +166,7 @@ GlyphPicture GlyphsOf(const std::string& cacheFile) {
             p.metrics.insert(p.metrics.end(), {g.u0, g.v0, g.u1, g.v1, g.left, g.top, g.width, g.height, g.advance,
                                                g.empty ? 1.0f : 0.0f});
         }
-    glBindTexture(GL_TEXTURE_2D, font.texture());
-    GLint w = 0;
-    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &w);
-    p.atlas.resize(static_cast<std::size_t>(w * w));
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glGetTexImage(GL_TEXTURE_2D, 0, GL_RED, GL_UNSIGNED_BYTE, p.atlas.data());
+    p.atlas = Pixels(font.texture(), 0, GL_RED, 1);
     p.hits = font.cache() ? font.cache()->hits() : 0;
     if (font.cache()) {
         EXPECT_TRUE(font.cache()->Save());
@@ -211,15 +208,7 @@ SpritePicture SpritesOf(const std::string& cacheFile) {
         p.regions.insert(p.regions.end(), {r->u0, r->v0, r->u1, r->v1, r->aspect});
     }
     EXPECT_NE(page, 0u);
-    for (int level = 0; level < 4; ++level) {
-        GLint w = 0;
-        glBindTexture(GL_TEXTURE_2D, page);
-        glGetTexLevelParameteriv(GL_TEXTURE_2D, level, GL_TEXTURE_WIDTH, &w);
-        std::vector<std::uint8_t> px(static_cast<std::size_t>(w * w * 4));
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glGetTexImage(GL_TEXTURE_2D, level, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
-        p.levels.push_back(std::move(px));
-    }
+    for (int level = 0; level < 4; ++level) p.levels.push_back(Pixels(page, level, GL_RGBA, 4));
     p.hits = atlas.cache() ? atlas.cache()->hits() : 0;
     if (atlas.cache()) {
         EXPECT_TRUE(atlas.cache()->Save());
