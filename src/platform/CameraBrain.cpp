@@ -155,7 +155,8 @@ void CameraBrain::Step(float dt) {
     VirtualCamera* best = nullptr;
     // A copy: nothing below enables cameras, but the list must not move under the loop if it did. Kept
     // from frame to frame so a step allocates nothing.
-    cameras_.assign(Engine::Instance().cameras().begin(), Engine::Instance().cameras().end());
+    cameras_.clear();
+    for (VirtualCamera* c : Enabled<VirtualCamera>()) cameras_.push_back(c);
     for (VirtualCamera* c : cameras_) {
         if (!c->isActiveAndEnabled()) continue;
         Seen& seen = activatedAt_[c];

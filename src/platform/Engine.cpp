@@ -335,11 +335,14 @@ void Engine::RunUpdates(bool late) {
     list.running = false;
 }
 
+// Object order, then attach order: the order every kept list of components holds.
+bool Engine::InUpdateOrder(const Component* a, const Component* b) {
+    const std::uint64_t ao = a->owner_->order_, bo = b->owner_->order_;
+    return ao != bo ? ao < bo : a->order_ < b->order_;
+}
+
 void Engine::Insert(UpdateList& list, Component* c) {
-    const auto at = std::lower_bound(list.items.begin(), list.items.end(), c, [](const Component* a, const Component* b) {
-        const std::uint64_t ao = a->owner_->order_, bo = b->owner_->order_;
-        return ao != bo ? ao < bo : a->order_ < b->order_;
-    });
+    const auto at = std::lower_bound(list.items.begin(), list.items.end(), c, InUpdateOrder);
     const auto index = static_cast<std::size_t>(at - list.items.begin());
     list.items.insert(at, c);
     // Already passed in this pass: the walk over every object would not have come back to it.
@@ -372,25 +375,10 @@ void Engine::AddCollider(Collider* c) {
 }
 void Engine::RemoveCollider(Collider* c) { std::erase(colliders_, c); }
 
-void Engine::AddCamera(VirtualCamera* c) {
-    if (std::find(cameras_.begin(), cameras_.end(), c) != cameras_.end()) return;
-    const auto at = std::lower_bound(cameras_.begin(), cameras_.end(), c, [](const Component* a, const Component* b) {
-        const std::uint64_t ao = a->owner_->order_, bo = b->owner_->order_;
-        return ao != bo ? ao < bo : a->order_ < b->order_;
-    });
-    cameras_.insert(at, c);
-}
-
-void Engine::RemoveCamera(VirtualCamera* c) { std::erase(cameras_, c); }
-
 void Engine::AddListed(ListedKind kind, Component* c) {
     std::vector<Component*>& list = listed_[static_cast<int>(kind)];
     if (std::find(list.begin(), list.end(), c) != list.end()) return;
-    const auto at = std::lower_bound(list.begin(), list.end(), c, [](const Component* a, const Component* b) {
-        const std::uint64_t ao = a->owner_->order_, bo = b->owner_->order_;
-        return ao != bo ? ao < bo : a->order_ < b->order_;
-    });
-    list.insert(at, c);
+    list.insert(std::lower_bound(list.begin(), list.end(), c, InUpdateOrder), c);
 }
 
 void Engine::RemoveListed(ListedKind kind, Component* c) { std::erase(listed_[static_cast<int>(kind)], c); }
@@ -658,7 +646,6 @@ void Engine::Reset() {
     pendingActivation_.clear();
     pendingStarts_.clear();
     colliders_.clear();
-    cameras_.clear();
     for (auto& list : listed_) list.clear();
     delayedDestroys_.clear();
     contacts_.clear();

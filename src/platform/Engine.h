@@ -60,14 +60,20 @@ public:
     void MarkDestroyed(Component& component);
     void AfterAttach(GameObject& object, Component& component);
     void AddCollider(Collider* c);
-    // Enabled virtual cameras, by (object order, attach order), so the camera brain needs no scene walk.
-    void AddCamera(VirtualCamera* c);
-    void RemoveCamera(VirtualCamera* c);
-    const std::vector<VirtualCamera*>& cameras() const { return cameras_; }
     void RemoveCollider(Collider* c);
     // Enabled components of the kinds a renderer reads every frame, by (object order, attach order), so
     // that it walks no scene to find them (see Listed in SceneData.h).
-    enum class ListedKind { Animator, MeshRenderer, ParticleSystem, TextMesh3D, Light, Environment, DepthOfField, Count };
+    enum class ListedKind {
+        Animator,
+        MeshRenderer,
+        ParticleSystem,
+        TextMesh3D,
+        Light,
+        Environment,
+        DepthOfField,
+        VirtualCamera,
+        Count
+    };
     void AddListed(ListedKind kind, Component* c);
     void RemoveListed(ListedKind kind, Component* c);
     const std::vector<Component*>& listed(ListedKind kind) const { return listed_[static_cast<int>(kind)]; }
@@ -123,13 +129,13 @@ private:
         std::size_t next = 0;           // the pass's next index while a pass runs
         bool running = false;
     };
+    static bool InUpdateOrder(const Component* a, const Component* b);
     static void Insert(UpdateList& list, Component* c);
     static void Erase(UpdateList& list, Component* c);
 
     std::vector<std::shared_ptr<GameObject>> objects_;
     std::vector<std::weak_ptr<Component>> pendingStarts_;  // live components whose Start has not run
     std::vector<Collider*> colliders_;                     // enabled trigger volumes and boxes
-    std::vector<VirtualCamera*> cameras_;                  // enabled virtual cameras, in update order
     std::vector<Component*> listed_[static_cast<int>(ListedKind::Count)];
     std::vector<std::unique_ptr<RoutineRunner>> routines_;
     std::vector<std::unique_ptr<Invocation>> invokes_;

@@ -147,9 +147,8 @@ STRIDE_LISTED(Light)
 STRIDE_LISTED(TextMesh3D)
 STRIDE_LISTED(DepthOfField)
 STRIDE_LISTED(Environment)
+STRIDE_LISTED(VirtualCamera)
 #undef STRIDE_LISTED
-void VirtualCamera::OnEnable() { Engine::Instance().AddCamera(this); }
-void VirtualCamera::OnDisable() { Engine::Instance().RemoveCamera(this); }
 void Collider::OnDisable() { Engine::Instance().RemoveCollider(this); }
 
 bool Collider::Overlaps(const Collider& o) const {

@@ -200,6 +200,7 @@ class TargetGroup;
 // Virtual camera: the highest-priority active one is live; changes blend (see CameraBrain.h).
 class VirtualCamera : public Component {
 public:
+    static constexpr Engine::ListedKind kListedKind = Engine::ListedKind::VirtualCamera;
     int priority = 10;
     float fieldOfView = 60;         // vertical, degrees (clamped to 5..150)
     Ref<GameObject> follow;         // the body keeps `followOffset` (world units) from this object
