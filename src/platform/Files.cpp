@@ -290,8 +290,11 @@ int MemoryFolder::Read(const std::string& path, std::size_t limit, std::string& 
 int MemoryFolder::Write(const std::string& path, std::string_view text, bool flush) {
     if (!Inside(path)) return outside_->Write(path, text, flush);
     if (path == root_ || folders_.count(path)) return EISDIR;
-    // Assigning into the kept string reuses its capacity: a save per frame allocates nothing.
-    files_[path].assign(text.data(), text.size());
+    // A save writes a new file and renames it over the old one: the buffer the rename freed takes the next
+    // new file, so a save per frame allocates nothing once the buffers are large enough.
+    auto [file, added] = files_.try_emplace(path);
+    if (added) file->second.swap(spare_);
+    file->second.assign(text.data(), text.size());
     return 0;
 }
 
@@ -309,7 +312,10 @@ int MemoryFolder::Rename(const std::string& from, const std::string& to) {
     if (it == files_.end()) return ENOENT;
     if (from == to) return 0;
     if (to == root_ || folders_.count(to)) return EISDIR;
-    files_[to].swap(it->second);
+    std::string& target = files_[to];
+    target.swap(it->second);
+    spare_.swap(it->second);  // the replaced file's bytes, kept for their capacity
+    spare_.clear();
     files_.erase(it);
     return 0;
 }

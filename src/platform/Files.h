@@ -70,6 +70,7 @@ private:
     std::string root_;
     FileDevice* outside_;
     std::map<std::string, std::string> files_;
+    std::string spare_;  // an emptied buffer for the next new file
     std::set<std::string> folders_;
 };
 

@@ -386,7 +386,7 @@ void SceneRenderer::DrawItems(std::vector<Item>& items, bool transparent) {
         // Near to far, so hidden surfaces fail the depth test before they are shaded: each mesh's copies
         // go in one draw, the draws in the order of their nearest copy, the copies near to far.
         std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.depth < b.depth; });
-        std::vector<std::size_t> runOf(items.size());
+        runOf_.assign(items.size(), 0);
         for (std::size_t i = 0; i < items.size(); ++i) {
             std::size_t r = 0;
             while (r < runs_.size() && !sameRun(*runHeads_[r], items[i])) ++r;
@@ -396,7 +396,7 @@ void SceneRenderer::DrawItems(std::vector<Item>& items, bool transparent) {
                 runHeads_[r] = &items[i];
             }
             ++runs_[r].count;
-            runOf[i] = r;
+            runOf_[i] = r;
         }
         std::size_t next = 0;
         for (Run& run : runs_) {
@@ -406,7 +406,7 @@ void SceneRenderer::DrawItems(std::vector<Item>& items, bool transparent) {
         }
         ordered_.resize(items.size());
         for (std::size_t i = 0; i < items.size(); ++i) {
-            Run& run = runs_[runOf[i]];
+            Run& run = runs_[runOf_[i]];
             ordered_[run.first + run.count++] = &items[i];
         }
         glDisable(GL_BLEND);

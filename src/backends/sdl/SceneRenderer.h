@@ -61,7 +61,6 @@ public:
     }
     // What the last Render drew.
     const FrameStats& stats() const { return stats_; }
-    int drawCalls() const { return stats_.drawCalls; }
 
 private:
     struct Item {
@@ -119,6 +118,7 @@ private:
 
     std::vector<Item> opaque_, transparent_;
     std::vector<const Item*> ordered_, runHeads_;
+    std::vector<std::size_t> runOf_;  // each item's run, kept from frame to frame
     std::vector<Run> runs_;
     std::vector<MeshInstance> instances_;
     std::vector<Blob> blobs_;
