@@ -96,7 +96,6 @@ int main(int argc, char** argv) {
             std::cerr << "stride: --window wants WxH, for example 720x1280 (got \"" << windowSize << "\")\n";
             return 2;
         }
-        window.windowGiven = true;
     }
     if (!replay.empty()) {
         if (!script.empty() || !record.empty()) {

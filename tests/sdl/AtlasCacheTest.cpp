@@ -127,7 +127,6 @@ protected:
         desktop::DesktopOptions options;
         options.windowWidth = 360;
         options.windowHeight = 640;
-        options.windowGiven = true;
         options.fixedFrames = true;
         if (!app_->Open(options)) GTEST_SKIP() << "no window (the test runs under run-visual)";
     }
@@ -244,7 +243,6 @@ std::vector<std::uint8_t> TrainingScreen(const std::string& folder, int& cacheHi
     // Half the design size: the two windows get the same size on any screen taller than 700 pixels.
     options.windowWidth = 360;
     options.windowHeight = 640;
-    options.windowGiven = true;
     options.fixedFrames = true;
     if (!app.Open(options)) return {};
     platform::Audio::SetDevice(std::make_shared<headless::HeadlessAudioDevice>());

@@ -135,7 +135,6 @@ protected:
         desktop::DesktopOptions options;
         options.windowWidth = kWidth;
         options.windowHeight = kHeight;
-        options.windowGiven = true;
         options.fixedFrames = true;
         return app_->Open(options);
     }

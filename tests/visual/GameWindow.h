@@ -46,7 +46,6 @@ inline GameWindow OpenGame(const std::string& dataName, std::uint64_t seed, bool
     if (portrait) {
         options.windowWidth = 720;
         options.windowHeight = 1280;
-        options.windowGiven = true;
     }
     options.fixedFrames = true;
     w.opened = w.app->Open(options);

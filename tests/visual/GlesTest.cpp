@@ -28,7 +28,6 @@ TEST(Gles, TrainingScreenDrawsWithEveryShaderBuilt) {
     desktop::DesktopOptions options;
     options.windowWidth = 720;
     options.windowHeight = 1280;
-    options.windowGiven = true;
     options.fixedFrames = true;
     options.gles = true;
     if (!app.Open(options)) {

@@ -34,8 +34,6 @@ public:
     bool Save();
 
     const std::string& path() const { return path_; }
-    bool loaded() const { return loaded_; }
-    std::size_t size() const { return entries_.size(); }
     std::size_t hits() const { return hits_; }  // Find calls answered from the file
 
     // The file's bytes for these entries (the format Load reads), and a short hash for version keys.

@@ -346,7 +346,6 @@ OpenFailure DesktopApp::openFailure() const { return s_->failure; }
 std::string DesktopApp::rendererDescription() const { return s_->description; }
 bool DesktopApp::hasSoundCard() const { return s_->audio != nullptr; }
 const FrameTiming& DesktopApp::lastFrame() const { return s_->timing; }
-int DesktopApp::drawCalls() const { return s_->gfx ? s_->gfx->scene.drawCalls() : 0; }
 double DesktopApp::firstFrameSeconds() const { return s_->firstFrame; }
 int DesktopApp::atlasCacheHits() const {
     if (!s_->gfx) return 0;

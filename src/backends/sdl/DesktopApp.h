@@ -34,7 +34,6 @@ public:
 struct DesktopOptions {
     int windowWidth = 720;        // client size; the default is scaled down to fit the screen
     int windowHeight = 1280;
-    bool windowGiven = false;     // --window: the size asked for (still shrunk to fit the screen)
     std::string title = "Stride";
     std::string screenshotPath;   // --screenshot: write a PNG after `screenshotAfter` s of game time, then quit
     float screenshotAfter = 0;
@@ -113,7 +112,6 @@ public:
     bool closed() const;
     bool hasSoundCard() const;  // the SDL audio device is installed as the platform's device
     const FrameTiming& lastFrame() const;
-    int drawCalls() const;
     // The OpenGL renderer's name and the 3D pass's quality (for reports).
     std::string rendererDescription() const;
     // Seconds from process start to the first frame on screen (-1 before it).

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "core/Database.h"
 #include "platform/Tween.h"
 
 using namespace platform;
@@ -87,7 +86,5 @@ void ShowWhen(GameObject* target, std::function<bool()> when) {
     c->target = target;
     c->when = std::move(when);
 }
-
-float Money() { return Database::Instance().GetGamePlayData().money; }
 
 }  // namespace content::menuparts

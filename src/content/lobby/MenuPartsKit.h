@@ -62,7 +62,4 @@ protected:
 };
 void ShowWhen(platform::GameObject* target, std::function<bool()> when);
 
-// The money the player has.
-float Money();
-
 }  // namespace content::menuparts

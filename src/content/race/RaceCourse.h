@@ -5,12 +5,9 @@
 
 #include "platform/UI.h"
 
-class Race_UIManager;
-
 namespace content::racecourse {
 
 struct RaceScreenParts {
-    Race_UIManager* ui = nullptr;
     std::vector<platform::Image*> runnerFlags;  // one per runner slot: the opponent's flag beside its slider
 };
 

@@ -209,24 +209,11 @@ void BuildFinishTape() {
     }
 }
 
-// Keeps the group's own object on the group's centre, as an engine's target group does, so that a camera
-// following the group keeps its offset from the runners it frames.
-class GroupCentre : public Component {
-public:
-    TargetGroup* group = nullptr;
-
-protected:
-    void LateUpdate() override {
-        if (group) transform().SetPosition(group->Center());
-    }
-};
-
 void BuildCameras(const std::vector<RaceCharacterMovement*>& runners) {
     GameObject* groupObject = GameObject::Create("RaceTargetGroup");
     groupObject->transform.localPosition = {layout::kTrackCentreX, 0, layout::kStartZ};
     auto* group = groupObject->AddComponent<TargetGroup>();
     for (RaceCharacterMovement* r : runners) group->members.push_back({r->gameObject().Handle(), 1, values::kMemberRadius});
-    groupObject->AddComponent<GroupCentre>()->group = group;
 
     GameObject* aim = GameObject::Create("RaceStartAim");
     aim->transform.localPosition = values::kIntroAim;

@@ -285,7 +285,6 @@ RaceScreenParts BuildRaceScreen() {
     BuildWaitPanel(canvas, ui);
     BuildJoiningPanel(canvas, ui);
     SortUiLayers(canvas);
-    parts.ui = ui;
     return parts;
 }
 
