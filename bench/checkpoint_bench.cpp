@@ -4,13 +4,13 @@
 //   BM_Checkpoint  Database::Checkpoint(): the save and its copy Database.txt.bak, each flushed with its folder
 //
 // The files go to $STRIDE_BENCH_DIR if set, else to a new folder under /tmp (a disk: on /dev/shm a flush
-// costs nothing and the ratio says little).
+// costs nothing and the ratio says little); the folder is printed with the results.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 
+#include "BenchFolder.h"
 #include "core/Database.h"
 #include "platform/Engine.h"
 #include "platform/Files.h"
@@ -18,23 +18,12 @@
 
 namespace {
 
-const std::string& BenchFolder() {
-    static const std::string folder = [] {
-        if (const char* dir = std::getenv("STRIDE_BENCH_DIR"); dir && *dir) {
-            std::filesystem::create_directories(dir);
-            return std::string(dir);
-        }
-        char pattern[] = "/tmp/stride-checkpoint-bench-XXXXXX";
-        if (!mkdtemp(pattern)) std::abort();
-        return std::string(pattern);
-    }();
-    return folder;
-}
+const std::string& kFolder = bench::DataFolder("stride-checkpoint-bench", bench::Medium::Disk);
 
 Database& FreshStore() {
     platform::Debug::SetQuiet(true);
     platform::Engine::Instance().Reset();
-    platform::Files::SetPersistentDataPath(BenchFolder());
+    platform::Files::SetPersistentDataPath(kFolder);
     std::filesystem::remove(Database::SavePath());
     return Database::Instance();
 }

@@ -7,19 +7,21 @@
 //   BM_HitTest/2  a widget hidden and shown again before every hit test: no rebuild is needed
 //   BM_DrawOrder  the renderer's copy of the draw order, unchanged hierarchy
 //
-// The save goes to a new folder under /dev/shm (RAM) or /tmp.
+// The save goes to $STRIDE_BENCH_DIR if set, else to a new folder under /dev/shm (RAM), else under /tmp; the
+// folder is printed with the results.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
+#include "BenchFolder.h"
 #include "core/Database.h"
 #include "core/EventManager.h"
 #include "driver/GameBoot.h"
 #include "driver/ScriptRunner.h"
 #include "platform/Engine.h"
+#include "platform/Files.h"
 #include "platform/Log.h"
 #include "platform/ScriptCommands.h"
 #include "platform/Time.h"
@@ -29,13 +31,7 @@ namespace {
 
 constexpr float kFrame = 1.0f / 30.0f;
 
-std::string BenchFolder() {
-    std::error_code ec;
-    const char* root = std::filesystem::is_directory("/dev/shm", ec) ? "/dev/shm" : "/tmp";
-    std::string pattern = std::string(root) + "/stride-hittest-bench-XXXXXX";
-    if (!mkdtemp(pattern.data())) std::abort();
-    return pattern;
-}
+const std::string& kFolder = bench::DataFolder("stride-hittest-bench", bench::Medium::Ram);
 
 void BootTraining() {
     using namespace platform;
@@ -43,8 +39,10 @@ void BootTraining() {
     Engine::Instance().Reset();
     EventManager::ClearAll();
     Application::SetHeadless(true);
+    // Every benchmark starts from a first launch, not from the save the one before it left.
+    std::filesystem::remove(Files::Join(kFolder, Database::kFileName));
     driver::BootOptions options;
-    options.dataDir = BenchFolder();
+    options.dataDir = kFolder;
     options.seed = 1;
     options.headless = true;
     options.services.analyticsFile = false;

@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchFolder.h"
 #include "core/Database.h"
 #include "core/RecordTraits.h"
 #include "core/SaveJson.h"
@@ -33,27 +34,7 @@
 
 namespace {
 
-const std::string& BenchFolder() {
-    static const std::string folder = [] {
-        if (const char* dir = std::getenv("STRIDE_BENCH_DIR"); dir && *dir) {
-            std::filesystem::create_directories(dir);
-            return std::string(dir);
-        }
-        // A RAM folder by default: on the work disk the rename waits for the file system and hides the cost.
-        std::error_code ec;
-        const char* root = std::filesystem::is_directory("/dev/shm", ec) ? "/dev/shm" : "/tmp";
-        std::string pattern = std::string(root) + "/stride-save-bench-XXXXXX";
-        if (!mkdtemp(pattern.data())) std::abort();
-        return pattern;
-    }();
-    return folder;
-}
-
-// The folder the saves went to, printed with the results.
-const bool kFolderShown = [] {
-    benchmark::AddCustomContext("data folder", BenchFolder());
-    return true;
-}();
+const std::string& kFolder = bench::DataFolder("stride-save-bench", bench::Medium::Ram);
 
 // The tree a benchmark writes: the first launch's, or the played save read back.
 const Data& Tree(std::int64_t which) {
@@ -80,7 +61,7 @@ std::string CompactText(const Data& data) {
 void BM_SaveToDataFolder(benchmark::State& state) {
     platform::Debug::SetQuiet(true);
     platform::Engine::Instance().Reset();
-    platform::Files::SetPersistentDataPath(BenchFolder());
+    platform::Files::SetPersistentDataPath(kFolder);
     std::filesystem::remove(Database::SavePath());
     Database& database = Database::Instance();
     for (auto _ : state) database.SaveData();
@@ -120,7 +101,7 @@ BENCHMARK(BM_NlohmannBuildAndDump)->ArgName("tree")->Arg(0)->Arg(1);
 
 void BM_WriteAndRenameSameBytes(benchmark::State& state) {
     const std::string bytes = CompactText(Tree(0));
-    const std::string path = BenchFolder() + "/Raw.txt";
+    const std::string path = kFolder + "/Raw.txt";
     const std::string temporary = path + ".tmp";
     for (auto _ : state) {
         const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);

@@ -14,12 +14,12 @@
 // The files go to $STRIDE_BENCH_DIR if set, else to a new folder under /dev/shm (RAM), else under /tmp; the
 // folder is printed with the results.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
+#include "BenchFolder.h"
 #include "content/SceneRegistry.h"
 #include "core/Database.h"
 #include "core/EventManager.h"
@@ -36,27 +36,7 @@ namespace {
 constexpr float kFrame = 1.0f / 30.0f;
 constexpr const char* kTreadmillOnly = "TreadmillBench";
 
-const std::string& BenchFolder() {
-    static const std::string folder = [] {
-        if (const char* dir = std::getenv("STRIDE_BENCH_DIR"); dir && *dir) {
-            std::filesystem::create_directories(dir);
-            return std::string(dir);
-        }
-        // A RAM folder by default: on the work disk the rename waits for the file system and hides the cost.
-        std::error_code ec;
-        const char* root = std::filesystem::is_directory("/dev/shm", ec) ? "/dev/shm" : "/tmp";
-        std::string pattern = std::string(root) + "/stride-training-bench-XXXXXX";
-        if (!mkdtemp(pattern.data())) std::abort();
-        return pattern;
-    }();
-    return folder;
-}
-
-// The folder the saves went to, printed with the results.
-const bool kFolderShown = [] {
-    benchmark::AddCustomContext("data folder", BenchFolder());
-    return true;
-}();
+const std::string& kFolder = bench::DataFolder("stride-training-bench", bench::Medium::Ram);
 
 // Boots the game into the scene, tuned for a steady measurement, and leaves it running `sprinting` or not.
 void BootScene(bool wholeScene, bool sprinting, bool topTreadmill = false) {
@@ -65,14 +45,14 @@ void BootScene(bool wholeScene, bool sprinting, bool topTreadmill = false) {
     Engine::Instance().Reset();
     EventManager::ClearAll();
     Application::SetHeadless(true);
-    std::filesystem::remove(Files::Join(BenchFolder(), Database::kFileName));
+    std::filesystem::remove(Files::Join(kFolder, Database::kFileName));
     SceneManager::RegisterScene(kTreadmillOnly, [](SceneContext& context) {
         content::SceneFlags flags{sceneTypes::Training, true, false, false, false, false};
         content::BuildSceneBase(context, flags);
         content::BuildTrainingTreadmill(context, flags);
     });
     driver::BootOptions options;
-    options.dataDir = BenchFolder();
+    options.dataDir = kFolder;
     options.seed = 1;
     options.headless = true;
     options.services.analyticsFile = false;
