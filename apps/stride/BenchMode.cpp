@@ -6,6 +6,9 @@
 #include <numeric>
 #include <vector>
 
+#include <sys/resource.h>
+#include <time.h>
+
 #include "backends/sdl/DesktopApp.h"
 #include "platform/Clock.h"
 #include "platform/Engine.h"
@@ -27,6 +30,18 @@ Stats Summarise(std::vector<double> v) {
     s.p95 = v[std::min(v.size() - 1, static_cast<std::size_t>(static_cast<double>(v.size()) * 0.95))];
     s.max = v.back();
     return s;
+}
+// The main thread's own processor time: it records the GL commands and, on a software rasteriser, also
+// shades vertices and bins triangles, so it bounds the frame however many cores rasterise.
+double ThreadCpuMs() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) * 1000.0 + static_cast<double>(ts.tv_nsec) / 1e6;
+}
+long ThreadPageFaults() {
+    rusage u{};
+    getrusage(RUSAGE_THREAD, &u);
+    return u.ru_minflt + u.ru_majflt;
 }
 void Print(const char* what, const Stats& s) {
     std::printf("%-22s mean %6.2f ms  median %6.2f  p95 %6.2f  max %6.2f\n", what, s.mean, s.median, s.p95, s.max);
@@ -57,14 +72,18 @@ int RunBench(desktop::DesktopApp& app, int frames, std::chrono::steady_clock::ti
         app.StepLogic(dt);
         app.DrawAndPresent(dt, true);
     }
-    std::vector<double> total, logic, render, idle, held, calls, triangles, vertices;
+    std::vector<double> total, logic, render, idle, held, calls, triangles, vertices, mainCpu, faults;
     for (int i = 0; i < frames && !app.closed(); ++i) {
         app.PollEvents();
         if (i == frames / 2) platform::Input::FeedPointerDown({360, 700});
         auto t0 = Clock::now();
+        double cpu0 = ThreadCpuMs();
+        long faults0 = ThreadPageFaults();
         app.StepLogic(dt);
         app.DrawAndPresent(dt, true);
         double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+        mainCpu.push_back(ThreadCpuMs() - cpu0);
+        faults.push_back(static_cast<double>(ThreadPageFaults() - faults0));
         total.push_back(ms);
         logic.push_back(app.lastFrame().logicMs);
         render.push_back(app.lastFrame().renderMs);
@@ -80,6 +99,7 @@ int RunBench(desktop::DesktopApp& app, int frames, std::chrono::steady_clock::ti
     Print("  holding half", Summarise(held));
     Print("logic", Summarise(logic));
     Print("draw + gpu", Summarise(render));
+    Print("main thread cpu", Summarise(mainCpu));
     // Per frame, of the 3D pass (the UI pass comes on top).
     auto counts = [](const char* what, std::vector<double> v) {
         Stats s = Summarise(std::move(v));
@@ -88,6 +108,7 @@ int RunBench(desktop::DesktopApp& app, int frames, std::chrono::steady_clock::ti
     counts("3d draw calls", calls);
     counts("3d triangles", triangles);
     counts("3d vertices", vertices);
+    counts("main page faults", faults);
     platform::Engine::Instance().ApplicationQuit();
     return 0;
 }
