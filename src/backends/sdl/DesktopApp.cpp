@@ -11,6 +11,9 @@
 #include <thread>
 
 #include <unistd.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "backends/sdl/AdOverlay.h"
 #include "backends/sdl/FontAtlas.h"
@@ -255,6 +258,13 @@ bool DesktopApp::OpenAudio() {
 
 bool DesktopApp::Open(const DesktopOptions& options) {
     State& s = *s_;
+#if defined(__GLIBC__)
+    // A software rasteriser allocates its vertex buffers afresh for every UI draw. By default glibc hands
+    // the freed top of the heap back to the kernel each time, so every frame faulted about 300 pages
+    // (1.2 MB) back in and zeroed them: a third of the main thread's time. Keeping up to 64 MB of free
+    // heap costs no resident memory that was not already touched every frame.
+    mallopt(M_TRIM_THRESHOLD, 64 << 20);
+#endif
     s.options = options;
     s.warmUp = std::make_unique<GlWarmUp>();
     // FreeType reads the fonts while SDL opens the window: neither touches the other's state.
