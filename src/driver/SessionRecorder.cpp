@@ -113,12 +113,14 @@ void SessionRecorder::Line(const std::string& line) {
     text_ += '\n';
 }
 
+void SessionRecorder::WritePendingMove() {
+    if (pendingMove_.empty()) return;
+    Line(pendingMove_);
+    pendingMove_.clear();
+}
+
 void SessionRecorder::WriteQuiet() {
-    if (lastWasMove_) {
-        Line(pending_.back());
-        pending_.clear();
-        lastWasMove_ = false;
-    }
+    WritePendingMove();
     if (quiet_ > 0) Line("frames " + std::to_string(quiet_));
     quiet_ = 0;
 }
@@ -127,14 +129,13 @@ void SessionRecorder::Event(std::string line) {
     if (!started_) return;
     eventsSinceFrame_ = true;
     const bool move = line.rfind("pointer ", 0) == 0;
-    if (move && lastWasMove_) {
-        pending_.back() = std::move(line);  // only where the pointer ended up before the next thing counts
+    if (move && !pendingMove_.empty()) {
+        pendingMove_ = std::move(line);  // only where the pointer ended up before the next thing counts
         return;
     }
     WriteQuiet();
     if (move) {
-        pending_.push_back(std::move(line));
-        lastWasMove_ = true;
+        pendingMove_ = std::move(line);
     } else {
         Line(line);
     }
@@ -169,11 +170,7 @@ void SessionRecorder::BeforeFrame() {
             Event(std::string("clock advance ") + text);
         }
     }
-    if (lastWasMove_) {
-        Line(pending_.back());
-        pending_.clear();
-        lastWasMove_ = false;
-    }
+    WritePendingMove();
     eventsSinceFrame_ = false;
     // The quiet frames of this run stay unwritten (the crash path adds them), so runs are not cut.
     if (now - lastFlush_ >= kFlushSeconds) WriteFile();

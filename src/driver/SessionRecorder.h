@@ -21,7 +21,6 @@
 #include <functional>
 #include <iosfwd>
 #include <string>
-#include <vector>
 
 #include "driver/GameBoot.h"
 #include "platform/Input.h"
@@ -77,6 +76,7 @@ public:
 private:
     void Line(const std::string& line);
     void WriteQuiet();
+    void WritePendingMove();
     void Event(std::string line);
     void WriteFile();
     void WriteChecks();
@@ -86,8 +86,7 @@ private:
     std::string text_;               // everything written, for the crash path
     std::size_t written_ = 0;        // how much of text_ the file has
     bool keepWhole_ = true;
-    std::vector<std::string> pending_;  // this frame's input lines, in order
-    bool lastWasMove_ = false;
+    std::string pendingMove_;        // the last pointer move, unwritten until something else follows it
     bool eventsSinceFrame_ = false;
     float step_ = 1.0f / 30;
     long frame_ = 0;
