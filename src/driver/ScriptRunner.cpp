@@ -415,18 +415,16 @@ int ScriptRunner::Run(std::istream& script, const std::string& sourceName) {
     // Read whole first, so the words that count as the game runs (expect-log) know what will be asked.
     std::vector<std::string> lines;
     for (std::string line; std::getline(script, line);) lines.push_back(std::move(line));
-    {
-        std::vector<std::vector<std::string>> words;
-        words.reserve(lines.size());
-        for (const std::string& line : lines) words.push_back(LineWords(line));
-        platform::ScriptCommands::Lookahead(words);
-    }
+    std::vector<std::vector<std::string>> words;
+    words.reserve(lines.size());
+    for (const std::string& line : lines) words.push_back(LineWords(line));
+    platform::ScriptCommands::Lookahead(words);
     int number = 0;
     int failures = 0;
     for (const std::string& line : lines) {
         if (session_.quit()) break;
+        LineResult r = RunWords(words[number]);
         ++number;
-        LineResult r = RunLine(line);
         if (r.kind == LineResult::Kind::Error) {
             out_ << sourceName << ":" << number << ": error: " << r.message << "\n    " << line << "\n";
             return 2;
@@ -447,9 +445,10 @@ int ScriptRunner::Run(std::istream& script, const std::string& sourceName) {
     return failures ? 1 : 0;
 }
 
-ScriptRunner::LineResult ScriptRunner::RunLine(std::string_view rawLine) {
+ScriptRunner::LineResult ScriptRunner::RunLine(std::string_view line) { return RunWords(LineWords(line)); }
+
+ScriptRunner::LineResult ScriptRunner::RunWords(const std::vector<std::string>& w) {
     using K = LineResult::Kind;
-    std::vector<std::string> w = LineWords(rawLine);
     if (w.empty()) return {};
     const std::string& cmd = w[0];
     // expect-event looks at the raises since the previous line began; consecutive expect-event lines

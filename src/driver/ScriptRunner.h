@@ -99,6 +99,7 @@ public:
     LineResult RunLine(std::string_view line);
 
 private:
+    LineResult RunWords(const std::vector<std::string>& words);
     LineResult Expect(const std::vector<std::string>& words);
     LineResult ExpectUi(const std::vector<std::string>& words);
     LineResult PrintUi(const std::vector<std::string>& words);
