@@ -22,14 +22,9 @@ struct Affine {
     }
 };
 
-// The rectangle a canvas's children lay out in, before the canvas's content scale.
-Rect CanvasRect(const Canvas* c) {
-    if (c) {
-        Rect r = c->LayoutRect();
-        float s = c->ContentScale();
-        return {r.x, r.y, r.width / s, r.height / s};
-    }
-    return {0, 0, 720, 1280};
+float ScaleFor(const Canvas& c, const Rect& layout) {
+    if (c.referenceSize.x <= 0) return 1;
+    return std::min(1.0f, layout.width / c.referenceSize.x);
 }
 
 SafeAreaInsets& Insets() {
@@ -52,14 +47,15 @@ void Resolve(const Transform& t, Rect& rect, Affine& chain) {
     }
     if (depth == 64) {  // deeper than any screen: the long way, one level at a time
         Resolve(*top, rect, chain);
+    } else if (canvas) {
+        // The children lay out in the canvas's rectangle before its content scale; the chain applies it.
+        const Rect r = canvas->LayoutRect();
+        const float s = ScaleFor(*canvas, r);
+        rect = {r.x, r.y, r.width / s, r.height / s};
+        chain = {s, 0, 0, s, r.x - s * r.x, r.y - s * r.y};
     } else {
-        rect = CanvasRect(canvas);
+        rect = {0, 0, 720, 1280};
         chain = {};
-        if (canvas) {
-            Rect r = canvas->LayoutRect();
-            float s = canvas->ContentScale();
-            chain = {s, 0, 0, s, r.x - s * r.x, r.y - s * r.y};
-        }
     }
     while (depth > 0) {
         const Transform& n = *path[--depth];
@@ -405,9 +401,6 @@ Rect Canvas::LayoutRect() const {
     return {left, bottom, referenceSize.x - left - right, referenceSize.y - bottom - top};
 }
 
-float Canvas::ContentScale() const {
-    if (referenceSize.x <= 0) return 1;
-    return std::min(1.0f, LayoutRect().width / referenceSize.x);
-}
+float Canvas::ContentScale() const { return ScaleFor(*this, LayoutRect()); }
 
 }  // namespace platform
