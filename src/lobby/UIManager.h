@@ -395,6 +395,8 @@ public:
     int GetTempSelectedCharIndex();
 
     // --- Upgrades (UIManager_Upgrades.cpp) ---
+    // Whether stat `stat`'s rewarded upgrade has been taken (0 speed, 1 stamina, anything else income).
+    static bool& AdFlagOf(RewardedData& rewarded, int stat);
     void SpeedUpgrade();
     void StaminaUpgrade();
     void IncomeUpgrade();

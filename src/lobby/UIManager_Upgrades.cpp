@@ -110,14 +110,6 @@ StatReports ReportsOf(int stat) {
     }
 }
 
-bool& AdFlagOf(RewardedData& rewarded, int stat) {
-    switch (stat) {
-        case 0: return rewarded.playerIncSpeedWatchRewarded;
-        case 1: return rewarded.playerIncStaminaWatchRewarded;
-        default: return rewarded.playerIncIncomeWatchRewarded;
-    }
-}
-
 // Shown stat value of a level: 10, then one step per level.
 std::string ShownValue(int level) {
     float step = Database::Instance().GetTempData().incrementalIncreaseValue;
@@ -185,6 +177,14 @@ void UIManager::Upgrade(UpgradeStat stat) {
     }
     if (stat == UpgradeStat::Stamina) EventManager::staminaUpdated.Raise();
     CheckIncrementals();
+}
+
+bool& UIManager::AdFlagOf(RewardedData& rewarded, int stat) {
+    switch (stat) {
+        case 0: return rewarded.playerIncSpeedWatchRewarded;
+        case 1: return rewarded.playerIncStaminaWatchRewarded;
+        default: return rewarded.playerIncIncomeWatchRewarded;
+    }
 }
 
 void UIManager::RewardedUpgradeFinished(UpgradeStat stat, int runnerIndex) {

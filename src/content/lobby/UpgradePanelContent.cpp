@@ -32,10 +32,7 @@ public:
 protected:
     void LateUpdate() override {
         if (!badge) return;
-        const RewardedData& rewarded = Database::Instance().GetRewardedData();
-        const bool taken = stat == 0   ? rewarded.playerIncSpeedWatchRewarded
-                           : stat == 1 ? rewarded.playerIncStaminaWatchRewarded
-                                       : rewarded.playerIncIncomeWatchRewarded;
+        const bool taken = UIManager::AdFlagOf(Database::Instance().GetRewardedData(), stat);
         if (badge->activeSelf() != taken) badge->SetActive(taken);
     }
 };
