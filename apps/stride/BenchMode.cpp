@@ -38,6 +38,13 @@ double ThreadCpuMs() {
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
     return static_cast<double>(ts.tv_sec) * 1000.0 + static_cast<double>(ts.tv_nsec) / 1e6;
 }
+// Every thread's: on a software rasteriser this adds the pixel work its threads share out, which on a
+// busy machine competes with everything else for the cores.
+double ProcessCpuMs() {
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) * 1000.0 + static_cast<double>(ts.tv_nsec) / 1e6;
+}
 long ThreadPageFaults() {
     rusage u{};
     getrusage(RUSAGE_THREAD, &u);
@@ -72,17 +79,19 @@ int RunBench(desktop::DesktopApp& app, int frames, std::chrono::steady_clock::ti
         app.StepLogic(dt);
         app.DrawAndPresent(dt, true);
     }
-    std::vector<double> total, logic, render, idle, held, calls, triangles, vertices, mainCpu, faults;
+    std::vector<double> total, logic, render, idle, held, calls, triangles, vertices, mainCpu, processCpu,
+        faults;
     for (int i = 0; i < frames && !app.closed(); ++i) {
         app.PollEvents();
         if (i == frames / 2) platform::Input::FeedPointerDown({360, 700});
         auto t0 = Clock::now();
-        double cpu0 = ThreadCpuMs();
+        double cpu0 = ThreadCpuMs(), all0 = ProcessCpuMs();
         long faults0 = ThreadPageFaults();
         app.StepLogic(dt);
         app.DrawAndPresent(dt, true);
         double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
         mainCpu.push_back(ThreadCpuMs() - cpu0);
+        processCpu.push_back(ProcessCpuMs() - all0);
         faults.push_back(static_cast<double>(ThreadPageFaults() - faults0));
         total.push_back(ms);
         logic.push_back(app.lastFrame().logicMs);
@@ -100,6 +109,7 @@ int RunBench(desktop::DesktopApp& app, int frames, std::chrono::steady_clock::ti
     Print("logic", Summarise(logic));
     Print("draw + gpu", Summarise(render));
     Print("main thread cpu", Summarise(mainCpu));
+    Print("all threads cpu", Summarise(processCpu));
     // Per frame, of the 3D pass (the UI pass comes on top).
     auto counts = [](const char* what, std::vector<double> v) {
         Stats s = Summarise(std::move(v));
