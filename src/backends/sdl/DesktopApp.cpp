@@ -463,10 +463,10 @@ void DrawPointer(UiRenderer& ui) {
 }
 }  // namespace
 
-void DesktopApp::DrawAndPresent(float dt, bool waitForGpu) {
+// Everything the window shows, into the back buffer: the 3D pass, the UI, the overlays. `gameDt` advances
+// what the 3D pass animates itself; a capture passes 0 so that it draws the frame on screen again.
+void DesktopApp::DrawLayers(float gameDt) {
     State& s = *s_;
-    ShaderProgram::FlushWarnings();
-    auto t0 = SteadyClock::now();
     s.UpdateViewport();
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glDisable(GL_SCISSOR_TEST);
@@ -474,12 +474,8 @@ void DesktopApp::DrawAndPresent(float dt, bool waitForGpu) {
     glClearColor(kLetterbox.r, kLetterbox.g, kLetterbox.b, 1);
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    float gameDt = std::clamp(dt, 0.0f, 0.1f) * Time::timeScale();
     Graphics& g = *s.gfx;
     bool drew3d = g.scene.Render(s.viewport, gameDt);
-    s.timing.sceneDrawCalls = g.scene.stats().drawCalls;
-    s.timing.sceneTriangles = g.scene.stats().triangles;
-    s.timing.sceneVertices = g.scene.stats().vertices;
     glViewport(s.viewport.x, s.viewport.y, s.viewport.width, s.viewport.height);
     g.ui.Begin({kDesignWidth, kDesignHeight});
     if (!drew3d) g.ui.Gradient(UiRenderer::RectQuad(0, 0, kDesignWidth, kDesignHeight), g.scene.skyTop(), g.scene.skyBottom());
@@ -489,6 +485,17 @@ void DesktopApp::DrawAndPresent(float dt, bool waitForGpu) {
     if (s.pointerDrawn) DrawPointer(g.ui);
     g.ui.Flush();
     if (s.options.simulateSafeArea) DrawSafeAreaMask(s.viewport, Canvas::safeArea());
+}
+
+void DesktopApp::DrawAndPresent(float dt, bool waitForGpu) {
+    State& s = *s_;
+    ShaderProgram::FlushWarnings();
+    auto t0 = SteadyClock::now();
+    Graphics& g = *s.gfx;
+    DrawLayers(std::clamp(dt, 0.0f, 0.1f) * Time::timeScale());
+    s.timing.sceneDrawCalls = g.scene.stats().drawCalls;
+    s.timing.sceneTriangles = g.scene.stats().triangles;
+    s.timing.sceneVertices = g.scene.stats().vertices;
     if (waitForGpu) glFinish();
     s.timing.renderMs = Ms(SteadyClock::now() - t0);
     SDL_GL_SwapWindow(s.window);
@@ -504,23 +511,9 @@ void DesktopApp::DrawAndPresent(float dt, bool waitForGpu) {
 Capture DesktopApp::CaptureWindow() {
     State& s = *s_;
     // Draw the current state again (without advancing anything) and read it back before it is shown.
+    DrawLayers(0);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glReadBuffer(GL_BACK);
-    s.UpdateViewport();
-    glViewport(0, 0, s.drawableW, s.drawableH);
-    glClearColor(kLetterbox.r, kLetterbox.g, kLetterbox.b, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    Graphics& g = *s.gfx;
-    bool drew3d = g.scene.Render(s.viewport, 0);
-    glViewport(s.viewport.x, s.viewport.y, s.viewport.width, s.viewport.height);
-    g.ui.Begin({kDesignWidth, kDesignHeight});
-    if (!drew3d) g.ui.Gradient(UiRenderer::RectQuad(0, 0, kDesignWidth, kDesignHeight), g.scene.skyTop(), g.scene.skyBottom());
-    g.ui.DrawScene();
-    g.overlay.Draw(g.ui);
-    if (s.paused) DrawPauseVeil(g.ui);
-    if (s.pointerDrawn) DrawPointer(g.ui);
-    g.ui.Flush();
-    if (s.options.simulateSafeArea) DrawSafeAreaMask(s.viewport, Canvas::safeArea());
     glFinish();
     Capture c;
     c.width = s.drawableW;

@@ -120,6 +120,7 @@ public:
     int atlasCacheHits() const;
 
 private:
+    void DrawLayers(float gameDt);
     struct State;
     std::unique_ptr<State> s_;
 };
