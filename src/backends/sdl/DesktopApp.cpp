@@ -78,6 +78,22 @@ void DrawPauseVeil(UiRenderer& ui) {
     ui.Label(Q::RectQuad(160, 576, 400, 44), "Click to go on", 26, Color::Hex(0x4A5263), TextAnchor::MiddleCenter, false);
 }
 
+// The window's bands outside the viewport (none when the game fills the window).
+void ClearAround(const Viewport& vp, int width, int height) {
+    const int right = vp.x + vp.width, top = vp.y + vp.height;
+    const int bands[4][4] = {{0, 0, vp.x, height},
+                             {right, 0, width - right, height},
+                             {vp.x, 0, vp.width, vp.y},
+                             {vp.x, top, vp.width, height - top}};
+    glEnable(GL_SCISSOR_TEST);
+    for (const auto& b : bands) {
+        if (b[2] <= 0 || b[3] <= 0) continue;
+        glScissor(b[0], b[1], b[2], b[3]);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+    glDisable(GL_SCISSOR_TEST);
+}
+
 // A size no larger than the usable screen (with room for the title bar), keeping the portrait's shape.
 void FitToScreen(int& w, int& h) {
     SDL_Rect usable{0, 0, 1920, 1080};
@@ -470,12 +486,14 @@ void DesktopApp::DrawLayers(float gameDt) {
     s.UpdateViewport();
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glDisable(GL_SCISSOR_TEST);
-    glViewport(0, 0, s.drawableW, s.drawableH);
-    glClearColor(kLetterbox.r, kLetterbox.g, kLetterbox.b, 1);
-    glDepthMask(GL_TRUE);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     Graphics& g = *s.gfx;
     bool drew3d = g.scene.Render(s.viewport, gameDt);
+    // Cleared after the 3D pass, and then only around the picture it copied in: a clear of the whole
+    // window before it was a rasteriser pass of its own that every thread woke for. Nothing drawn into
+    // the window tests depth.
+    glClearColor(kLetterbox.r, kLetterbox.g, kLetterbox.b, 1);
+    if (drew3d) ClearAround(s.viewport, s.drawableW, s.drawableH);
+    else glClear(GL_COLOR_BUFFER_BIT);
     glViewport(s.viewport.x, s.viewport.y, s.viewport.width, s.viewport.height);
     g.ui.Begin({kDesignWidth, kDesignHeight});
     if (!drew3d) g.ui.Gradient(UiRenderer::RectQuad(0, 0, kDesignWidth, kDesignHeight), g.scene.skyTop(), g.scene.skyBottom());
