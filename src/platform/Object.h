@@ -41,7 +41,7 @@ class Ref {
 public:
     Ref() = default;
     Ref(std::nullptr_t) {}
-    explicit Ref(std::weak_ptr<T> ptr) : ptr_(std::move(ptr)) {}
+    explicit Ref(std::weak_ptr<T> ptr) : ptr_(std::move(ptr)), pointer_(ptr_.lock().get()) {}
     T* Get() const;
     T* operator->() const { return Get(); }
     T& operator*() const { return *Get(); }
@@ -51,6 +51,7 @@ public:
 
 private:
     std::weak_ptr<T> ptr_;
+    T* pointer_ = nullptr;  // what ptr_ points to, while it does
 };
 
 // The component or object a stored callback acts for (a tween, a delayed call, a button listener): the
@@ -299,11 +300,11 @@ void RegisterNewComponent(GameObject& owner, Component& component);
 }  // namespace detail
 
 template <class T>
+// Read many times a frame: expired() only reads the count, where lock() would increment and decrement it;
+// nothing is freed in between on the game's one thread.
 T* Ref<T>::Get() const {
-    auto p = ptr_.lock();
-    if (!p) return nullptr;
-    if (p->destroyed()) return nullptr;
-    return p.get();
+    if (ptr_.expired() || pointer_->destroyed()) return nullptr;
+    return pointer_;
 }
 
 template <class T>

@@ -13,28 +13,29 @@
 
 namespace platform {
 
+// What every frame reads comes first, so that a step touches as few cache lines of a tween as it can.
 struct TweenCore {
     virtual ~TweenCore() = default;
     float duration = 0;
     float delay = 0;
+    float elapsed = 0;  // total, delay included
     Ease ease = Ease::OutQuad;
     int loops = 1;
     LoopType loopType = LoopType::Restart;
     bool relative = false;
     bool unscaled = false;
-    std::string id;
-    const void* target = nullptr;
-    std::vector<Owner> links;     // the tween ends silently when any of them is gone
-    std::function<bool()> alive;  // a resource that is not a scene object (a material); empty: none
-    std::function<void()> onStart, onUpdate, onComplete, onKill;
-
-    float elapsed = 0;  // total, delay included
     bool started = false;
     bool paused = false;
     bool ended = false;
     bool fresh = true;          // created this frame: first advances next frame
     bool inSequence = false;
     bool completeFired = false;
+    std::vector<Owner> links;     // the tween ends silently when any of them is gone
+    std::function<bool()> alive;  // a resource that is not a scene object (a material); empty: none
+    std::function<void()> onUpdate;
+    std::string id;
+    const void* target = nullptr;
+    std::function<void()> onStart, onComplete, onKill;
 
     bool TargetAlive() const {
         if (alive && !alive()) return false;
@@ -126,9 +127,10 @@ inline Color Scale(const Color& a, float s) { return {a.r * s, a.g * s, a.b * s,
 
 template <class T>
 struct ValueTweener : TweenCore {
-    std::function<T()> get;
+    T start{}, end{};
     std::function<void(T)> set;
-    T start{}, end{}, endValue{};
+    std::function<T()> get;
+    T endValue{};
     void Capture() override {
         start = get();
         end = relative ? Add(start, endValue) : endValue;
