@@ -50,22 +50,30 @@ void Animator::Play(const std::string& state) { Enter(state); }
 void Animator::AddTransition(const std::string& trigger, const std::string& toState) { transitions_[trigger] = toState; }
 void Animator::AddState(const std::string& state, float length, std::string next, std::function<void()> onEnd) {
     states_[state] = {length, std::move(next), std::move(onEnd)};
+    stateLookedUp_ = false;
 }
 void Animator::Enter(const std::string& state) {
     state_ = state;
     stateTime_ = 0;
     endCalled_ = false;
+    stateLookedUp_ = false;
 }
 void Animator::Update() {
     stateTime_ += Time::deltaTime() * speed;
-    auto it = states_.find(state_);
-    if (it == states_.end() || endCalled_ || it->second.length <= 0) return;
-    if (stateTime_ + 1e-6f < it->second.length) return;
+    // Found again only when the state or the table changes; entries are never removed, so the pointer holds.
+    if (!stateLookedUp_) {
+        const auto it = states_.find(state_);
+        stateEntry_ = it == states_.end() ? nullptr : &*it;
+        stateLookedUp_ = true;
+    }
+    const auto* entry = stateEntry_;
+    if (!entry || endCalled_ || entry->second.length <= 0) return;
+    if (stateTime_ + 1e-6f < entry->second.length) return;
     endCalled_ = true;
     // Copy: the callback may play another state.
-    StateInfo info = it->second;
+    StateInfo info = entry->second;
     if (info.onEnd) info.onEnd();
-    if (!info.next.empty() && endCalled_ && state_ == it->first) Enter(info.next);
+    if (!info.next.empty() && endCalled_ && state_ == entry->first) Enter(info.next);
 }
 
 // ----- ParticleSystem ------------------------------------------------------------------------------

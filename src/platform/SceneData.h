@@ -77,6 +77,8 @@ private:
     std::string lastTrigger_;
     float stateTime_ = 0;
     bool endCalled_ = false;
+    const std::pair<const std::string, StateInfo>* stateEntry_ = nullptr;  // states_'s entry for state_
+    bool stateLookedUp_ = false;
 };
 
 // A particle emitter: the renderer simulates and draws the particles; the game only plays, stops and

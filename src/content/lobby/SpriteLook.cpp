@@ -3,13 +3,23 @@
 namespace content {
 
 void SpriteLook::LateUpdate() {
-    auto* image = gameObject().GetComponent<platform::Image>();
-    if (!image) return;
-    auto it = looks.find(image->sprite.name);
-    if (it == looks.end()) return;
-    image->color = it->second.face;
-    image->lipColor = it->second.lip;
-    image->greyWhenDisabled = it->second.greyWhenDisabled;
+    platform::Image* image = image_.Get();
+    if (!image) {
+        image = gameObject().GetComponent<platform::Image>();
+        if (!image) return;
+        image_ = image->Handle<platform::Image>();
+    }
+    if (!lookedUpOnce_ || image->sprite.name != lookedUp_ || looks.size() != lookCount_) {
+        lookedUpOnce_ = true;
+        lookedUp_ = image->sprite.name;
+        lookCount_ = looks.size();
+        auto it = looks.find(lookedUp_);
+        look_ = it == looks.end() ? nullptr : &it->second;
+    }
+    if (!look_) return;
+    image->color = look_->face;
+    image->lipColor = look_->lip;
+    image->greyWhenDisabled = look_->greyWhenDisabled;
 }
 
 }  // namespace content

@@ -20,6 +20,14 @@ public:
 
 protected:
     void LateUpdate() override;
+
+private:
+    // Every frame for every coloured button: the image and its look are found again only when they change.
+    platform::Ref<platform::Image> image_;
+    std::string lookedUp_;           // the picture name the look below was found for
+    std::size_t lookCount_ = 0;      // looks.size() then; pictures are only ever added
+    const Look* look_ = nullptr;     // null: no look for that picture
+    bool lookedUpOnce_ = false;
 };
 
 }  // namespace content

@@ -20,8 +20,9 @@ void StateMotion::LateUpdate() {
     const std::string& state = animator->currentState();
     const float time = animator->stateTime();
     // A new state, or the same one entered again (its clock went back).
-    const bool entered = state != lastState_ || time <= lastTime_;
-    lastState_ = state;
+    const bool changed = state != lastState_;
+    const bool entered = changed || time <= lastTime_;
+    if (changed) lastState_ = state;  // not copied every frame
     lastTime_ = time;
     if (!entered) return;
     auto it = motions.find(state);

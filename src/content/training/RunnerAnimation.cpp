@@ -21,8 +21,12 @@ platform::ClipTable RunnerAnimation::Clips() {
 }
 
 void RunnerAnimation::Update() {
-    auto* animator = GetComponent<platform::Animator>();
-    if (!animator) return;
+    platform::Animator* animator = animator_.Get();
+    if (!animator) {
+        animator = GetComponent<platform::Animator>();
+        if (!animator) return;
+        animator_ = animator->Handle<platform::Animator>();
+    }
     // Run wins over a tired run, which wins over walking, as the controller's transitions are ordered.
     const char* wanted = animator->GetBool("Run") ? "Run" : animator->GetBool("TiredRun") ? "TiredRun" : "Walk";
     if (state_ != wanted) {

@@ -33,6 +33,7 @@ protected:
 
 private:
     std::string state_;
+    platform::Ref<platform::Animator> animator_;  // looked up again once it is gone
 };
 
 }  // namespace content
