@@ -61,8 +61,8 @@ public:
     void AfterAttach(GameObject& object, Component& component);
     void AddCollider(Collider* c);
     void RemoveCollider(Collider* c);
-    // Enabled components of the kinds a renderer reads every frame, by (object order, attach order), so
-    // that it walks no scene to find them (see Listed in SceneData.h).
+    // Enabled components of the kinds a renderer or the UI's draw order reads, by (object order, attach
+    // order), so that it walks no scene to find them (see Listed in SceneData.h).
     enum class ListedKind {
         Animator,
         MeshRenderer,
@@ -72,6 +72,7 @@ public:
         Environment,
         DepthOfField,
         VirtualCamera,
+        Canvas,
         Count
     };
     void AddListed(ListedKind kind, Component* c);

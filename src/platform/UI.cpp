@@ -6,6 +6,7 @@
 
 #include "platform/Engine.h"
 #include "platform/Input.h"
+#include "platform/SceneData.h"
 
 namespace platform {
 
@@ -127,12 +128,6 @@ DrawCache& Cache() {
     static DrawCache cache;
     return cache;
 }
-// Enabled canvases on active objects, so finding them takes no walk over every object.
-std::vector<Canvas*>& LiveCanvases() {
-    static std::vector<Canvas*> canvases;
-    return canvases;
-}
-
 struct EventState {
     Ref<Selectable> pressed;
 };
@@ -260,9 +255,9 @@ const DrawCache& CurrentDrawOrder() {
         fresh = cache.roots[i].first->sortingOrder == cache.roots[i].second;
     if (fresh) return cache;
 
-    // Root canvases in creation order; an object counts with its first canvas only.
+    // Root canvases in creation order (the engine keeps them so); an object counts with its first canvas only.
     std::vector<Canvas*> canvases;
-    for (Canvas* c : LiveCanvases()) {
+    for (Canvas* c : Enabled<Canvas>()) {
         GameObject& o = c->gameObject();
         if (o.GetComponent<Canvas>() != c) continue;
         // A canvas nested in another is drawn as part of its parent.
@@ -271,9 +266,6 @@ const DrawCache& CurrentDrawOrder() {
             nested = p->gameObject().GetComponent<Canvas>() != nullptr;
         if (!nested) canvases.push_back(c);
     }
-    std::sort(canvases.begin(), canvases.end(), [](const Canvas* a, const Canvas* b) {
-        return a->gameObject().creationOrder() < b->gameObject().creationOrder();
-    });
     std::stable_sort(canvases.begin(), canvases.end(),
                      [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
     cache.roots.clear();
@@ -384,11 +376,11 @@ void Canvas::SetSafeArea(SafeAreaInsets insets) {
 SafeAreaInsets Canvas::safeArea() { return Insets(); }
 
 void Canvas::OnEnable() {
-    LiveCanvases().push_back(this);
+    Engine::Instance().AddListed(kListedKind, this);
     Engine::Instance().HierarchyChanged();
 }
 void Canvas::OnDisable() {
-    std::erase(LiveCanvases(), this);
+    Engine::Instance().RemoveListed(kListedKind, this);
     Engine::Instance().HierarchyChanged();
 }
 

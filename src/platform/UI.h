@@ -10,6 +10,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "platform/Engine.h"
 #include "platform/Object.h"
 
 namespace platform {
@@ -29,6 +30,7 @@ struct SafeAreaInsets {
 
 class Canvas : public Component {
 public:
+    static constexpr Engine::ListedKind kListedKind = Engine::ListedKind::Canvas;
     int sortingOrder = 0;        // higher draws on top
     Vector2 referenceSize{720, 1280};
     bool ignoreSafeArea = false; // full-screen covers (the scene transition) reach under the notch too

@@ -7,6 +7,7 @@
 
 #include "platform/Engine.h"
 #include "platform/SceneData.h"
+#include "platform/UI.h"
 
 using namespace platform;
 
@@ -39,6 +40,7 @@ void ExpectListsMatchTheWalk(const std::string& step) {
     EXPECT_EQ(Listed<ParticleSystem>(), Walk<ParticleSystem>()) << step;
     EXPECT_EQ(Listed<Light>(), Walk<Light>()) << step;
     EXPECT_EQ(Listed<Animator>(), Walk<Animator>()) << step;
+    EXPECT_EQ(Listed<Canvas>(), Walk<Canvas>()) << step;
 }
 }  // namespace
 
@@ -53,6 +55,8 @@ TEST_F(EnabledLists, FollowEnablingActivationDestructionAndKeepSceneOrder) {
     // Attached last to the first object: scene order puts it first all the same.
     MeshRenderer* rootMesh = root->AddComponent<MeshRenderer>();
     child->AddComponent<Animator>();
+    other->AddComponent<Canvas>();
+    child->AddComponent<Canvas>();
 
     const std::vector<std::pair<std::string, std::function<void()>>> steps = {
         {"created", [] {}},
