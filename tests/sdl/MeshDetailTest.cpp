@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
+#include <tuple>
 #include <vector>
 
 #include "backends/sdl/Meshes.h"
@@ -64,6 +66,41 @@ TEST(MeshDetail, FewerCapsuleRingsStillCloseTheCapsAtThePoles) {
         }
         EXPECT_FLOAT_EQ(top, 0.5f) << rings;
         EXPECT_FLOAT_EQ(bottom, -0.5f) << rings;
+    }
+}
+
+// Rounded boxes far away take fewer steps around their edges; at every step count the six faces must still
+// meet without a crack and every vertex lie on the rounded surface.
+TEST(MeshDetail, ARoundedBoxWithFewerStepsIsStillClosedAndOnItsRoundedSurface) {
+    const Vector3 radii[] = {{0.1f, 0.1f, 0.1f}, {0.3f, 0.05f, 0.12f}};
+    for (const Vector3& r : radii) {
+        std::size_t previousTriangles = 0;
+        for (int steps = 1; steps <= 3; ++steps) {
+            const MeshData d = desktop::RoundedBoxData(r, steps);
+            const auto key = [](const desktop::MeshVertex& v) {
+                return std::make_tuple(std::lround(v.px * 1e5f), std::lround(v.py * 1e5f), std::lround(v.pz * 1e5f));
+            };
+            std::map<std::pair<decltype(key(d.vertices[0])), decltype(key(d.vertices[0]))>, int> edges;
+            for (std::size_t i = 0; i < d.indices.size(); i += 3)
+                for (int k = 0; k < 3; ++k) {
+                    auto a = key(d.vertices[d.indices[i + static_cast<std::size_t>(k)]]);
+                    auto b = key(d.vertices[d.indices[i + static_cast<std::size_t>((k + 1) % 3)]]);
+                    if (a == b) continue;  // a corner cell's collapsed side
+                    ++edges[a < b ? std::make_pair(a, b) : std::make_pair(b, a)];
+                }
+            int open = 0;
+            for (const auto& [edge, uses] : edges) open += uses % 2;
+            EXPECT_EQ(open, 0) << "steps " << steps << ", radius " << r.x << " " << r.y << " " << r.z;
+            for (const auto& v : d.vertices) {
+                // Distance from the inner box, in units of each axis's radius: 1 on the rounded parts.
+                const float dx = (std::fabs(v.px) - std::min(std::fabs(v.px), 0.5f - r.x)) / r.x;
+                const float dy = (std::fabs(v.py) - std::min(std::fabs(v.py), 0.5f - r.y)) / r.y;
+                const float dz = (std::fabs(v.pz) - std::min(std::fabs(v.pz), 0.5f - r.z)) / r.z;
+                ASSERT_NEAR(std::sqrt(dx * dx + dy * dy + dz * dz), 1.0f, 1e-3f) << "steps " << steps;
+            }
+            EXPECT_GT(d.indices.size() / 3, previousTriangles) << "steps " << steps;
+            previousTriangles = d.indices.size() / 3;
+        }
     }
 }
 

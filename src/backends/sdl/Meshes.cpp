@@ -76,13 +76,15 @@ MeshData BoxData() {
     return d;
 }
 
-MeshData RoundedBoxData(Vector3 r) {
+MeshData RoundedBoxData(Vector3 r, int steps) {
     r = {std::clamp(r.x, 0.001f, 0.5f), std::clamp(r.y, 0.001f, 0.5f), std::clamp(r.z, 0.001f, 0.5f)};
-    // Coordinates along an axis: the flat middle and three steps around each rounded edge.
-    auto coords = [](float radius) {
+    steps = std::clamp(steps, 1, 3);
+    // Coordinates along an axis: the flat middle and `steps` steps over each face's half of a rounded edge.
+    auto coords = [steps](float radius) {
         std::vector<float> c;
-        for (int k = 0; k <= 3; ++k) c.push_back(-0.5f + radius * (1 - std::cos(k * kPi / 6)));
-        for (int k = 3; k >= 0; --k) c.push_back(0.5f - radius * (1 - std::cos(k * kPi / 6)));
+        const float step = kPi / static_cast<float>(2 * steps);
+        for (int k = 0; k <= steps; ++k) c.push_back(-0.5f + radius * (1 - std::cos(static_cast<float>(k) * step)));
+        for (int k = steps; k >= 0; --k) c.push_back(0.5f - radius * (1 - std::cos(static_cast<float>(k) * step)));
         return c;
     };
     MeshData d;
@@ -304,8 +306,11 @@ const Mesh& MeshLibrary::Get(const std::string& name, Vector3 s, float pixelRadi
         float r = std::min(0.06f, std::min({s.x, s.y, s.z}) * 0.33f);
         Vector3 ru{q(r / s.x), q(r / s.y), q(r / s.z)};
         ru = {std::max(ru.x, 1.0f / 64), std::max(ru.y, 1.0f / 64), std::max(ru.z, 1.0f / 64)};
-        return cached(Shape::RoundedBox, sixtyFourths(ru.x), sixtyFourths(ru.y), sixtyFourths(ru.z), 0,
-                      [ru] { return RoundedBoxData(ru); });
+        // The corners' own radius on screen sets their steps: a quarter turn in 2, 4 or 6.
+        const float cornerPixels = pixelRadius * r / (0.5f * std::max({s.x, s.y, s.z}));
+        const int steps = (SegmentsFor(cornerPixels, 24) + 7) / 8;
+        return cached(Shape::RoundedBox, sixtyFourths(ru.x), sixtyFourths(ru.y), sixtyFourths(ru.z), steps,
+                      [ru, steps] { return RoundedBoxData(ru, steps); });
     }
     // Radius on screen of the shape's circle across y (sphere and torus: their largest circle).
     const float across = pixelRadius * std::max(s.x, s.z) / std::max({s.x, s.y, s.z});

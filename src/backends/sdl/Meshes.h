@@ -59,7 +59,8 @@ int SegmentsFor(float pixelRadius, int most);
 
 // Builders (exposed for the rig and for tests).
 MeshData BoxData();
-MeshData RoundedBoxData(Vector3 radius);  // radius per axis, in unit-cube units
+// Radius per axis, in unit-cube units; `steps` (1 to 3) over each 45 degrees of a rounded edge.
+MeshData RoundedBoxData(Vector3 radius, int steps = 3);
 MeshData SphereData(int segments, int rings);
 MeshData CylinderData(int segments);
 // capHeight: cap radius along y, in unit units; capRings: rings from each pole to the straight part.
