@@ -520,7 +520,7 @@ void DesktopApp::DrawAndPresent(float dt, bool waitForGpu) {
     if (s.firstFrame < 0) {
         glFinish();
         s.firstFrame = SecondsSinceProcessStart();
-        s.warmUp.reset();
+        s.warmUp->Release();
     }
     for (AtlasCache* cache : {g.font.cache(), g.sprites.cache()})
         if (cache) cache->FrameDone();

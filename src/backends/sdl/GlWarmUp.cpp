@@ -3,7 +3,9 @@
 #include <epoxy/egl.h>
 #include <epoxy/gl.h>
 
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -38,7 +40,25 @@ struct GlWarmUp::State {
     EGLContext context = EGL_NO_CONTEXT;
     std::jthread worker;
 
+    std::mutex mutex;
+    std::condition_variable wake;
+    bool released = false;
+
     void Run() {
+        Warm();
+        if (display == EGL_NO_DISPLAY) return;
+        // Letting the context go stops the driver's threads and frees their memory: milliseconds that
+        // delayed the first frame when the main thread did it, and slowed it when done beside it. So it
+        // waits here until that frame is shown, and overlaps the frames after.
+        {
+            std::unique_lock lock(mutex);
+            wake.wait(lock, [this] { return released; });
+        }
+        if (context != EGL_NO_CONTEXT) eglDestroyContext(display, context);
+        eglTerminate(display);
+    }
+
+    void Warm() {
         // Without a loadable EGL or its windowless platform there is nothing to warm (epoxy would abort
         // on a missing entry point, so ask first).
         if (!epoxy_has_egl()) return;
@@ -112,11 +132,17 @@ GlWarmUp::GlWarmUp() : s_(std::make_unique<State>()) {
     s_->worker = std::jthread([s = s_.get()] { s->Run(); });
 }
 
+void GlWarmUp::Release() {
+    {
+        std::lock_guard lock(s_->mutex);
+        s_->released = true;
+    }
+    s_->wake.notify_one();
+}
+
 GlWarmUp::~GlWarmUp() {
+    Release();
     if (s_->worker.joinable()) s_->worker.join();
-    if (s_->display == EGL_NO_DISPLAY) return;
-    if (s_->context != EGL_NO_CONTEXT) eglDestroyContext(s_->display, s_->context);
-    eglTerminate(s_->display);
 }
 
 }  // namespace desktop

@@ -12,7 +12,9 @@ class GlWarmUp {
 public:
     // Starts at once; does nothing when there is no windowless GL to be had.
     GlWarmUp();
-    // Waits for the thread and lets its context go.
+    // Lets the thread free its context, on its own time: once the window's first frame is shown.
+    void Release();
+    // Releases, and waits for the thread.
     ~GlWarmUp();
     GlWarmUp(const GlWarmUp&) = delete;
     GlWarmUp& operator=(const GlWarmUp&) = delete;
