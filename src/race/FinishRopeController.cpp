@@ -4,7 +4,6 @@
 
 void FinishRopeController::Awake() {
     race::RegisterEffectsProbes();
-    race::ShowTape(this);
 }
 
 void FinishRopeController::OnTriggerEnter(platform::Collider& other) {

@@ -10,13 +10,9 @@
 namespace race {
 
 namespace {
-platform::Ref<FinishRopeController>& Shown() {
-    static platform::Ref<FinishRopeController> tape;
-    return tape;
-}
-
+// The scene's own tape, as the race probes find their race: nothing to forget when the scene goes.
 std::string BrokenSegment() {
-    const FinishRopeController* tape = Shown().Get();
+    const FinishRopeController* tape = platform::FindObjectOfType<FinishRopeController>(/*includeInactive=*/true);
     if (!tape || !tape->isActive) return "none";
     const std::pair<platform::GameObject*, const char*> segments[3] = {
         {tape->leftRope, "left"}, {tape->middleRope, "middle"}, {tape->rightRope, "right"}};
@@ -25,10 +21,6 @@ std::string BrokenSegment() {
     return "none";
 }
 }  // namespace
-
-void ShowTape(const FinishRopeController* tape) {
-    Shown() = tape ? const_cast<FinishRopeController*>(tape)->Handle<FinishRopeController>() : platform::Ref<FinishRopeController>();
-}
 
 void RegisterEffectsProbes() {
     using platform::ScriptProbes;

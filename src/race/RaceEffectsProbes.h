@@ -3,9 +3,6 @@
 // photo finish turns down).
 #pragma once
 
-class FinishRopeController;
-
 namespace race {
 void RegisterEffectsProbes();
-void ShowTape(const FinishRopeController* tape);  // the tape the "race.tape" probe reads (null: none)
 }  // namespace race
