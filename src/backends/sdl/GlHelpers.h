@@ -81,6 +81,23 @@ private:
     static inline std::vector<std::string> pendingWarnings_;
 };
 
+// Programs built the first time a frame needs them, which keeps them out of the start-up; a build that
+// failed is not tried again every frame.
+class BuildOnce {
+public:
+    template <class Build>
+    bool Ensure(Build&& build) {
+        if (!tried_) {
+            tried_ = true;
+            ready_ = build();
+        }
+        return ready_;
+    }
+
+private:
+    bool tried_ = false, ready_ = false;
+};
+
 // Straight (non-premultiplied) sRGB colour to premultiplied.
 inline Color Premultiplied(Color c) { return {c.r * c.a, c.g * c.a, c.b * c.a, c.a}; }
 

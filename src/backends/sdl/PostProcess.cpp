@@ -78,22 +78,6 @@ bool PostProcess::Init() {
     return true;
 }
 
-bool PostProcess::EnsureBlurPrograms() {
-    if (!blurTried_) {
-        blurTried_ = true;
-        blurReady_ = blur_.Compile("blur", kFullScreen, kBlur) && composite_.Compile("composite", kFullScreen, kComposite);
-    }
-    return blurReady_;
-}
-
-bool PostProcess::EnsureCopyProgram() {
-    if (!copyTried_) {
-        copyTried_ = true;
-        copyReady_ = copy_.Compile("copy", kFullScreen, kCopy);
-    }
-    return copyReady_;
-}
-
 void PostProcess::Destroy() {
     if (sceneFbo_) glDeleteFramebuffers(1, &sceneFbo_);
     if (resolveFbo_) glDeleteFramebuffers(1, &resolveFbo_);
@@ -160,8 +144,11 @@ void PostProcess::End(float strength) {
         sharpFbo = resolveFbo_;
         sharpTex = resolveTex_;
     }
-    if (strength <= 0.02f || !EnsureBlurPrograms()) {
-        if (!EnsureCopyProgram()) {
+    const bool blurReady = strength > 0.02f && blurPrograms_.Ensure([this] {
+        return blur_.Compile("blur", kFullScreen, kBlur) && composite_.Compile("composite", kFullScreen, kComposite);
+    });
+    if (!blurReady) {
+        if (!copyProgram_.Ensure([this] { return copy_.Compile("copy", kFullScreen, kCopy); })) {
             glBindFramebuffer(GL_READ_FRAMEBUFFER, sharpFbo);
             glBindFramebuffer(GL_DRAW_FRAMEBUFFER, output_);
             bool same = width_ == outW_ && height_ == outH_;

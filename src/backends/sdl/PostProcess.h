@@ -19,9 +19,8 @@ public:
 private:
     void Resize(int width, int height, int samples);
     void Destroy();
-    bool EnsureBlurPrograms();  // built the first time a blur is asked for
-    bool EnsureCopyProgram();   // built on the first frame with 3D in it
-    bool blurTried_ = false, blurReady_ = false, copyTried_ = false, copyReady_ = false;
+    BuildOnce blurPrograms_;  // the first time a blur is asked for
+    BuildOnce copyProgram_;   // on the first frame with 3D in it
     ShaderProgram blur_, composite_, copy_;
     GLuint emptyVao_ = 0;
     GLuint sceneFbo_ = 0, sceneColor_ = 0, sceneDepth_ = 0;  // colour: a texture, or a multisampled renderbuffer

@@ -103,21 +103,11 @@ bool SceneRenderer::Init(FontAtlas* font, SpriteAtlas* sprites) {
 }
 
 bool SceneRenderer::Ensure3dPrograms() {
-    if (programsTried_) return programsReady_;
-    programsTried_ = true;
-    programsReady_ = lit_.Compile("lit", kLitVertex, kLitFragment) &&
-                     litTextured_.Compile("lit textured", kLitVertex, kLitTexturedFragment) &&
-                     blob_.Compile("blob shadow", kBlobVertex, kBlobFragment);
-    return programsReady_;
-}
-
-// World text and particles are rarer than meshes: their programs wait for the first frame that has them.
-bool SceneRenderer::EnsureProgram(LazyProgram& p, const std::function<bool()>& build) {
-    if (!p.tried) {
-        p.tried = true;
-        p.ready = build();
-    }
-    return p.ready;
+    return meshPrograms_.Ensure([this] {
+        return lit_.Compile("lit", kLitVertex, kLitFragment) &&
+               litTextured_.Compile("lit textured", kLitVertex, kLitTexturedFragment) &&
+               blob_.Compile("blob shadow", kBlobVertex, kBlobFragment);
+    });
 }
 
 void SceneRenderer::Collect(float dt) {
@@ -542,7 +532,7 @@ void SceneRenderer::DrawWorldText(const Mat4& viewProj) {
         }
     }
     if (v.empty() ||
-        !EnsureProgram(textProgram_, [this] { return text_.Compile("world text", kTextVertex, kTextFragment); }))
+        !textProgram_.Ensure([this] { return text_.Compile("world text", kTextVertex, kTextFragment); }))
         return;
     glDisable(GL_DEPTH_TEST);
     glEnable(GL_BLEND);
@@ -649,7 +639,7 @@ bool SceneRenderer::Render(const Viewport& vp, float dt) {
         DrawShadows();
         DrawItems(transparent_, true);
         particles_.Simulate(dt);
-        if (particles_.liveCount() > 0 && EnsureProgram(particlesProgram_, [this] { return particles_.Init(); })) {
+        if (particles_.liveCount() > 0 && particlesProgram_.Ensure([this] { return particles_.Init(); })) {
             const FrameStats drawn = particles_.Draw(viewProj_, cam, *sprites_);
             stats_.drawCalls += drawn.drawCalls;
             stats_.triangles += drawn.triangles;

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -83,10 +82,6 @@ private:
     };
     void Collect(float dt);
     bool Ensure3dPrograms();
-    struct LazyProgram {
-        bool tried = false, ready = false;
-    };
-    bool EnsureProgram(LazyProgram& program, const std::function<bool()>& build);
     void DrawSky(const Color& top, const Color& bottom);
     void DrawFloor(const platform::Environment* env);
     void DrawItems(std::vector<Item>& items, bool transparent);
@@ -135,9 +130,10 @@ private:
     Color lightColor_{1, 0.97f, 0.92f, 1};
     Color skyAmbient_, groundAmbient_, fog_, skyTop_, skyBottom_;
     FrameStats stats_;
-    bool programsTried_ = false, programsReady_ = false;
+    BuildOnce meshPrograms_;
     bool anyMesh_ = false;  // some mesh was visible this frame (in view or not)
-    LazyProgram textProgram_, particlesProgram_;
+    // World text and particles are rarer than meshes: their programs wait for the first frame that has them.
+    BuildOnce textProgram_, particlesProgram_;
     float renderScale_ = 1;
     float pixelsPerUnit_ = 1000;  // of the 3D target, one unit away
     int samples_ = 0;
