@@ -36,18 +36,11 @@ bool WindowManagerRuns() {
     return found;
 }
 
-class FullScreen : public ::testing::Test {
+// The default window size, so the window manager has room to grow it to the whole screen.
+class FullScreen : public visual::WindowSuite<7, /*Portrait=*/false> {
 protected:
     static void SetUpTestSuite() {
-        if (!WindowManagerRuns()) return;
-        // The default size, so the window manager has room to grow it to the whole screen.
-        visual::GameWindow w = visual::OpenGame("fullscreen-data", 7, /*portrait=*/false);
-        app_ = w.app;
-        opened_ = w.opened;
-    }
-    static void TearDownTestSuite() {
-        delete app_;
-        app_ = nullptr;
+        if (WindowManagerRuns()) WindowSuite::SetUpTestSuite();
     }
     void SetUp() override {
         if (!WindowManagerRuns()) {
@@ -57,10 +50,9 @@ protected:
             GTEST_SKIP() << "no window manager runs on this display, so nothing can grant full screen "
                             "(tests/visual/run-with-wm starts one; scripts/install-deps installs openbox)";
         }
-        if (!opened_) GTEST_SKIP() << "no window could be opened (no display)";
+        WindowSuite::SetUp();
     }
 
-    static void Frames(int n) { visual::Frames(*app_, n); }
     static void AltEnter() {
         SDL_Window* window = SDL_GL_GetCurrentWindow();
         SDL_Event e{};
@@ -110,9 +102,6 @@ protected:
             }
         return true;
     }
-
-    static inline desktop::DesktopApp* app_ = nullptr;
-    static inline bool opened_ = false;
 };
 
 TEST_F(FullScreen, AltEnterFillsTheScreenLetterboxedAndComesBack) {

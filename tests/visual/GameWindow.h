@@ -116,12 +116,12 @@ inline int DifferentPixels(const desktop::Capture& a, const desktop::Capture& b,
 }
 
 // One window and one booted game shared by every test of a suite: opening a window under the software
-// rasteriser costs more than most of the checks.
-template <std::uint64_t Seed>
+// rasteriser costs more than most of the checks. `Portrait` as in OpenGame.
+template <std::uint64_t Seed, bool Portrait = true>
 class WindowSuite : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        GameWindow w = OpenGame("data", Seed);
+        GameWindow w = OpenGame("data", Seed, Portrait);
         app_ = w.app;
         opened_ = w.opened;
         shadersFailed_ = w.shadersFailed;
