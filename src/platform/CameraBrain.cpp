@@ -153,22 +153,23 @@ CameraPose CameraBrain::ComposedPose(VirtualCamera& cam) {
 void CameraBrain::Step(float dt) {
     ++tick_;
     VirtualCamera* best = nullptr;
+    long bestTick = 0;
     // A copy: nothing below enables cameras, but the list must not move under the loop if it did. Kept
     // from frame to frame so a step allocates nothing.
     cameras_.clear();
     for (VirtualCamera* c : Enabled<VirtualCamera>()) cameras_.push_back(c);
     for (VirtualCamera* c : cameras_) {
         if (!c->isActiveAndEnabled()) continue;
-        Seen& seen = activatedAt_[c];
-        if (seen.camera.Get() != c) seen = {c->Handle<VirtualCamera>(), tick_};
+        Seen& seen = SeenFor(c);
+        if (seen.camera.Get() != c) seen = {c, c->Handle<VirtualCamera>(), tick_};
         seen.seenTick = tick_;
-        if (!best || c->priority > best->priority ||
-            (c->priority == best->priority && seen.tick > activatedAt_[best].tick))
+        if (!best || c->priority > best->priority || (c->priority == best->priority && seen.tick > bestTick)) {
             best = c;
+            bestTick = seen.tick;
+        }
     }
     // A camera that went away and comes back counts as activated anew.
-    for (auto it = activatedAt_.begin(); it != activatedAt_.end();)
-        it = it->second.seenTick == tick_ ? std::next(it) : activatedAt_.erase(it);
+    std::erase_if(activatedAt_, [this](const Seen& seen) { return seen.seenTick != tick_; });
 
     if (!best) {
         live_ = nullptr;
@@ -207,6 +208,12 @@ void CameraBrain::Step(float dt) {
     ApplyNoise(*best, dt);
 }
 
+CameraBrain::Seen& CameraBrain::SeenFor(const VirtualCamera* camera) {
+    for (Seen& seen : activatedAt_)
+        if (seen.key == camera) return seen;
+    return activatedAt_.emplace_back(Seen{camera, {}, 0, 0});
+}
+
 void CameraBrain::ApplyNoise(VirtualCamera& cam, float dt) {
     if (!cam.hasNoise) return;
     noiseTime_ += static_cast<double>(dt) * std::max(cam.noise.frequencyGain, 0.0f);
@@ -214,18 +221,21 @@ void CameraBrain::ApplyNoise(VirtualCamera& cam, float dt) {
     if (a <= 0.001f) return;
     // Hand-held shake: a few incommensurate sines, scaled by the gains.
     float n = static_cast<float>(std::fmod(noiseTime_, 1000.0)) * 2 * kPi;
-    unsigned s = cam.noise.seed;
-    float yaw = (0.55f * std::sin(n * 2.1f + SeedPhase(s, 0)) + 0.3f * std::sin(n * 5.3f + 1.3f + SeedPhase(s, 1))) *
-                0.012f * a;
-    float pitch = (0.55f * std::sin(n * 2.7f + 0.7f + SeedPhase(s, 2)) +
-                   0.3f * std::sin(n * 4.6f + 2.1f + SeedPhase(s, 3))) *
+    if (!phasesSet_ || phaseSeed_ != cam.noise.seed) {
+        phaseSeed_ = cam.noise.seed;
+        phasesSet_ = true;
+        for (unsigned channel = 0; channel < std::size(phases_); ++channel) phases_[channel] = SeedPhase(phaseSeed_, channel);
+    }
+    const float* phase = phases_;
+    float yaw = (0.55f * std::sin(n * 2.1f + phase[0]) + 0.3f * std::sin(n * 5.3f + 1.3f + phase[1])) * 0.012f * a;
+    float pitch = (0.55f * std::sin(n * 2.7f + 0.7f + phase[2]) + 0.3f * std::sin(n * 4.6f + 2.1f + phase[3])) *
                   0.012f * a;
     Vector3 right = Normalized(Cross(pose_.up, pose_.forward));
     Vector3 up = Cross(pose_.forward, right);
     pose_.forward = Normalized(pose_.forward + right * yaw + up * pitch);
-    pose_.position = pose_.position + up * (0.012f * a * std::sin(n * 3.3f + 0.4f + SeedPhase(s, 4))) +
-                     right * (0.01f * a * std::sin(n * 2.4f + 2.2f + SeedPhase(s, 5)));
-    float roll = 0.006f * a * std::sin(n * 1.7f + 0.9f + SeedPhase(s, 6));
+    pose_.position = pose_.position + up * (0.012f * a * std::sin(n * 3.3f + 0.4f + phase[4])) +
+                     right * (0.01f * a * std::sin(n * 2.4f + 2.2f + phase[5]));
+    float roll = 0.006f * a * std::sin(n * 1.7f + 0.9f + phase[6]);
     pose_.up = Normalized(up + right * roll);
 }
 

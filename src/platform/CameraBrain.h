@@ -13,7 +13,6 @@
 // with the same frames give the same poses.
 #pragma once
 
-#include <map>
 #include <vector>
 
 #include "platform/Math.h"
@@ -63,17 +62,22 @@ private:
     Ref<VirtualCamera> live_;
     Ref<VirtualCamera> from_;  // the outgoing camera while it stays active: the blend starts from its live pose
     struct Seen {
+        const VirtualCamera* key = nullptr;
         Ref<VirtualCamera> camera;  // tells a camera from a newer one at the same address
         long tick = 0;              // the step it became active in
         long seenTick = 0;          // the last step it was active in
     };
-    std::map<const VirtualCamera*, Seen> activatedAt_;
+    Seen& SeenFor(const VirtualCamera* camera);
+    std::vector<Seen> activatedAt_;  // a scene has a handful of cameras: a list searched in place
     std::vector<VirtualCamera*> cameras_;  // the engine's cameras at the start of a step
     long tick_ = 0;
     CameraPose pose_;
     CameraPose blendFrom_;  // the outgoing pose when that camera went away
     float blendTime_ = 0, blendElapsed_ = 0;
     double noiseTime_ = 0;
+    float phases_[7] = {};  // the noise's phase offsets for phaseSeed_: a pure function of the seed
+    unsigned phaseSeed_ = 0;
+    bool phasesSet_ = false;
     bool haveLive_ = false;
 };
 
