@@ -15,6 +15,7 @@ namespace {
 using desktop::Frustum;
 using desktop::Mat4;
 using desktop::MeshData;
+using desktop::SkyCorners;
 using platform::Vector3;
 
 // The widest gap, in pixels, between a cylinder's rim as built and the true circle, drawn `pixelRadius`
@@ -100,6 +101,64 @@ TEST(MeshDetail, ARoundedBoxWithFewerStepsIsStillClosedAndOnItsRoundedSurface) {
             }
             EXPECT_GT(d.indices.size() / 3, previousTriangles) << "steps " << steps;
             previousTriangles = d.indices.size() / 3;
+        }
+    }
+}
+
+// The sky is drawn only above the horizon: below it the clear already painted its bottom colour. Every
+// pixel whose view ray climbs must still be drawn, and a view looking down must leave the rest out.
+TEST(MeshDetail, TheSkyCoversEveryPixelWhoseViewRayClimbsAndLeavesOutTheGround) {
+    const auto inside = [](const SkyCorners& sky, float x, float y) {
+        for (int t = 0; t + 2 < sky.count; t += 3) {
+            const float* p = sky.xy + t * 2;
+            auto side = [&](int i, int j) {
+                return (p[j * 2] - p[i * 2]) * (y - p[i * 2 + 1]) - (p[j * 2 + 1] - p[i * 2 + 1]) * (x - p[i * 2]);
+            };
+            const float s0 = side(0, 1), s1 = side(1, 2), s2 = side(2, 0);
+            if ((s0 >= 0 && s1 >= 0 && s2 >= 0) || (s0 <= 0 && s1 <= 0 && s2 <= 0)) return true;
+        }
+        return false;
+    };
+    struct Case {
+        const char* view;
+        float pitch;  // degrees, up positive
+        Vector3 eye;
+        int shownOfHundred;  // grid points inside, roughly: -1 any
+    };
+    const Case cases[] = {
+        {"level", 0, {0, 1.6f, -5}, -1},
+        {"down a little", -20, {0, 3, -5}, -1},
+        {"down steeply", -80, {0, 6, 0}, 0},
+        {"up", 50, {0, 1, 0}, 100},
+        {"level, turned and low", 0, {30, 0.2f, 12}, -1},
+    };
+    for (const Case& c : cases) {
+        const float pitch = c.pitch * 3.14159265f / 180;
+        const Vector3 forward{0.3f * std::cos(pitch), std::sin(pitch), std::cos(pitch)};
+        const Mat4 viewProj = Mat4::Perspective(60, 0.5625f, 0.08f, 500) * Mat4::LookTo(c.eye, forward, {0, 1, 0});
+        const Mat4 inverse = viewProj.Inverse();
+        const SkyCorners sky = SkyCorners::Of(inverse, c.eye);
+        int shown = 0, climbing = 0;
+        for (int i = 0; i < 10; ++i)
+            for (int j = 0; j < 10; ++j) {
+                const float x = -0.95f + 0.21f * static_cast<float>(i), y = -0.95f + 0.21f * static_cast<float>(j);
+                float far[4];
+                for (int r = 0; r < 4; ++r) far[r] = inverse(r, 0) * x + inverse(r, 1) * y + inverse(r, 2) + inverse(r, 3);
+                const bool climbs = far[1] / far[3] - c.eye.y > 1e-4f;
+                const bool drawn = inside(sky, x, y);
+                if (climbs) {
+                    ++climbing;
+                    EXPECT_TRUE(drawn) << c.view << ": " << x << ", " << y;
+                }
+                shown += drawn;
+            }
+        if (c.shownOfHundred >= 0) {
+            EXPECT_EQ(shown, c.shownOfHundred) << c.view;
+        } else {
+            EXPECT_LT(shown, 100) << c.view;  // the ground below the horizon is left out
+        }
+        if (c.shownOfHundred != 0) {
+            EXPECT_GT(climbing, 0) << c.view;  // the case looks at some sky
         }
     }
 }

@@ -302,6 +302,40 @@ bool Frustum::Touches(Vector3 centre, float radius) const {
     return true;
 }
 
+SkyCorners SkyCorners::Of(const Mat4& inverse, Vector3 eye) {
+    // The view ray through a far-plane point climbs above the eye where far.y - eye.y * far.w > 0 (far =
+    // inverse * (x, y, 1, 1)): linear in the screen's x and y while far.w stays positive.
+    const float a = inverse(1, 0) - eye.y * inverse(3, 0), b = inverse(1, 1) - eye.y * inverse(3, 1);
+    float c = inverse(1, 2) + inverse(1, 3) - eye.y * (inverse(3, 2) + inverse(3, 3));
+    c += 0.05f * std::hypot(a, b);  // a margin below the horizon, where the sky is the clear's colour anyway
+    struct P {
+        float x, y;
+    };
+    const P square[4] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+    bool ahead = true;
+    for (const P& p : square) ahead = ahead && inverse(3, 0) * p.x + inverse(3, 1) * p.y + inverse(3, 2) + inverse(3, 3) > 0;
+    auto level = [&](const P& p) { return ahead ? a * p.x + b * p.y + c : 1.0f; };  // >= 0: sky shows
+    P shown[5];
+    int n = 0;
+    for (int i = 0; i < 4; ++i) {
+        const P &p = square[i], &q = square[(i + 1) % 4];
+        const float lp = level(p), lq = level(q);
+        if (lp >= 0) shown[n++] = p;
+        if ((lp >= 0) != (lq >= 0)) {
+            const float t = lp / (lp - lq);
+            shown[n++] = {p.x + (q.x - p.x) * t, p.y + (q.y - p.y) * t};
+        }
+    }
+    SkyCorners sky;
+    for (int i = 1; i + 1 < n; ++i)
+        for (const P& p : {shown[0], shown[i], shown[i + 1]}) {
+            sky.xy[sky.count * 2] = p.x;
+            sky.xy[sky.count * 2 + 1] = p.y;
+            ++sky.count;
+        }
+    return sky;
+}
+
 bool SceneRenderer::InView(const Mesh& mesh, const Mat4& model) const {
     Vector3 centre = model.TransformPoint((mesh.boundsMin + mesh.boundsMax) * 0.5f);
     Vector3 half = (mesh.boundsMax - mesh.boundsMin) * 0.5f;
@@ -430,14 +464,21 @@ void SceneRenderer::DrawSky(const Color& top, const Color& bottom) {
     glDepthMask(GL_FALSE);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
+    const Mat4 inverse = viewProj_.Inverse();
+    const SkyCorners sky = SkyCorners::Of(inverse, eye_);
+    if (sky.count == 0) {
+        glDepthMask(GL_TRUE);
+        return;
+    }
     sky_.Use();
-    sky_.Set("uInvViewProj", viewProj_.Inverse());
+    glUniform2fv(sky_.Uniform("uCorners"), sky.count, sky.xy);
+    sky_.Set("uInvViewProj", inverse);
     sky_.Set("uEye", eye_);
     sky_.Set("uTop", Vector3{top.r, top.g, top.b});
     sky_.Set("uBottom", Vector3{bottom.r, bottom.g, bottom.b});
     glBindVertexArray(emptyVao_);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-    Count(1, 3);
+    glDrawArrays(GL_TRIANGLES, 0, sky.count);
+    Count(sky.count / 3, sky.count);
     glDepthMask(GL_TRUE);
 }
 

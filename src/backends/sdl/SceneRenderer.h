@@ -35,6 +35,15 @@ struct Frustum {
     bool Touches(Vector3 centre, float radius) const;
 };
 
+// The screen's part above the horizon, where the sky differs from its bottom colour, as triangles of
+// normalised device corners (at most three; none when the view looks down past the horizon).
+struct SkyCorners {
+    float xy[18] = {};
+    int count = 0;  // corners
+    // `inverseViewProj`: the inverse of the camera's view-projection; `eye`: its position.
+    static SkyCorners Of(const Mat4& inverseViewProj, Vector3 eye);
+};
+
 struct Viewport {
     int x = 0, y = 0, width = 720, height = 1280;  // drawable pixels
 };

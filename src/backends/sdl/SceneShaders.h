@@ -105,10 +105,13 @@ void main() {
 )";
 // The sky by the view ray's elevation: the bottom colour at the horizon (where the floor fades into the
 // same colour through the fog), the top colour higher up.
+// Drawn only over the part of the screen above the horizon (up to three triangles of corners): below it
+// the sky is its bottom colour, which the clear has painted already.
 inline constexpr const char* kSkyVertex = R"(
+uniform vec2 uCorners[9];
 out vec2 vNdc;
 void main() {
-    vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+    vec2 p = uCorners[gl_VertexID];
     vNdc = p;
     gl_Position = vec4(p, 1.0, 1.0);  // on the far plane: drawn last, only where nothing else is
 }
