@@ -7,6 +7,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "content/SceneRegistry.h"
 #include "content/race/RaceCourseValues.h"
@@ -14,6 +15,8 @@
 #include "content/training/TreadmillContent.h"
 #include "platform/CameraBrain.h"
 #include "platform/SceneData.h"
+#include "platform/Time.h"
+#include "platform/UI.h"
 #include "race/RaceCharacterMovement.h"
 #include "race/RaceManager.h"
 #include "race/Race_UIManager.h"
@@ -28,9 +31,12 @@ namespace {
 
 // A name tag keeps its world size while that reads well, but never draws smaller than a legible label
 // (a runner far ahead) nor so large that it fills the view (a runner passing right by the camera).
+// The tags draw under the UI, but over a hint's hand they would still crowd it (the first race's
+// tutorial): there a tag fades out, and back in once clear.
 class NameTagSize : public Component {
 public:
     TextMesh3D* label = nullptr;
+    std::vector<const Transform*> hints;  // the hints' hands
 
 protected:
     void LateUpdate() override {
@@ -42,6 +48,35 @@ protected:
         const float perPixel = 2 * depth * std::tan(pose.fieldOfView * 0.5f * 3.14159265f / 180) / 1280;
         label->fontSize = std::clamp(values::kNameTagSize, values::kNameTagMinPixels * perPixel,
                                      values::kNameTagMaxPixels * perPixel);
+        const float shown = OverAHint(pose, perPixel) ? 0.0f : 1.0f;
+        const float step = Time::unscaledDeltaTime() / values::kNameTagFade;
+        label->color.a += std::clamp(shown - label->color.a, -step, step);
+    }
+
+private:
+    bool OverAHint(const CameraPose& pose, float perPixel) const {
+        if (label->text.empty()) return false;
+        const Vector3 right = Normalized(Cross(pose.up, pose.forward));
+        const Vector3 up = Normalized(Cross(pose.forward, right));
+        const Vector3 d = transform().position() - pose.position;
+        // Where the tag shows, in the UI's design units (720 x 1280, origin bottom-left).
+        const Vector2 at{360 + Dot(d, right) / perPixel, 640 + Dot(d, up) / perPixel};
+        const float cap = label->fontSize / perPixel;
+        const float halfWidth = values::kNameTagCharWidth * cap * static_cast<float>(label->text.size()) * 0.5f;
+        // The cap and its outline, and as much again: the pose is the frame's first, and a camera following
+        // the field moves a close tag by some pixels before it is drawn.
+        const float halfHeight = cap;
+        for (const Transform* hint : hints) {
+            if (!hint->gameObject().activeInHierarchy()) continue;
+            Rect r = WorldRect(*hint);
+            // The picture has air beside the hand (its tap marks reach the top): a tag there does not touch it.
+            const float inset = r.width * values::kHintHandInset;
+            r = {r.x + inset, r.y, r.width - 2 * inset, r.height};
+            if (at.x + halfWidth > r.x && at.x - halfWidth < r.x + r.width && at.y + halfHeight > r.y &&
+                at.y - halfHeight < r.y + r.height)
+                return true;
+        }
+        return false;
     }
 };
 
@@ -151,8 +186,10 @@ void BuildRaceCourse(SceneContext&, const SceneFlags& flags) {
     manager->championshipEnv = championship;
 
     const racecourse::RaceScreenParts screen = racecourse::BuildRaceScreen();
-    for (RaceCharacterMovement* runner : manager->characters)
+    for (RaceCharacterMovement* runner : manager->characters) {
         runner->flagImage = screen.runnerFlags.at(static_cast<std::size_t>(runner->indexChar));
+        runner->nameText->gameObject().GetComponent<NameTagSize>()->hints = screen.hintPictures;
+    }
 }
 
 }  // namespace content

@@ -46,6 +46,9 @@ constexpr float kNameTagRaise = 0.28f;  // extra height of the odd slots' tags
 constexpr float kNameTagSize = 0.16f;       // cap height, world units
 constexpr float kNameTagMinPixels = 17;     // cap height on the 1280-tall screen: a 24 px label
 constexpr float kNameTagMaxPixels = 30;
+constexpr float kNameTagCharWidth = 0.8f;  // a letter's advance in cap heights, as the bold font sets a name
+constexpr float kNameTagFade = 0.15f;      // seconds a tag takes to fade out over a hint's hand, or back in
+constexpr float kHintHandInset = 0.12f;    // of a hint picture's width each side, the air beside its hand
 
 // Stamina bar bands.
 constexpr Color kBandGreen = palette::kStaminaGreen;

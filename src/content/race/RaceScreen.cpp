@@ -176,10 +176,11 @@ void BuildSkills(Transform* hud, Race_UIManager* ui) {
 }
 
 GameObject* BuildHint(Transform* parent, const std::string& name, Vector2 at, const std::string& picture,
-                      const std::string& text, float font) {
+                      const std::string& text, float font, RaceScreenParts& parts) {
     GameObject* hint = GameObject::CreateUI(name, parent);
     Place(hint, at, {600, 200}, kBottom);
-    Decor(&hint->transform, name + "Picture", {0, 40}, {120, 120}, kCentre, Color::White(), picture);
+    parts.hintPictures.push_back(
+        &Decor(&hint->transform, name + "Picture", {0, 40}, {120, 120}, kCentre, Color::White(), picture)->transform());
     Label(&hint->transform, name + "Text", {0, -60}, {600, 60}, kCentre, text, font);
     hint->SetActive(false);
     return hint;
@@ -268,13 +269,13 @@ RaceScreenParts BuildRaceScreen() {
     ui->sliderFillImage = stamina->fillImage;
 
     ui->tapHoldRelease = BuildHint(canvas, "tapHoldRelease", values::kHintAt, "tutorial_hand_up", "RELEASE TO REST",
-                                   values::kHintFont);
+                                   values::kHintFont, parts);
     ui->tapTapRelease = BuildHint(canvas, "tapTapRelease", values::kHintAt, "tutorial_hand_up", "STOP TAPPING TO REST",
-                                  values::kHintFont);
+                                  values::kHintFont, parts);
     ui->tapHoldTutorial = BuildHint(canvas, "tapHoldTutorial", values::kTutorialAt, "tutorial_hand_hold", "HOLD TO SPRINT",
-                                    values::kTutorialFont);
+                                    values::kTutorialFont, parts);
     ui->tapTapTutorial = BuildHint(canvas, "tapTapTutorial", values::kTutorialAt, "tutorial_hand_tap",
-                                   "TAP FAST TO SPRINT", values::kTutorialFont);
+                                   "TAP FAST TO SPRINT", values::kTutorialFont, parts);
 
     GameObject* podium = Group(canvas, "podiumPanel");
     ui->prizeText = Label(&podium->transform, "prizeText", {0, -300}, {400, 90}, kTopLeft, "0", 64, palette::kMoney);
