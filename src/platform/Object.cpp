@@ -5,6 +5,7 @@
 
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "platform/Tween.h"
 
 namespace platform {
 
@@ -50,6 +51,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
             return;
         }
     }
+    TweenRunner::WakeShown(/*everything*/ true);  // the world position below reads this object's own fields
     Vector3 world = position();
     if (parent_) {
         auto& siblings = parent_->children_;
@@ -197,6 +199,7 @@ GameObject* GameObject::Create(std::string objectName, Transform* parent) {
     Engine& engine = Engine::Instance();
     raw->sceneId_ = parent ? parent->gameObject().sceneId_ : engine.currentSceneId();
     if (parent) {
+        TweenRunner::WakeObject(parent->gameObject());
         raw->transform.parent_ = parent;
         parent->children_.push_back(&raw->transform);
     }
@@ -259,6 +262,7 @@ bool GameObject::activeInHierarchy() const {
 void GameObject::SetActive(bool active) {
     if (activeSelf_ == active || destroyed_) return;
     activeSelf_ = active;
+    if (active) TweenRunner::WakeShown();  // before the object's components see their fields
     Engine::Instance().RefreshActivation(*this);
 }
 

@@ -163,6 +163,12 @@ class TweenRunner {
 public:
     static void Step(float scaledDelta, float unscaledDelta);
     static void Reset();
+    // Objects that may have come into view (activated, moved to another parent): their resting tweens are
+    // applied now, before any of their components or the renderer sees them. `everything`: every resting
+    // tween, whether its object is now shown or not.
+    static void WakeShown(bool everything = false);
+    // `object` gets a child, whose place in the world is built from the object's fields.
+    static void WakeObject(const GameObject& object);
 };
 
 }  // namespace platform

@@ -15,6 +15,37 @@ TweenHandle Register(std::shared_ptr<TweenCore> core) {
 }
 }  // namespace tweening
 
+namespace {
+bool anyDormant = false;  // some tween may rest: WakeShown has work
+}  // namespace
+
+void tweening::Starting(TweenCore& tween) {
+    for (const auto& t : Active()) {
+        if (t.get() == &tween || t->ended || t->host != tween.host) continue;
+        if (t->dormant) t->Wake();
+        t->crowded = tween.crowded = true;
+    }
+}
+
+void TweenRunner::WakeObject(const GameObject& object) {
+    if (!anyDormant) return;
+    for (const auto& t : tweening::Active())
+        if (t->dormant && !t->ended && t->host == &object) t->Wake();
+}
+
+void TweenRunner::WakeShown(bool everything) {
+    if (!anyDormant) return;
+    bool resting = false;
+    for (const auto& t : tweening::Active()) {
+        if (!t->dormant || t->ended) continue;
+        if (everything || t->host->activeInHierarchy())
+            t->Wake();
+        else
+            resting = true;
+    }
+    anyDormant = resting;
+}
+
 using tweening::MakeValue;
 using tweening::NewValue;
 using tweening::Register;
@@ -190,6 +221,14 @@ void TweenRunner::Step(float scaledDelta, float unscaledDelta) {
             continue;
         }
         t->elapsed += t->unscaled ? unscaledDelta : scaledDelta;
+        // Most endless tweens of a scene bob hints and highlights that are hidden: they rest until shown. Only
+        // on an object without children, whose fields no other object's world place is built from.
+        if (t->restable && !t->crowded && t->loops < 0 && t->started && !t->onUpdate &&
+            t->host->transform.childCount() == 0 && !t->host->activeInHierarchy()) {
+            t->dormant = true;
+            anyDormant = true;
+            continue;
+        }
         if (t->GotoTime(t->elapsed)) t->Finish(true);
     }
     stepping = false;

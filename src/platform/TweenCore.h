@@ -13,6 +13,13 @@
 
 namespace platform {
 
+struct TweenCore;
+namespace tweening {
+// A tween of an object starts: the object's resting tweens are brought up to date, so that the start value is
+// the one shown, and tweens of an object that has more than one never rest (see TweenCore::dormant).
+void Starting(TweenCore& tween);
+}  // namespace tweening
+
 // What every frame reads comes first, so that a step touches as few cache lines of a tween as it can.
 struct TweenCore {
     virtual ~TweenCore() = default;
@@ -30,6 +37,12 @@ struct TweenCore {
     bool fresh = true;          // created this frame: first advances next frame
     bool inSequence = false;
     bool completeFired = false;
+    // Hidden: an endless tween of a hidden object's own fields is not applied while the object stays hidden
+    // (the fields then lag behind `elapsed`); it is brought up to date before anything can see or read them.
+    bool dormant = false;
+    bool restable = false;  // writes nothing but `host`'s own local fields
+    bool crowded = false;   // another tween of `host` started beside it: the order of their writes counts
+    GameObject* host = nullptr;  // the object a transform or widget tween writes; null: none
     std::vector<Owner> links;     // the tween ends silently when any of them is gone
     std::function<bool()> alive;  // a resource that is not a scene object (a material); empty: none
     std::function<void()> onUpdate;
@@ -51,8 +64,10 @@ struct TweenCore {
     // Puts the tween at `total` seconds since it began (delay included). Returns true when it is at its end.
     virtual bool GotoTime(float total) {
         if (total < delay) return false;
+        dormant = false;
         if (!started) {
             started = true;
+            if (host) tweening::Starting(*this);
             Capture();
             if (onStart) onStart();
         }
@@ -82,6 +97,7 @@ struct TweenCore {
     // Ends the tween; one whose owner is gone ends without any callback, since they act for that owner.
     void Finish(bool runComplete) {
         if (ended) return;
+        if (dormant) Wake();
         ended = true;
         if (!TargetAlive()) return;
         if (runComplete && onComplete && !completeFired) {
@@ -89,6 +105,12 @@ struct TweenCore {
             onComplete();
         }
         if (onKill) onKill();
+    }
+
+    // Applies the value `elapsed` stands for, as every step did while the object was hidden.
+    void Wake() {
+        dormant = false;
+        if (TargetAlive()) GotoTime(elapsed);
     }
 
     void CompleteNow() {
@@ -141,6 +163,16 @@ struct ValueTweener : TweenCore {
         set(Add(base, Scale(delta, e)));
     }
 };
+
+// Names the object a tween writes; `ownFields`: nothing but its own local fields, so that the tween may rest
+// while the object is hidden.
+inline TweenHandle OfObject(TweenHandle handle, GameObject& host, bool ownFields = true) {
+    if (auto core = handle.core()) {
+        core->host = &host;
+        core->restable = ownFields;
+    }
+    return handle;
+}
 
 template <class T>
 std::shared_ptr<ValueTweener<T>> NewValue(std::function<T()> get, std::function<void(T)> set, T end, float duration,

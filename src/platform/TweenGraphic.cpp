@@ -7,6 +7,7 @@
 namespace platform {
 
 using tweening::MakeValue;
+using tweening::OfObject;
 
 namespace {
 
@@ -21,16 +22,19 @@ namespace Tween {
 
 TweenHandle Color(Graphic& g, platform::Color end, float d) {
     Graphic* p = &g;
-    return MakeValue<platform::Color>([p] { return p->color; }, [p](platform::Color c) { p->color = c; }, end, d, p,
-                                      &g);
+    return OfObject(MakeValue<platform::Color>([p] { return p->color; }, [p](platform::Color c) { p->color = c; }, end,
+                                               d, p, &g),
+                    g.gameObject());
 }
 TweenHandle Fade(Graphic& g, float alpha, float d) {
     Graphic* p = &g;
-    return MakeValue<float>([p] { return p->color.a; }, [p](float a) { p->color.a = a; }, alpha, d, p, &g);
+    return OfObject(MakeValue<float>([p] { return p->color.a; }, [p](float a) { p->color.a = a; }, alpha, d, p, &g),
+                    g.gameObject());
 }
 TweenHandle Fade(CanvasGroup& g, float alpha, float d) {
     CanvasGroup* p = &g;
-    return MakeValue<float>([p] { return p->alpha; }, [p](float a) { p->alpha = a; }, alpha, d, p, &g);
+    return OfObject(MakeValue<float>([p] { return p->alpha; }, [p](float a) { p->alpha = a; }, alpha, d, p, &g),
+                    g.gameObject());
 }
 TweenHandle Color(std::shared_ptr<Material> m, platform::Color end, float d) {
     Material* p = m.get();

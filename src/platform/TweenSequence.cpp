@@ -92,6 +92,7 @@ struct SequenceCore : TweenCore {
 namespace {
 SequenceCore* AsSequence(const std::shared_ptr<TweenCore>& c) { return dynamic_cast<SequenceCore*>(c.get()); }
 void Adopt(const std::shared_ptr<TweenCore>& child) {
+    if (child->dormant) child->Wake();  // the sequence drives it from now on, shown or not
     child->inSequence = true;
     auto& a = tweening::Active();
     a.erase(std::remove(a.begin(), a.end(), child), a.end());

@@ -7,6 +7,7 @@
 namespace platform {
 
 using tweening::MakeValue;
+using tweening::OfObject;
 using tweening::Register;
 
 namespace {
@@ -45,6 +46,8 @@ TweenHandle MakeOffset(Transform& t, std::function<Vector3()> get, std::function
     core->ease = Ease::Linear;
     core->target = &t;
     core->links.emplace_back(&t.gameObject());
+    core->host = &t.gameObject();
+    core->restable = true;
     return Register(core);
 }
 
@@ -79,55 +82,58 @@ std::vector<Vector3> PunchPoints(Vector3 punch, float duration, int vibrato, flo
     return pts;
 }
 
+// A tween of the transform's own local fields: world moves also read the parents, so they are not of this kind.
+template <class T>
+TweenHandle OwnFields(Transform& t, std::function<T()> get, std::function<void(T)> set, T end, float d) {
+    return OfObject(MakeValue<T>(std::move(get), std::move(set), end, d, &t, &t.gameObject()), t.gameObject());
+}
+
 }  // namespace
 
 namespace Tween {
 
 TweenHandle Move(Transform& t, Vector3 end, float d) {
     Transform* p = &t;
-    return MakeValue<Vector3>([p] { return p->position(); }, [p](Vector3 v) { p->SetPosition(v); }, end, d, p,
-                              &t.gameObject());
+    return OfObject(MakeValue<Vector3>([p] { return p->position(); }, [p](Vector3 v) { p->SetPosition(v); }, end, d, p,
+                              &t.gameObject()),
+                    t.gameObject(), /*ownFields*/ false);
 }
 TweenHandle MoveY(Transform& t, float y, float d) {
     Transform* p = &t;
-    return MakeValue<float>([p] { return p->position().y; },
+    return OfObject(MakeValue<float>([p] { return p->position().y; },
                             [p](float v) {
                                 Vector3 w = p->position();
                                 w.y = v;
                                 p->SetPosition(w);
                             },
-                            y, d, p, &t.gameObject());
+                            y, d, p, &t.gameObject()),
+                    t.gameObject(), /*ownFields*/ false);
 }
 TweenHandle LocalMove(Transform& t, Vector3 end, float d) {
     Transform* p = &t;
-    return MakeValue<Vector3>([p] { return p->localPosition; }, [p](Vector3 v) { p->localPosition = v; }, end, d, p,
-                              &t.gameObject());
+    return OwnFields<Vector3>(t, [p] { return p->localPosition; }, [p](Vector3 v) { p->localPosition = v; }, end, d);
 }
 TweenHandle LocalMoveX(Transform& t, float x, float d) {
     Transform* p = &t;
-    return MakeValue<float>([p] { return p->localPosition.x; }, [p](float v) { p->localPosition.x = v; }, x, d, p,
-                            &t.gameObject());
+    return OwnFields<float>(t, [p] { return p->localPosition.x; }, [p](float v) { p->localPosition.x = v; }, x, d);
 }
 TweenHandle LocalMoveY(Transform& t, float y, float d) {
     Transform* p = &t;
-    return MakeValue<float>([p] { return p->localPosition.y; }, [p](float v) { p->localPosition.y = v; }, y, d, p,
-                            &t.gameObject());
+    return OwnFields<float>(t, [p] { return p->localPosition.y; }, [p](float v) { p->localPosition.y = v; }, y, d);
 }
 TweenHandle LocalMoveZ(Transform& t, float z, float d) {
     Transform* p = &t;
-    return MakeValue<float>([p] { return p->localPosition.z; }, [p](float v) { p->localPosition.z = v; }, z, d, p,
-                            &t.gameObject());
+    return OwnFields<float>(t, [p] { return p->localPosition.z; }, [p](float v) { p->localPosition.z = v; }, z, d);
 }
 TweenHandle Rotate(Transform& t, Vector3 end, float d) {
     Transform* p = &t;
-    return MakeValue<Vector3>([p] { return p->localEulerAngles; }, [p](Vector3 v) { p->localEulerAngles = v; }, end, d,
-                              p, &t.gameObject());
+    return OwnFields<Vector3>(t, [p] { return p->localEulerAngles; }, [p](Vector3 v) { p->localEulerAngles = v; }, end,
+                              d);
 }
 TweenHandle Scale(Transform& t, float end, float d) { return Scale(t, Vector3{end, end, end}, d); }
 TweenHandle Scale(Transform& t, Vector3 end, float d) {
     Transform* p = &t;
-    return MakeValue<Vector3>([p] { return p->localScale; }, [p](Vector3 v) { p->localScale = v; }, end, d, p,
-                              &t.gameObject());
+    return OwnFields<Vector3>(t, [p] { return p->localScale; }, [p](Vector3 v) { p->localScale = v; }, end, d);
 }
 
 TweenHandle ShakePosition(Transform& t, ShakeParams sp) {

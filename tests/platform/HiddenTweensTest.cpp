@@ -1,0 +1,195 @@
+// Endless tweens of hidden objects rest while the object is hidden. Whatever comes into view or reads the
+// fields through the engine sees exactly what it would have seen had they run on every frame: each case plays
+// the same tween on two twins, one always shown, and compares the rested twin with it at the moment of truth.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "platform/Engine.h"
+#include "platform/Tween.h"
+#include "platform/UI.h"
+
+using namespace platform;
+
+namespace {
+constexpr float kStep = 1.0f / 30;
+
+// Runs a hook from a chosen point of the frame.
+struct Hook : Component {
+    std::function<void()> onUpdate, onLateUpdate, onEnable;
+    void Update() override {
+        if (onUpdate) onUpdate();
+    }
+    void LateUpdate() override {
+        if (onLateUpdate) onLateUpdate();
+    }
+    void OnEnable() override {
+        if (onEnable) onEnable();
+    }
+};
+
+// Three leaves under a folder, each with one endless tween: a bob, a pulse, a fade.
+struct Twin {
+    GameObject* folder = nullptr;  // hidden in the cases, or left shown for the reference
+    GameObject* item = nullptr;    // bobs
+    GameObject* pulse = nullptr;
+    Image* image = nullptr;        // fades
+};
+
+class HiddenTweens : public ::testing::Test {
+public:
+    void SetUp() override {
+        Engine::Instance().Reset();
+        hooks = GameObject::Create("hooks")->AddComponent<Hook>();
+        shown = MakeTwin("shown");
+        hidden = MakeTwin("hidden");
+        Engine::Instance().Step(kStep);
+    }
+    void TearDown() override { Engine::Instance().Reset(); }
+
+    static Twin MakeTwin(const std::string& name) {
+        Twin t;
+        t.folder = GameObject::Create(name);
+        t.item = GameObject::Create(name + "Item", &t.folder->transform);
+        t.pulse = GameObject::Create(name + "Pulse", &t.folder->transform);
+        t.image = GameObject::Create(name + "Fade", &t.folder->transform)->AddComponent<Image>();
+        return t;
+    }
+    // The same endless tweens on both twins.
+    static void Animate(const Twin& t) {
+        Tween::LocalMoveY(t.item->transform, 40.0f, 0.45f).SetEase(Ease::InOutSine).SetLoops(-1, LoopType::Yoyo);
+        Tween::Scale(t.pulse->transform, 1.2f, 0.8f).SetEase(Ease::InOutSine).SetLoops(-1, LoopType::Yoyo);
+        Tween::Fade(*t.image, 0.25f, 0.3f).SetLoops(-1, LoopType::Restart);
+    }
+    static void Frames(int n) {
+        for (int i = 0; i < n; ++i) Engine::Instance().Step(kStep);
+    }
+    void ExpectSame(const char* when) const {
+        SCOPED_TRACE(when);
+        const Transform& a = shown.item->transform;
+        const Transform& b = hidden.item->transform;
+        EXPECT_EQ(a.localPosition, b.localPosition);
+        EXPECT_EQ(shown.pulse->transform.localScale, hidden.pulse->transform.localScale);
+        EXPECT_EQ(shown.image->color, hidden.image->color);
+        EXPECT_EQ(a.position(), b.position());
+    }
+
+    Hook* hooks = nullptr;
+    Twin shown, hidden;
+};
+
+TEST_F(HiddenTweens, AnObjectShownAtAnyPointOfTheFrameShowsWhatItWouldHaveShown) {
+    struct Case {
+        const char* when;
+        std::function<void(HiddenTweens&, std::function<void()>)> at;  // runs `show` at that point
+    };
+    const Case cases[] = {
+        {"between frames", [](HiddenTweens&, std::function<void()> show) { show(); }},
+        {"in an update, before the tweens move",
+         [](HiddenTweens& f, std::function<void()> show) { f.hooks->onUpdate = show; }},
+        {"in a late update, after the tweens moved",
+         [](HiddenTweens& f, std::function<void()> show) { f.hooks->onLateUpdate = show; }},
+        {"in a delayed call the tweens run",
+         [](HiddenTweens&, std::function<void()> show) { Tween::DelayedCall(0.01f, show); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.when);
+        SetUp();
+        Animate(shown);
+        Animate(hidden);
+        hidden.folder->SetActive(false);
+        Frames(17);
+        bool seenOnEnable = false;
+        // What the leaves' own components see as they come into view.
+        auto* watcher = hidden.pulse->AddComponent<Hook>();
+        watcher->onEnable = [&] {
+            if (!hidden.pulse->activeInHierarchy()) return;
+            seenOnEnable = true;
+            ExpectSame("as it comes into view");
+        };
+        c.at(*this, [&] {
+            hidden.folder->SetActive(true);
+            ExpectSame("right after");
+        });
+        Frames(2);
+        EXPECT_TRUE(seenOnEnable);
+        hooks->onUpdate = hooks->onLateUpdate = nullptr;
+        ExpectSame("at the end of the frame");
+        Frames(5);
+        ExpectSame("frames later");
+    }
+}
+
+TEST_F(HiddenTweens, WhatReadsOrEndsTheFieldsOfAHiddenObjectSeesThemUpToDate) {
+    struct Case {
+        const char* what;
+        // Acts on each leaf of a twin; returns a world position read right after, from the leaf's fields.
+        std::function<Vector3(GameObject&)> act;
+    };
+    const Case cases[] = {
+        {"a new tween of the same field starts from the value shown",
+         [](GameObject& leaf) {
+             Tween::LocalMoveY(leaf.transform, 0.0f, 1.0f);
+             Tween::Scale(leaf.transform, 2.0f, 1.0f);
+             if (auto* image = leaf.GetComponent<Image>()) Tween::Fade(*image, 1.0f, 1.0f);
+             return Vector3{};
+         }},
+        {"killed: the fields stay where the tween had them",
+         [](GameObject& leaf) {
+             Tween::Kill(&leaf.transform);
+             if (auto* image = leaf.GetComponent<Image>()) Tween::Kill(image);
+             return Vector3{};
+         }},
+        {"completed: the fields go to the loop's end",
+         [](GameObject& leaf) {
+             Tween::Complete(&leaf.transform);
+             if (auto* image = leaf.GetComponent<Image>()) Tween::Complete(image);
+             return Vector3{};
+         }},
+        {"moved to another parent, keeping its place in the world",
+         [](GameObject& leaf) {
+             leaf.transform.SetParent(nullptr, /*worldPositionStays*/ true);
+             return leaf.transform.localPosition;
+         }},
+        {"given a child, whose place is built from the leaf's",
+         [](GameObject& leaf) {
+             GameObject* child = GameObject::Create("child", &leaf.transform);
+             child->transform.localPosition = {0, 1, 0};
+             return child->transform.position() + child->transform.lossyScale();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        Animate(shown);
+        Animate(hidden);
+        hidden.folder->SetActive(false);
+        Frames(11);
+        for (auto leaf : {&Twin::item, &Twin::pulse}) EXPECT_EQ(c.act(*(shown.*leaf)), c.act(*(hidden.*leaf)));
+        c.act(shown.image->gameObject());
+        c.act(hidden.image->gameObject());
+        // From here on nothing of the leaves rests: each act made its fields current for good or for the
+        // tweens it started, which begin on the frame after next.
+        Frames(2);
+        ExpectSame("once the new tweens began");
+        Frames(7);
+        ExpectSame("frames later, still hidden");
+        hidden.folder->SetActive(true);
+        ExpectSame("as it is shown");  // the newer tween's value, not the endless one's, as on every frame
+        Frames(3);
+        ExpectSame("shown");
+    }
+}
+
+TEST_F(HiddenTweens, AHiddenObjectsTweensStillEndWithItsOwner) {
+    Animate(hidden);
+    hidden.folder->SetActive(false);
+    Frames(5);
+    EXPECT_EQ(Tween::ActiveCount(), 3);
+    GameObject::Destroy(hidden.folder);
+    Frames(2);
+    EXPECT_EQ(Tween::ActiveCount(), 0);
+}
+
+}  // namespace
