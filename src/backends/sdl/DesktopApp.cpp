@@ -280,6 +280,9 @@ bool DesktopApp::Open(const DesktopOptions& options) {
     // (1.2 MB) back in and zeroed them: a third of the main thread's time. Keeping up to 64 MB of free
     // heap costs no resident memory that was not already touched every frame.
     mallopt(M_TRIM_THRESHOLD, 64 << 20);
+    // Fixing the trim threshold also fixes glibc's mmap threshold at 128 kB: a race's larger vertex buffers
+    // were mapped and unmapped every frame (about 250 faults a frame). They come from the heap too.
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
 #endif
     s.options = options;
     s.warmUp = std::make_unique<GlWarmUp>();
