@@ -185,6 +185,28 @@ TEST_F(AtlasInWindow, GlyphsFromTheFileAreTheGlyphsFreetypeMakes) {
     EXPECT_TRUE(second.atlas == plain.atlas) << "the atlas from the file differs from FreeType's";
 }
 
+TEST(FontFaces, AFontThatCannotBeOpenedIsNamedAndTheOtherStandsIn) {
+    if (!std::filesystem::exists(kRegular)) GTEST_SKIP() << "no DejaVu fonts";
+    const std::string garbage = (std::filesystem::temp_directory_path() / "stride-not-a-font.ttf").string();
+    Spill(garbage, "not a font, but not empty either");
+    const std::string missing = "/nonexistent/stride/Font.ttf";
+    struct Case {
+        const char* what;
+        std::string regular, bold;
+        bool loads;
+        std::string named;
+    };
+    for (const Case& c : {Case{"bold missing", kRegular, missing, true, missing},
+                          Case{"regular not a font", garbage, kBold, true, garbage},
+                          Case{"neither opens", missing, garbage, false, missing}}) {
+        SCOPED_TRACE(c.what);
+        desktop::FontAtlas font;
+        EXPECT_EQ(font.LoadFaces(c.regular, c.bold), c.loads);
+        EXPECT_NE(font.takeWarning().find("font not found: " + c.named), std::string::npos);
+    }
+    std::filesystem::remove(garbage);
+}
+
 struct SpritePicture {
     std::vector<std::vector<std::uint8_t>> levels;  // of the first page
     std::vector<float> regions;

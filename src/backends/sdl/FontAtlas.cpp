@@ -16,6 +16,7 @@ namespace desktop {
 
 struct FontAtlas::Face {
     FT_Face face = nullptr;
+    std::string bytes;  // the font file, which FreeType reads from for as long as the face lives
     float lineHeight = 1.17f, ascender = 0.93f, descender = -0.24f, capHeight = 0.73f;
 };
 
@@ -61,15 +62,22 @@ bool FontAtlas::LoadFaces(const std::string& regularPath, const std::string& bol
     FT_Property_Set(lib, "sdf", "spread", &spread);
     FT_Property_Set(lib, "bsdf", "spread", &spread);
     const std::string* paths[2] = {&regularPath, &boldPath};
+    // Each file is read once: FreeType opens the face from these bytes and the cache key hashes them.
+    // A missing font (the other face stands in) hashes as empty, so it changes the key too.
+    std::uint64_t hashes[2] = {};
     for (int i = 0; i < 2; ++i) {
-        FT_Face face = nullptr;
-        if (FT_New_Face(lib, paths[i]->c_str(), 0, &face) != 0) {
+        auto* f = new Face;
+        f->bytes = FileBytes(*paths[i]);
+        hashes[i] = AtlasCache::Hash(f->bytes);
+        if (f->bytes.empty() ||
+            FT_New_Memory_Face(lib, reinterpret_cast<const FT_Byte*>(f->bytes.data()),
+                               static_cast<FT_Long>(f->bytes.size()), 0, &f->face) != 0) {
+            delete f;
             warning_ += (warning_.empty() ? "" : "; ") + ("font not found: " + *paths[i]);
             continue;
         }
+        FT_Face face = f->face;
         FT_Set_Pixel_Sizes(face, 0, kBaseSize);
-        auto* f = new Face;
-        f->face = face;
         float em = static_cast<float>(face->units_per_EM);
         f->ascender = face->ascender / em;
         f->descender = face->descender / em;
@@ -86,8 +94,7 @@ bool FontAtlas::LoadFaces(const std::string& regularPath, const std::string& bol
         std::string key = "glyphs 1 base " + std::to_string(kBaseSize) + " spread " + std::to_string(kSpread) +
                           " freetype " + std::to_string(major) + "." + std::to_string(minor) + "." +
                           std::to_string(patch);
-        // A missing font (the other face stands in) hashes as empty, so it changes the key too.
-        for (const std::string* path : paths) key += " " + std::to_string(AtlasCache::Hash(FileBytes(*path)));
+        for (std::uint64_t hash : hashes) key += " " + std::to_string(hash);
         file_ = std::make_unique<AtlasCache>(cacheFile, key);
     }
     return true;
