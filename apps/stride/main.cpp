@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <thread>
@@ -56,6 +57,9 @@ bool ParseInsets(const std::string& text, platform::SafeAreaInsets& out) {
 
 int main(int argc, char** argv) {
     auto started = std::chrono::steady_clock::now();
+    // The game takes no typed text, so it needs no compose table, and Xlib parses the locale's (thousands
+    // of lines) when SDL opens the window's input method. Set before any thread reads the environment.
+    setenv("XCOMPOSEFILE", "/dev/null", 0);
     CLI::App cli{"stride: the game in a window"};
     driver::BootOptions boot;
     desktop::DesktopOptions window;
