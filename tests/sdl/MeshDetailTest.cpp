@@ -1,5 +1,5 @@
-// What the 3D pass leaves out: segments of round shapes too small on screen to show them, and shapes
-// outside the camera's view. Neither may ever cost a visible pixel.
+// What the 3D pass leaves out: segments of round shapes too small on screen to show them, shapes
+// outside the camera's view, and shapes lost in the fog. None may ever cost a visible pixel.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -186,4 +186,25 @@ TEST(MeshDetail, TheFrustumKeepsWhatTheCameraSeesAndDropsWhatIsBehindBesideOrBey
     for (const Case& c : cases)
         EXPECT_EQ(f.Touches(c.centre, c.radius), c.seen)
             << c.centre.x << ", " << c.centre.y << ", " << c.centre.z << " r " << c.radius;
+}
+
+TEST(MeshDetail, OnlyShapesWhollyInTheFogAndBelowTheSkysGradientAreLeftOut) {
+    // A race camera 3 units up; the fog is complete from 140 units on.
+    const Vector3 eye{2.5f, 3, 0};
+    const desktop::Mesh box;  // the unit cube's bounds
+    struct Case {
+        const char* what;
+        Vector3 at, scale;
+        bool lost;
+    };
+    const Case cases[] = {
+        {"a tree inside the fog's reach", {-8, 2.5f, 120}, {2.5f, 5, 2.5f}, false},
+        {"the same tree past its end", {-8, 2.5f, 200}, {2.5f, 5, 2.5f}, true},
+        {"a tree whose near side is still short of the end", {-8, 2.5f, 142}, {2.5f, 5, 2.5f}, false},
+        {"a tower past the end, standing into the sky's blue", {-10, 11, 200}, {7, 22, 9}, false},
+        {"a long hill centred past the end, its near slope within", {-30, 0, 160}, {26, 12, 34}, false},
+        {"the same hill well past the end", {-30, 0, 220}, {26, 12, 34}, true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(desktop::LostInFog(box, Mat4::Translate(c.at) * Mat4::Scale(c.scale), eye, 140), c.lost) << c.what;
 }

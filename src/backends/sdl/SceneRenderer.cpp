@@ -18,6 +18,8 @@ using namespace shaders;
 namespace {
 constexpr float kFloorSize = 400;  // far enough that its edge is lost in the fog
 constexpr float kScrollPerSpeed = 0.8f;
+// The lit programs' distance fog: clear from the eye to kFogStart, pure fog colour from kFogEnd on.
+constexpr float kFogStart = 30, kFogEnd = 140;
 constexpr float kShadowCell = 4;  // world units per side of a cell of the receivers' grid  // texture scroll, units per second, per unit of the material's "_Speed"
 
 float ColumnLength(const Mat4& m, int c) {
@@ -143,7 +145,8 @@ void SceneRenderer::Collect(float dt) {
         bool transparent = (item.material && item.material->transparent) || item.color.a < 0.999f;
         if (item.color.a <= 0.002f) return false;
         anyMesh_ = true;
-        if (!InView(*item.mesh, item.model)) return !transparent;  // still casts and receives shadows
+        // Still casts and receives shadows.
+        if (!InView(*item.mesh, item.model) || LostInFog(*item.mesh, item.model, eye_, kFogEnd)) return !transparent;
         item.texture = item.material ? textures_.Get(item.material->texture) : nullptr;
         item.mirrored = Determinant3(item.model) < 0;
         (transparent ? transparent_ : opaque_).push_back(item);
@@ -265,6 +268,12 @@ void SceneRenderer::Collect(float dt) {
         blobs_.push_back({{centre.x, top + 0.004f, centre.z}, hx + soft * 0.4f + gap * 0.15f,
                           hz + soft * 0.4f + gap * 0.15f, std::min(hx, hz) * 0.5f, soft, alpha});
     }
+    // Past the fog's end the floor is the fog's colour and so is all that stands on it: a shadow there
+    // would be the one dark mark left.
+    std::erase_if(blobs_, [this](const Blob& b) {
+        const float reach = std::hypot(b.halfX + b.soft * 1.5f, b.halfZ + b.soft * 1.5f);
+        return (b.centre - eye_).Length() - reach > kFogEnd;
+    });
 }
 
 ShaderProgram& SceneRenderer::UseFor(const Item& item) {
@@ -343,6 +352,18 @@ bool SceneRenderer::InView(const Mesh& mesh, const Mat4& model) const {
     return frustum_.Touches(centre, reach);
 }
 
+bool LostInFog(const Mesh& mesh, const Mat4& model, Vector3 eye, float fogEnd) {
+    Vector3 centre = model.TransformPoint((mesh.boundsMin + mesh.boundsMax) * 0.5f);
+    Vector3 half = (mesh.boundsMax - mesh.boundsMin) * 0.5f;
+    float reach = std::max({ColumnLength(model, 0), ColumnLength(model, 1), ColumnLength(model, 2)}) * half.Length();
+    const float nearest = (centre - eye).Length() - reach;
+    if (nearest <= fogEnd) return false;
+    // Against the sky it would still show as a fog-coloured shape, unless it stays so low that the sky
+    // behind it is the fog's colour too (the sky's gradient leaves the horizon's colour very slowly).
+    constexpr float kSkySlope = 0.02f;  // rise over distance where the sky is within 1/255 of its bottom
+    return WorldBounds(mesh, model).max.y - eye.y <= kSkySlope * nearest;
+}
+
 MeshInstance SceneRenderer::InstanceOf(const Item& item) const {
     MeshInstance in{};
     std::copy(item.model.m.begin(), item.model.m.end(), in.model);
@@ -382,7 +403,7 @@ void SceneRenderer::SetFrameUniforms(ShaderProgram& p) {
     p.Set("uGroundAmb", Vector3{groundAmbient_.r, groundAmbient_.g, groundAmbient_.b});
     p.Set("uEye", eye_);
     p.Set("uFogColor", Vector3{fog_.r, fog_.g, fog_.b});
-    p.Set("uFog", 30.0f, 140.0f);
+    p.Set("uFog", kFogStart, kFogEnd);
     p.Set("uTex", 0);
 }
 

@@ -44,6 +44,10 @@ struct SkyCorners {
     static SkyCorners Of(const Mat4& inverseViewProj, Vector3 eye);
 };
 
+// Whether a mesh under `model`, seen from `eye`, lies wholly past `fogEnd`, where the lit programs paint
+// it in the fog's colour, and so low that what it would hide is that colour too.
+bool LostInFog(const Mesh& mesh, const Mat4& model, Vector3 eye, float fogEnd);
+
 struct Viewport {
     int x = 0, y = 0, width = 720, height = 1280;  // drawable pixels
 };
