@@ -36,6 +36,28 @@ float RimErrorInPixels(const MeshData& mesh, float pixelRadius) {
     return worst;
 }
 
+
+// The widest gap, in pixels, between an outline across the poles and the true circle: the middle of each
+// edge along a meridian against the radius around `centreY`, for the vertices with |y - centreY| >=
+// `fromY` (the round part). `stretchY` turns unit space into the shape's own (a capsule's height).
+float MeridianErrorInPixels(const MeshData& mesh, float stretchY, float centreY, float fromY, float pixelRadius) {
+    float worst = 0;
+    for (std::size_t i = 0; i + 2 < mesh.indices.size(); i += 3)
+        for (int k = 0; k < 3; ++k) {
+            const auto& a = mesh.vertices[mesh.indices[i + static_cast<std::size_t>(k)]];
+            const auto& b = mesh.vertices[mesh.indices[i + static_cast<std::size_t>((k + 1) % 3)]];
+            Vector3 pa{a.px, a.py * stretchY - centreY, a.pz}, pb{b.px, b.py * stretchY - centreY, b.pz};
+            if (pa.y * pb.y < 0 || std::fabs(pa.y) < fromY || std::fabs(pb.y) < fromY) continue;
+            const float ra = std::hypot(pa.x, pa.z), rb = std::hypot(pb.x, pb.z);
+            // Same meridian: equal headings, or one end at a pole.
+            const bool pole = ra < 1e-5f || rb < 1e-5f;
+            if (!pole && std::fabs(pa.x * pb.z - pa.z * pb.x) > 1e-5f * ra * rb) continue;
+            if (!pole && pa.x * pb.x + pa.z * pb.z < 0) continue;
+            Vector3 mid{(pa.x + pb.x) / 2, (pa.y + pb.y) / 2, (pa.z + pb.z) / 2};
+            worst = std::max(worst, (0.5f - mid.Length()) / 0.5f * pixelRadius);
+        }
+    return worst;
+}
 }  // namespace
 
 TEST(MeshDetail, ASmallerShapeOnScreenGetsFewerSegmentsButItsEdgeStaysWithinAPixel) {
@@ -207,4 +229,23 @@ TEST(MeshDetail, OnlyShapesWhollyInTheFogAndBelowTheSkysGradientAreLeftOut) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(desktop::LostInFog(box, Mat4::Translate(c.at) * Mat4::Scale(c.scale), eye, 140), c.lost) << c.what;
+}
+
+TEST(MeshDetail, RingsKeepTheOutlineAcrossThePolesAsTrueAsTheOneAround) {
+    for (float r : {3.0f, 12.0f, 40.0f, 90.0f, 160.0f}) {
+        const int n = desktop::SegmentsFor(r, 28);
+        if (n < 28) {
+            const MeshData sphere = desktop::SphereData(n, desktop::SphereRingsFor(n));
+            EXPECT_LE(MeridianErrorInPixels(sphere, 1, 0, 0, r), 0.25f) << "sphere of " << r << " px, " << n << " segments";
+        }
+        const int m = desktop::SegmentsFor(r, 20);
+        if (m < 20) {
+            // A limb four times as long as it is wide: caps of a quarter of its length.
+            const float cap = 0.125f, height = 0.5f / cap;
+            const MeshData capsule = desktop::CapsuleData(m, cap, desktop::CapRingsFor(m));
+            for (float side : {-1.0f, 1.0f})
+                EXPECT_LE(MeridianErrorInPixels(capsule, height, side * (0.5f - cap) * height, 0, r), 0.25f)
+                    << "capsule of " << r << " px, " << m << " segments";
+        }
+    }
 }

@@ -224,6 +224,11 @@ int SegmentsFor(float pixelRadius, int most) {
     return most;
 }
 
+// Rings as fine as the segments, so that an outline across the poles is as true as the one around:
+// a sphere's rings split half a turn, a cap's a quarter.
+int SphereRingsFor(int segments) { return std::max(4, segments / 2); }
+int CapRingsFor(int segments) { return std::max(3, (segments + 3) / 4); }
+
 void Mesh::DrawInstanced(GLuint instances, std::size_t offset, int count) const {
     glBindVertexArray(vao);
     glBindBuffer(GL_ARRAY_BUFFER, instances);
@@ -315,7 +320,7 @@ const Mesh& MeshLibrary::Get(const std::string& name, Vector3 s, float pixelRadi
     // Radius on screen of the shape's circle across y (sphere and torus: their largest circle).
     const float across = pixelRadius * std::max(s.x, s.z) / std::max({s.x, s.y, s.z});
     if (name == "sphere") {
-        int n = SegmentsFor(pixelRadius, 28), rings = std::max(6, (n * 18 + 14) / 28);
+        int n = SegmentsFor(pixelRadius, 28), rings = SphereRingsFor(n);
         return cached(Shape::Sphere, n, rings, 0, 0, [n, rings] { return SphereData(n, rings); });
     }
     if (name == "cylinder") {
@@ -326,7 +331,7 @@ const Mesh& MeshLibrary::Get(const std::string& name, Vector3 s, float pixelRadi
         // Cap radius is half the width; in unit space along y that is (width / 2) / height.
         float width = std::max(s.x, s.z);
         float cap = std::max(1.0f / 64, q(0.5f * width / s.y));
-        int n = SegmentsFor(across, 20), capRings = std::max(3, (n * 8 + 10) / 20);
+        int n = SegmentsFor(across, 20), capRings = CapRingsFor(n);
         return cached(Shape::Capsule, n, capRings, sixtyFourths(cap), 0,
                       [n, capRings, cap] { return CapsuleData(n, cap, capRings); });
     }

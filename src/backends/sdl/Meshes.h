@@ -56,6 +56,9 @@ struct Mesh {
 // Round shapes lose segments as they shrink on screen: the fewest segments (never more than `most`)
 // whose silhouette stays within a fraction of a pixel of the true circle of `pixelRadius`.
 int SegmentsFor(float pixelRadius, int most);
+// The rings of a sphere, and of each of a capsule's caps, that go with `segments` around.
+int SphereRingsFor(int segments);
+int CapRingsFor(int segments);
 
 // Builders (exposed for the rig and for tests).
 MeshData BoxData();
