@@ -17,6 +17,9 @@ using namespace shaders;
 
 namespace {
 constexpr float kFloorSize = 400;  // far enough that its edge is lost in the fog
+// In clip-space depth per unit of w: a few dozen steps of a 24-bit depth buffer, enough for scene floors
+// at the floor's height to win everywhere short of the fog.
+constexpr float kFloorDepthBias = 4e-6f;
 constexpr float kScrollPerSpeed = 0.8f;
 // The lit programs' distance fog: clear from the eye to kFogStart, pure fog colour from kFogEnd on.
 constexpr float kFogStart = 30, kFogEnd = 140;
@@ -517,13 +520,13 @@ void SceneRenderer::DrawFloor(const Environment* env) {
     floor.texture = textures_.Get(tiles.texture);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
-    glEnable(GL_POLYGON_OFFSET_FILL);
-    glPolygonOffset(2, 2);  // scene floors at the same height win
+    litTextured_.Use();
+    litTextured_.Set("uDepthBias", kFloorDepthBias);
     current_ = nullptr;
     ordered_.assign(1, &floor);
     runs_.assign(1, {0, 1});
     DrawRuns(false);
-    glDisable(GL_POLYGON_OFFSET_FILL);
+    litTextured_.Set("uDepthBias", 0.0f);
 }
 
 void SceneRenderer::DrawShadows() {

@@ -28,6 +28,9 @@ uniform vec3 uSkyAmb;
 uniform vec3 uGroundAmb;
 uniform vec3 uEye;
 uniform int uTexMode;
+// Pushes a draw back in depth (the environment's floor, so scene floors at its height win) without
+// polygon offset, which would make the rasteriser build another triangle set-up at start-up.
+uniform float uDepthBias;
 out vec3 vLight;
 out vec3 vAdd;
 out vec2 vUv;
@@ -67,6 +70,7 @@ void main() {
     vWorld = w.xyz;
     vColor = iColor;
     gl_Position = uViewProj * w;
+    gl_Position.z += uDepthBias * gl_Position.w;
 }
 )";
 inline constexpr const char* kLitFragment = R"(
