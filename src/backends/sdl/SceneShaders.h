@@ -82,10 +82,13 @@ flat in vec4 vColor;
 uniform vec3 uFogColor;
 uniform vec3 uEye;
 uniform vec2 uFog;
+// Never set, so 0: reading vUv through it keeps the same inputs as the textured program, whose triangle
+// set-up a software rasteriser then reuses instead of building another at start-up.
+uniform float uUvWeight;
 layout(location = 0) out vec4 fragColor;
 void main() {
     float f = clamp((length(uEye - vWorld) - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0);
-    vec3 col = mix(vColor.rgb * vLight + vAdd, uFogColor, f * f);
+    vec3 col = mix(vColor.rgb * vLight + vAdd, uFogColor, f * f) + vec3((vUv.x + vUv.y) * uUvWeight);
     fragColor = vec4(col * vColor.a, vColor.a);
 }
 )";
