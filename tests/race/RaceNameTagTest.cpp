@@ -27,6 +27,10 @@ protected:
         const float perPixel = 2 * depth * std::tan(pose.fieldOfView * 0.5f * 3.14159265f / 180) / 1280;
         return runner.nameText->fontSize / perPixel;
     }
+    // Whether a tag centred at `at` and `halfWidth` wide each side lies inside the screen's sides.
+    static bool InsideTheSides(platform::Vector2 at, float halfWidth) {
+        return at.x - halfWidth > 0 && at.x + halfWidth < 720;
+    }
     // Where a world point in front of the camera shows, in design units (720 x 1280, origin bottom-left).
     static platform::Vector2 OnScreen(platform::Vector3 p, const platform::CameraPose& pose) {
         using namespace platform;
@@ -93,8 +97,9 @@ TEST_F(RaceNameTags, FadeOverTheTutorialHandAndShowWholeClearOfIt) {
                                     at.x - 0.25f * px * letters < r.x + r.width - inX && at.y > r.y &&
                                     at.y < r.y + r.height;
             const float awayX = px * letters + 30, awayY = 2 * px + 30;
-            const bool surelyClear = at.x < r.x - awayX || at.x > r.x + r.width + awayX || at.y < r.y - awayY ||
-                                     at.y > r.y + r.height + awayY;
+            const bool surelyClear = (at.x < r.x - awayX || at.x > r.x + r.width + awayX || at.y < r.y - awayY ||
+                                      at.y > r.y + r.height + awayY) &&
+                                     InsideTheSides(at, px * letters * 0.5f + 30);
             over = surelyOver ? over + 1 : 0;
             clear = surelyClear ? clear + 1 : 0;
             SCOPED_TRACE(testing::Message() << tag.text << " at " << at.x << "," << at.y << " at "
@@ -111,6 +116,51 @@ TEST_F(RaceNameTags, FadeOverTheTutorialHandAndShowWholeClearOfIt) {
     }
     EXPECT_GT(overChecked, 0) << "no tag crossed the hand: the check saw nothing";
     EXPECT_GT(clearChecked, 0);
+}
+
+// A tag the screen's side would cut reads as a broken word: it fades out, and shows whole again once inside.
+// The races are seeded alike, so runners in the outer lanes pass the sides on the same frames every run.
+TEST_F(RaceNameTags, FadeWhereTheScreensSideWouldCutThem) {
+    constexpr int kSettled = 6;  // frames in one state, past the fade
+    int cutChecked = 0, insideChecked = 0;
+    for (const char* scene : {"Race_HC", "Race_BeachRock", "Race_Desert", "Race_HC_seaside"}) {
+        Open(scene);
+        std::map<const RaceCharacterMovement*, std::pair<int, int>> runs;  // frames cut, frames inside
+        while (platform::Time::time() - openedAt < kJoining + kCountdown + 20) {
+            const platform::CameraPose pose = platform::CameraBrain::Instance().pose();
+            game.Frames(1);
+            bool hint = false;  // over the first race's hand a tag fades anyway
+            for (const char* name : {"tapHoldTutorialPicture", "tapTapTutorialPicture"})
+                if (auto* h = game.Find(name); h && h->activeInHierarchy()) hint = true;
+            for (RaceCharacterMovement* runner : opponents()) {
+                auto& [cut, inside] = runs[runner];
+                const platform::TextMesh3D& tag = *runner->nameText;
+                const float px = CapPixels(*runner, pose);
+                if (hint || std::isnan(px) || tag.text.empty()) {
+                    cut = inside = 0;
+                    continue;
+                }
+                const platform::Vector2 at = OnScreen(tag.transform().position(), pose);
+                const float letters = static_cast<float>(tag.text.size());
+                // Surely cut: even a narrow setting of the name reaches past a side. Surely inside: a wide one
+                // and more stays in.
+                cut = InsideTheSides(at, 0.3f * px * letters) ? 0 : cut + 1;
+                inside = InsideTheSides(at, 0.5f * px * letters + 30) ? inside + 1 : 0;
+                SCOPED_TRACE(testing::Message() << scene << ": " << tag.text << " at " << at.x << "," << at.y
+                                                << " at " << platform::Time::time() - openedAt << " s");
+                if (cut >= kSettled) {
+                    ++cutChecked;
+                    EXPECT_LE(tag.color.a, 0.01f) << "a tag the side cuts still shows";
+                }
+                if (inside >= kSettled) {
+                    ++insideChecked;
+                    EXPECT_GE(tag.color.a, 0.99f) << "a tag inside the screen is faded";
+                }
+            }
+        }
+    }
+    EXPECT_GT(cutChecked, 0) << "no tag reached a side: the check saw nothing";
+    EXPECT_GT(insideChecked, 0);
 }
 
 }  // namespace

@@ -32,7 +32,8 @@ namespace {
 // A name tag keeps its world size while that reads well, but never draws smaller than a legible label
 // (a runner far ahead) nor so large that it fills the view (a runner passing right by the camera).
 // The tags draw under the UI, but over a hint's hand they would still crowd it (the first race's
-// tutorial): there a tag fades out, and back in once clear.
+// tutorial): there a tag fades out, and back in once clear. So does a tag the screen's side would cut
+// (a runner at the edge of the view), which would read as a broken word.
 class NameTagSize : public Component {
 public:
     TextMesh3D* label = nullptr;
@@ -48,13 +49,13 @@ protected:
         const float perPixel = 2 * depth * std::tan(pose.fieldOfView * 0.5f * 3.14159265f / 180) / 1280;
         label->fontSize = std::clamp(values::kNameTagSize, values::kNameTagMinPixels * perPixel,
                                      values::kNameTagMaxPixels * perPixel);
-        const float shown = OverAHint(pose, perPixel) ? 0.0f : 1.0f;
+        const float shown = Hidden(pose, perPixel) ? 0.0f : 1.0f;
         const float step = Time::unscaledDeltaTime() / values::kNameTagFade;
         label->color.a += std::clamp(shown - label->color.a, -step, step);
     }
 
 private:
-    bool OverAHint(const CameraPose& pose, float perPixel) const {
+    bool Hidden(const CameraPose& pose, float perPixel) const {
         if (label->text.empty()) return false;
         const Vector3 right = Normalized(Cross(pose.up, pose.forward));
         const Vector3 up = Normalized(Cross(pose.forward, right));
@@ -66,6 +67,7 @@ private:
         // The cap and its outline, and as much again: the pose is the frame's first, and a camera following
         // the field moves a close tag by some pixels before it is drawn.
         const float halfHeight = cap;
+        if (at.x - halfWidth < 0 || at.x + halfWidth > values::kScreenWidth) return true;
         for (const Transform* hint : hints) {
             if (!hint->gameObject().activeInHierarchy()) continue;
             Rect r = WorldRect(*hint);

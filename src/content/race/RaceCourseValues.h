@@ -48,6 +48,7 @@ constexpr float kNameTagMinPixels = 17;     // cap height on the 1280-tall scree
 constexpr float kNameTagMaxPixels = 30;
 constexpr float kNameTagCharWidth = 0.8f;  // a letter's advance in cap heights, as the bold font sets a name
 constexpr float kNameTagFade = 0.15f;      // seconds a tag takes to fade out over a hint's hand, or back in
+constexpr float kScreenWidth = 720;        // design units across the view the tags are drawn in
 constexpr float kHintHandInset = 0.12f;    // of a hint picture's width each side, the air beside its hand
 
 // Stamina bar bands.
