@@ -16,6 +16,7 @@
 #include <string>
 
 #include "BenchFolder.h"
+#include "FreshStart.h"
 #include "core/Database.h"
 #include "core/EventManager.h"
 #include "driver/GameBoot.h"
@@ -35,12 +36,7 @@ const std::string& kFolder = bench::DataFolder("stride-hittest-bench", bench::Me
 
 void BootTraining() {
     using namespace platform;
-    Debug::SetQuiet(true);
-    Engine::Instance().Reset();
-    EventManager::ClearAll();
-    Application::SetHeadless(true);
-    // Every benchmark starts from a first launch, not from the save the one before it left.
-    std::filesystem::remove(Files::Join(kFolder, Database::kFileName));
+    bench::FreshStart(kFolder);
     driver::BootOptions options;
     options.dataDir = kFolder;
     options.seed = 1;

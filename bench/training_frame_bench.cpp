@@ -20,6 +20,7 @@
 #include <string>
 
 #include "BenchFolder.h"
+#include "FreshStart.h"
 #include "content/SceneRegistry.h"
 #include "core/Database.h"
 #include "core/EventManager.h"
@@ -41,11 +42,7 @@ const std::string& kFolder = bench::DataFolder("stride-training-bench", bench::M
 // Boots the game into the scene, tuned for a steady measurement, and leaves it running `sprinting` or not.
 void BootScene(bool wholeScene, bool sprinting, bool topTreadmill = false) {
     using namespace platform;
-    Debug::SetQuiet(true);
-    Engine::Instance().Reset();
-    EventManager::ClearAll();
-    Application::SetHeadless(true);
-    std::filesystem::remove(Files::Join(kFolder, Database::kFileName));
+    bench::FreshStart(kFolder);
     SceneManager::RegisterScene(kTreadmillOnly, [](SceneContext& context) {
         content::SceneFlags flags{sceneTypes::Training, true, false, false, false, false};
         content::BuildSceneBase(context, flags);
