@@ -149,7 +149,8 @@ void SceneRenderer::Collect(float dt) {
         if (item.color.a <= 0.002f) return false;
         anyMesh_ = true;
         // Still casts and receives shadows.
-        if (!InView(*item.mesh, item.model) || LostInFog(*item.mesh, item.model, eye_, kFogEnd)) return !transparent;
+        const BoundingSphere bounds = BoundsOf(*item.mesh, item.model);
+        if (!InView(bounds) || LostInFog(*item.mesh, item.model, bounds, eye_, kFogEnd)) return !transparent;
         item.texture = item.material ? textures_.Get(item.material->texture) : nullptr;
         item.mirrored = Determinant3(item.model) < 0;
         (transparent ? transparent_ : opaque_).push_back(item);
@@ -348,18 +349,20 @@ SkyCorners SkyCorners::Of(const Mat4& inverse, Vector3 eye) {
     return sky;
 }
 
-bool SceneRenderer::InView(const Mesh& mesh, const Mat4& model) const {
-    Vector3 centre = model.TransformPoint((mesh.boundsMin + mesh.boundsMax) * 0.5f);
+BoundingSphere BoundsOf(const Mesh& mesh, const Mat4& model) {
     Vector3 half = (mesh.boundsMax - mesh.boundsMin) * 0.5f;
-    float reach = std::max({ColumnLength(model, 0), ColumnLength(model, 1), ColumnLength(model, 2)}) * half.Length();
-    return frustum_.Touches(centre, reach);
+    return {model.TransformPoint((mesh.boundsMin + mesh.boundsMax) * 0.5f),
+            std::max({ColumnLength(model, 0), ColumnLength(model, 1), ColumnLength(model, 2)}) * half.Length()};
 }
 
+bool SceneRenderer::InView(const BoundingSphere& bounds) const { return frustum_.Touches(bounds.centre, bounds.reach); }
+
 bool LostInFog(const Mesh& mesh, const Mat4& model, Vector3 eye, float fogEnd) {
-    Vector3 centre = model.TransformPoint((mesh.boundsMin + mesh.boundsMax) * 0.5f);
-    Vector3 half = (mesh.boundsMax - mesh.boundsMin) * 0.5f;
-    float reach = std::max({ColumnLength(model, 0), ColumnLength(model, 1), ColumnLength(model, 2)}) * half.Length();
-    const float nearest = (centre - eye).Length() - reach;
+    return LostInFog(mesh, model, BoundsOf(mesh, model), eye, fogEnd);
+}
+
+bool LostInFog(const Mesh& mesh, const Mat4& model, const BoundingSphere& bounds, Vector3 eye, float fogEnd) {
+    const float nearest = (bounds.centre - eye).Length() - bounds.reach;
     if (nearest <= fogEnd) return false;
     // Against the sky it would still show as a fog-coloured shape, unless it stays so low that the sky
     // behind it is the fog's colour too (the sky's gradient leaves the horizon's colour very slowly).

@@ -47,6 +47,13 @@ struct SkyCorners {
 // Whether a mesh under `model`, seen from `eye`, lies wholly past `fogEnd`, where the lit programs paint
 // it in the fog's colour, and so low that what it would hide is that colour too.
 bool LostInFog(const Mesh& mesh, const Mat4& model, Vector3 eye, float fogEnd);
+// A sphere around a mesh placed by `model`: what the view and the fog test an item by.
+struct BoundingSphere {
+    Vector3 centre;
+    float reach = 0;
+};
+BoundingSphere BoundsOf(const Mesh& mesh, const Mat4& model);
+bool LostInFog(const Mesh& mesh, const Mat4& model, const BoundingSphere& bounds, Vector3 eye, float fogEnd);
 
 struct Viewport {
     int x = 0, y = 0, width = 720, height = 1280;  // drawable pixels
@@ -101,7 +108,7 @@ private:
     void DrawRuns(bool culled);  // ordered_ by runs_
     MeshInstance InstanceOf(const Item& item) const;
     // Whether any of the mesh's bounding sphere under `model` is inside the view.
-    bool InView(const Mesh& mesh, const Mat4& model) const;
+    bool InView(const BoundingSphere& bounds) const;
     void Count(long long triangles, long long vertices) {
         ++stats_.drawCalls;
         stats_.triangles += triangles;
