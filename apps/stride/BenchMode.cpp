@@ -31,18 +31,13 @@ Stats Summarise(std::vector<double> v) {
     s.max = v.back();
     return s;
 }
-// The main thread's own processor time: it records the GL commands and, on a software rasteriser, also
-// shades vertices and bins triangles, so it bounds the frame however many cores rasterise.
-double ThreadCpuMs() {
+// Processor time of `clock`. The main thread's own (CLOCK_THREAD_CPUTIME_ID) records the GL commands and,
+// on a software rasteriser, also shades vertices and bins triangles, so it bounds the frame however many
+// cores rasterise. Every thread's (CLOCK_PROCESS_CPUTIME_ID) adds the pixel work its threads share out,
+// which on a busy machine competes with everything else for the cores.
+double CpuMs(clockid_t clock) {
     timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return static_cast<double>(ts.tv_sec) * 1000.0 + static_cast<double>(ts.tv_nsec) / 1e6;
-}
-// Every thread's: on a software rasteriser this adds the pixel work its threads share out, which on a
-// busy machine competes with everything else for the cores.
-double ProcessCpuMs() {
-    timespec ts{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    clock_gettime(clock, &ts);
     return static_cast<double>(ts.tv_sec) * 1000.0 + static_cast<double>(ts.tv_nsec) / 1e6;
 }
 long ThreadPageFaults() {
@@ -85,13 +80,13 @@ int RunBench(desktop::DesktopApp& app, int frames, std::chrono::steady_clock::ti
         app.PollEvents();
         if (i == frames / 2) platform::Input::FeedPointerDown({360, 700});
         auto t0 = Clock::now();
-        double cpu0 = ThreadCpuMs(), all0 = ProcessCpuMs();
+        double cpu0 = CpuMs(CLOCK_THREAD_CPUTIME_ID), all0 = CpuMs(CLOCK_PROCESS_CPUTIME_ID);
         long faults0 = ThreadPageFaults();
         app.StepLogic(dt);
         app.DrawAndPresent(dt, true);
         double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
-        mainCpu.push_back(ThreadCpuMs() - cpu0);
-        processCpu.push_back(ProcessCpuMs() - all0);
+        mainCpu.push_back(CpuMs(CLOCK_THREAD_CPUTIME_ID) - cpu0);
+        processCpu.push_back(CpuMs(CLOCK_PROCESS_CPUTIME_ID) - all0);
         faults.push_back(static_cast<double>(ThreadPageFaults() - faults0));
         total.push_back(ms);
         logic.push_back(app.lastFrame().logicMs);
