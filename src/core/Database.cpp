@@ -241,7 +241,7 @@ void Database::SaveData() {
 void Database::Checkpoint() {
     lastCheckpoint_ = platform::Time::unscaledTimeAsDouble();
     if (writer_.Write(data) > 0) WarnAboutNonFiniteFloats();
-    const platform::FileStatus status = Files::WriteFileAtomically(SavePath(), writer_.Text(), /*durable*/ true);
+    const platform::FileStatus status = Files::WriteFileAtomically(KeptSavePath(), writer_.Text(), /*durable*/ true);
     NoteSave(status, true);
     if (!status) return;
     ReportSaved(writer_.Text().size(), true);
