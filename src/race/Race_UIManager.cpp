@@ -4,6 +4,7 @@
 
 #include "core/Database.h"
 #include "core/EventManager.h"
+#include "platform/Audio.h"
 #include "platform/Input.h"
 #include "platform/Time.h"
 #include "platform/Tween.h"
@@ -166,5 +167,9 @@ Routine Race_UIManager::EnergyDrinkRefill() {
 
 void Race_UIManager::BackToMenu() {
     EventManager::invokeHaptic.Raise(vibrationTypes::Selection);
+    // A photo finish's slow motion and silence end only when the player's runner crosses the line; a race
+    // left before that must not take them to the next screen, nor wait twenty seconds to leave.
+    platform::Time::SetTimeScale(1);
+    platform::AudioListener::SetVolume(1);
     EventManager::backToMainMenu.Raise();
 }
