@@ -59,6 +59,12 @@ void UIManager::CloseInteractables() {
 void UIManager::OpenInteractables() {
     for (Button* button : tutorialButtons)
         if (button) button->interactable = true;
+    // A running boost keeps its upgrade button locked until the boost itself ends.
+    const std::pair<Button*, bool> stats[] = {{incrementals.speedButton, isSpeedIncrementalCheckable},
+                                              {incrementals.staminaButton, isStaminaIncrementalCheckable},
+                                              {incrementals.incomeButton, isIncomeIncrementalCheckable}};
+    for (const auto& [button, checkable] : stats)
+        if (button && !checkable) button->interactable = false;
 }
 
 void UIManager::TutorialController() {
