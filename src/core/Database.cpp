@@ -1,5 +1,6 @@
 #include "core/Database.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <optional>
@@ -86,6 +87,13 @@ void RepairImpossibleValues(Data& data) {
             Warn("teamData.characters[" + std::to_string(i) + "]." + name + " is " + std::to_string(*level) +
                  ", below 1; set to 1");
             *level = 1;
+        }
+        // The race rules keep a runner's group within 0 (best) to 4 (worst); outside it no place is planned.
+        if (runner.raceGroup < 0 || runner.raceGroup > 4) {
+            const int kept = std::clamp(runner.raceGroup, 0, 4);
+            Warn("teamData.characters[" + std::to_string(i) + "].raceGroup is " + std::to_string(runner.raceGroup) +
+                 ", outside 0 to 4; set to " + std::to_string(kept));
+            runner.raceGroup = kept;
         }
     }
 }

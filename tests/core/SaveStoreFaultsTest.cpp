@@ -152,8 +152,9 @@ TEST_F(SaveStoreFaults, DataFolderThatIsReadOnly) {
 // What the game's own rules never write is put right on load; what they can write stays.
 TEST_F(SaveStoreFaults, ImpossibleValuesAreRepairedOnLoad) {
     Write(Save(), R"({"gameplayData":{"money":-820,"raceCounter":2},
-        "teamData":{"characters":[{"characterLevel":0,"speedLevel":-3,"staminaLevel":1,"incomeLevel":0},
-                                   {"characterLevel":7,"speedLevel":-2147483648},{"staminaLevel":0}]},
+        "teamData":{"characters":[{"characterLevel":0,"speedLevel":-3,"staminaLevel":1,"incomeLevel":0,"raceGroup":9},
+                                   {"characterLevel":7,"speedLevel":-2147483648,"raceGroup":-1},
+                                   {"staminaLevel":0,"raceGroup":3}]},
         "offerData":{"championshipStateIndex":6}})");
     const Data& data = Database::Instance().data;
     EXPECT_EQ(data.gameplayData.money, 0.0f);
@@ -166,11 +167,16 @@ TEST_F(SaveStoreFaults, ImpossibleValuesAreRepairedOnLoad) {
     EXPECT_EQ(runners[1].characterLevel, 7);
     EXPECT_EQ(runners[1].speedLevel, 1);
     EXPECT_EQ(runners[2].staminaLevel, 1);
+    EXPECT_EQ(runners[0].raceGroup, 4);
+    EXPECT_EQ(runners[1].raceGroup, 0);
+    EXPECT_EQ(runners[2].raceGroup, 3);
     EXPECT_EQ(data.offerData.championshipStateIndex, 6);
     EXPECT_EQ(WarningsWith("gameplayData.money is -820, below 0; set to 0"), 1);
     EXPECT_EQ(WarningsWith("teamData.characters[0].speedLevel is -3, below 1; set to 1"), 1);
     EXPECT_EQ(WarningsWith("teamData.characters[1].speedLevel is -2147483648"), 1);
     EXPECT_EQ(WarningsWith("below 1; set to 1"), 5);
+    EXPECT_EQ(WarningsWith("teamData.characters[0].raceGroup is 9, outside 0 to 4; set to 4"), 1);
+    EXPECT_EQ(WarningsWith("raceGroup"), 2);
     EXPECT_TRUE(Aside().empty());
 }
 
