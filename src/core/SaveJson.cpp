@@ -1,6 +1,7 @@
 #include "core/SaveJson.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstdio>
 #include <cstdlib>
@@ -9,6 +10,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <type_traits>
 
@@ -824,9 +826,137 @@ struct SaveWriter::Slot {
 };
 
 namespace {
+
+// One field of a record type: where it sits in the record and how its text is written.
+struct FieldLayout {
+    std::uint32_t offset = 0;
+    std::uint32_t size = 0;
+    int (*write)(Sink&, const char* field) = nullptr;  // returns how many floats were not finite
+};
+
+template <class R>
+struct RecordLayout {
+    static constexpr std::uint16_t kPadding = 0xFFFF;
+    std::vector<FieldLayout> fields;              // in field order
+    std::array<std::uint16_t, sizeof(R)> owner;  // the field each byte of the record belongs to
+};
+
+// Found once from a default record: the same field of any record of the type sits at the same offset.
+template <class R>
+const RecordLayout<R>& LayoutOf() {
+    static const RecordLayout<R> layout = [] {
+        RecordLayout<R> built;
+        built.owner.fill(RecordLayout<R>::kPadding);
+        const R probe{};
+        const char* const base = reinterpret_cast<const char*>(&probe);
+        R::VisitFields(probe, [&](const auto&, const auto& field) {
+            using F = std::decay_t<decltype(field)>;
+            FieldLayout entry;
+            entry.offset = static_cast<std::uint32_t>(reinterpret_cast<const char*>(&field) - base);
+            entry.size = sizeof(F);
+            entry.write = [](Sink& sink, const char* at) {
+                Writer writer(sink, /*pretty*/ false);
+                writer.Value(*reinterpret_cast<const F*>(at));
+                return writer.nonFinite;
+            };
+            std::fill_n(built.owner.begin() + entry.offset, entry.size,
+                        static_cast<std::uint16_t>(built.fields.size()));
+            built.fields.push_back(entry);
+        });
+        return built;
+    }();
+    return layout;
+}
+
+// Equal bytes. Most runs compared here are a few words long, where a call to memcmp costs more than the
+// compare itself.
+bool SameBytes(const void* a, const void* b, std::size_t n) {
+    const auto* p = static_cast<const unsigned char*>(a);
+    const auto* q = static_cast<const unsigned char*>(b);
+    if (n > 32) return std::memcmp(p, q, n) == 0;
+    const auto differ = [&]<class W>(W, std::size_t at) {
+        W x, y;
+        std::memcpy(&x, p + at, sizeof(W));
+        std::memcpy(&y, q + at, sizeof(W));
+        return x ^ y;
+    };
+    // Whole words from the front, then the last word, which may overlap the one before it.
+    if (n >= 8) {
+        std::uint64_t any = differ(std::uint64_t{}, n - 8);
+        for (std::size_t at = 0; at + 8 <= n; at += 8) any |= differ(std::uint64_t{}, at);
+        return any == 0;
+    }
+    if (n >= 4) return (differ(std::uint32_t{}, 0) | differ(std::uint32_t{}, n - 4)) == 0;
+    for (std::size_t at = 0; at < n; ++at) {
+        if (p[at] != q[at]) return false;
+    }
+    return true;
+}
+
+// The bytes a record's value lives in: the record's own, then the buffers its strings and lists hold, a
+// list's elements before what they hold in turn. Equal bytes prove an equal value: the fields are in them,
+// and a string or list whose own bytes are unchanged still holds the same buffer, whose bytes come later,
+// so no buffer is read before the bytes that prove it is still held. Unequal bytes (padding, a list moved
+// or given more room) prove nothing; the copy decides.
+class ValueBytes {
+public:
+    template <class R>
+    void Take(const R& record) {
+        parts_.clear();
+        bytes_.clear();
+        Add(&record, sizeof(R));
+        AddHeld(record);
+    }
+
+    template <class R>
+    bool Match(const R& record) const {
+        if (parts_.empty() || parts_.front().at != static_cast<const void*>(&record)) return false;
+        for (const Part& part : parts_) {
+            if (!SameBytes(part.at, bytes_.data() + part.from, part.length)) return false;
+        }
+        return true;
+    }
+
+private:
+    struct Part {
+        const void* at;
+        std::size_t from;  // in bytes_
+        std::size_t length;
+    };
+
+    void Add(const void* at, std::size_t length) {
+        parts_.push_back({at, bytes_.size(), length});
+        bytes_.append(static_cast<const char*>(at), length);
+    }
+
+    template <class T>
+    void AddHeld(const T& value) {
+        if constexpr (std::is_same_v<T, std::string>) {
+            // A short text sits in the string's own bytes, already taken with the record or list holding it.
+            const char* const self = reinterpret_cast<const char*>(&value);
+            const std::less<const char*> before;
+            const bool inside = !before(value.data(), self) && before(value.data(), self + sizeof(T));
+            if (!value.empty() && !inside) Add(value.data(), value.size());
+        } else if constexpr (records::List<T>) {
+            using E = typename T::value_type;
+            if (value.empty()) return;
+            Add(value.data(), value.size() * sizeof(E));
+            if constexpr (!std::is_trivially_copyable_v<E>) {
+                for (const E& element : value) AddHeld(element);
+            }
+        } else if constexpr (records::Record<T> && !std::is_trivially_copyable_v<T>) {
+            T::VisitFields(value, [&](const auto&, const auto& field) { AddHeld(field); });
+        }
+    }
+
+    std::vector<Part> parts_;
+    std::string bytes_;
+};
+
 template <class R>
 struct RecordSlot : SaveWriter::Slot {
     R copy;
+    ValueBytes bytes;  // for records that hold strings or lists; a plain record's copy is its bytes
 };
 
 template <std::size_t N>
@@ -859,6 +989,7 @@ void SaveWriter::WriteWhole(const Data& data) {
         PutKey(sink, name);
         auto slot = std::make_unique<RecordSlot<R>>();
         slot->copy = record;
+        if constexpr (!std::is_trivially_copyable_v<R>) slot->bytes.Take(record);
         slot->offset = sink.Length();
         sink.Put('{');
         bool first = true;
@@ -893,40 +1024,134 @@ void SaveWriter::Splice(std::size_t at, std::size_t length, std::string_view tex
     length_ = newLength;
 }
 
+void SaveWriter::Shift(std::size_t index, std::size_t delta) {
+    if (delta == 0) return;
+    for (std::size_t i = index + 1; i < slots_.size(); ++i) slots_[i]->offset += delta;
+}
+
+template <class R>
+void SaveWriter::Update(std::size_t index, const R& record) {
+    auto& slot = static_cast<RecordSlot<R>&>(*slots_[index]);
+    if constexpr (std::is_trivially_copyable_v<R>) {
+        if (std::memcmp(&slot.copy, &record, sizeof(R)) != 0) UpdateFlat(index, record);
+    } else {
+        if (slot.bytes.Match(record)) return;
+        UpdateByFields(index, record);
+        slot.bytes.Take(record);
+    }
+}
+
+// A record of plain fields whose bytes differ from its copy: the differing bytes name the fields to write
+// again, so a timer that ticks costs its own text and not its record's. Bytes of padding alone change nothing.
+template <class R>
+void SaveWriter::UpdateFlat(std::size_t index, const R& record) {
+    auto& slot = static_cast<RecordSlot<R>&>(*slots_[index]);
+    const RecordLayout<R>& layout = LayoutOf<R>();
+    const auto* const now = reinterpret_cast<const unsigned char*>(&record);
+    const auto* const was = reinterpret_cast<const unsigned char*>(&slot.copy);
+
+    std::array<std::uint16_t, sizeof(R)> changed;  // field indexes
+    std::size_t count = 0;
+    const auto note = [&](std::size_t at) {
+        const std::uint16_t field = layout.owner[at];
+        if (field == RecordLayout<R>::kPadding || (count > 0 && changed[count - 1] == field)) return;
+        changed[count++] = field;
+    };
+    constexpr std::size_t kWord = sizeof(std::uint64_t);
+    std::size_t at = 0;
+    for (; at + kWord <= sizeof(R); at += kWord) {
+        std::uint64_t a, b;
+        std::memcpy(&a, now + at, kWord);
+        std::memcpy(&b, was + at, kWord);
+        std::uint64_t differ = a ^ b;
+        if (differ == 0) continue;
+        if constexpr (std::endian::native == std::endian::little) {
+            while (differ != 0) {
+                const auto byte = static_cast<std::size_t>(std::countr_zero(differ)) / 8;
+                note(at + byte);
+                differ &= ~(std::uint64_t{0xFF} << (byte * 8));
+            }
+        } else {
+            for (std::size_t i = at; i < at + kWord; ++i) {
+                if (now[i] != was[i]) note(i);
+            }
+        }
+    }
+    for (; at < sizeof(R); ++at) {
+        if (now[at] != was[at]) note(at);
+    }
+
+    if (count > 0) {
+        // The text goes in field order, which need not be the order in memory; a field spanning two words
+        // may have been noted twice.
+        if (count > 1) {
+            std::sort(changed.begin(), changed.begin() + static_cast<std::ptrdiff_t>(count));
+            count = static_cast<std::size_t>(
+                std::unique(changed.begin(), changed.begin() + static_cast<std::ptrdiff_t>(count)) - changed.begin());
+        }
+        std::size_t shift = 0;  // how far the text after the fields written so far has moved
+        std::size_t field = changed[0];
+        for (std::size_t next = 0; next < count; ++field) {
+            FieldSpan& span = slot.fields[field];
+            span.offset += shift;
+            if (changed[next] != field) continue;
+            ++next;
+            const FieldLayout& entry = layout.fields[field];
+            Sink sink(scratch_, Sink::kKeepRoom);
+            const int nonFinite = entry.write(sink, reinterpret_cast<const char*>(now) + entry.offset);
+            const std::string_view text(scratch_.data(), sink.Length());
+            Splice(slot.offset + span.offset, span.length, text);
+            shift += text.size() - span.length;
+            span.length = text.size();
+            nonFinite_ += nonFinite - span.nonFinite;
+            span.nonFinite = nonFinite;
+        }
+        if (shift != 0) {
+            for (; field < slot.fields.size(); ++field) slot.fields[field].offset += shift;
+        }
+        slot.length += shift;
+        Shift(index, shift);
+    }
+    std::memcpy(static_cast<void*>(&slot.copy), &record, sizeof(R));
+}
+
+// A record holding strings or lists, whose bytes no longer match: compared with its copy field by field.
+template <class R>
+void SaveWriter::UpdateByFields(std::size_t index, const R& record) {
+    auto& slot = static_cast<RecordSlot<R>&>(*slots_[index]);
+    if (SameForSave(slot.copy, record)) return;
+    const char* const base = reinterpret_cast<const char*>(&record);
+    char* const copyBase = reinterpret_cast<char*>(&slot.copy);
+    std::size_t field = 0;
+    std::size_t shift = 0;
+    R::VisitFields(record, [&](const auto&, const auto& value) {
+        using F = std::decay_t<decltype(value)>;
+        FieldSpan& span = slot.fields[field++];
+        span.offset += shift;
+        F& kept = *reinterpret_cast<F*>(copyBase + (reinterpret_cast<const char*>(&value) - base));
+        if (SameForSave(kept, value)) return;
+        Sink sink(scratch_, Sink::kKeepRoom);
+        Writer writer(sink, /*pretty*/ false);
+        writer.Value(value);
+        const std::string_view text(scratch_.data(), sink.Length());
+        Splice(slot.offset + span.offset, span.length, text);
+        // Sizes wrap modulo 2^n, so adding the difference works whether the text grew or shrank.
+        shift += text.size() - span.length;
+        span.length = text.size();
+        nonFinite_ += writer.nonFinite - span.nonFinite;
+        span.nonFinite = writer.nonFinite;
+        kept = value;
+    });
+    slot.length += shift;
+    Shift(index, shift);
+}
+
 int SaveWriter::Write(const Data& data) {
     if (slots_.empty()) {
         WriteWhole(data);
     } else {
         std::size_t index = 0;
-        Data::VisitFields(data, [&](const auto&, const auto& record) {
-            using R = std::decay_t<decltype(record)>;
-            auto& slot = static_cast<RecordSlot<R>&>(*slots_[index++]);
-            if (SameForSave(slot.copy, record)) return;
-            // Only the fields that differ are formatted again: a frame changes a timer or two, not a record.
-            const char* const base = reinterpret_cast<const char*>(&record);
-            char* const copyBase = reinterpret_cast<char*>(&slot.copy);
-            std::size_t field = 0;
-            R::VisitFields(record, [&](const auto&, const auto& value) {
-                using F = std::decay_t<decltype(value)>;
-                FieldSpan& span = slot.fields[field++];
-                F& kept = *reinterpret_cast<F*>(copyBase + (reinterpret_cast<const char*>(&value) - base));
-                if (SameForSave(kept, value)) return;
-                Sink sink(scratch_, Sink::kKeepRoom);
-                Writer writer(sink, /*pretty*/ false);
-                writer.Value(value);
-                const std::string_view text(scratch_.data(), sink.Length());
-                Splice(slot.offset + span.offset, span.length, text);
-                // Sizes wrap modulo 2^n, so adding the difference works whether the text grew or shrank.
-                const std::size_t delta = text.size() - span.length;
-                for (std::size_t i = field; i < slot.fields.size(); ++i) slot.fields[i].offset += delta;
-                for (std::size_t i = index; i < slots_.size(); ++i) slots_[i]->offset += delta;
-                slot.length += delta;
-                span.length = text.size();
-                nonFinite_ += writer.nonFinite - span.nonFinite;
-                span.nonFinite = writer.nonFinite;
-                kept = value;
-            });
-        });
+        Data::VisitFields(data, [&](const auto&, const auto& record) { Update(index++, record); });
     }
     if (check) {
         std::string full;

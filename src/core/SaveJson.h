@@ -16,8 +16,10 @@ int WriteJson(const Data& data, std::string& out, bool pretty);
 // WriteJson's compact form, cheaper on a tree that changes a little between saves: the document is kept,
 // with a copy of each top-level record, and only the fields that differ from the copy are written again
 // into it (floats compared by their bits, so 0 and -0 differ). Records are changed in place without
-// notice, so the copy is the only proof. With `check` (on when STRIDE_CHECK_SAVES is set: the tests and
-// soak runs), every save is also written in full and a difference aborts the process with both texts.
+// notice, so the copy is the only proof; a record that owns strings or lists also keeps the bytes its value
+// lives in, which prove it unchanged in a few block compares. With `check` (on when STRIDE_CHECK_SAVES is
+// set: the tests and soak runs), every save is also written in full and a difference aborts the process
+// with both texts.
 class SaveWriter {
 public:
     SaveWriter();
@@ -36,6 +38,14 @@ public:
 private:
     void WriteWhole(const Data& data);
     void Splice(std::size_t at, std::size_t length, std::string_view text);
+    template <class R>
+    void Update(std::size_t index, const R& record);
+    template <class R>
+    void UpdateFlat(std::size_t index, const R& record);
+    template <class R>
+    void UpdateByFields(std::size_t index, const R& record);
+    // Moves the records after `index` by `delta` bytes (modulo 2^n, so a shrink is a wrap-around add).
+    void Shift(std::size_t index, std::size_t delta);
 
     std::vector<std::unique_ptr<Slot>> slots_;  // one per top-level record, in field order
     std::string document_;  // its size is the room; the text is the first length_ bytes

@@ -3,12 +3,42 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <limits>
+#include <new>
+#include <type_traits>
 
 #include "core/SaveJson.h"
 
 namespace {
+
+// Overwrites every byte of a plain record that no field owns, keeping every field's value.
+template <class R>
+void ScrambleBytesBetweenFields(R& record) {
+    const R keep = record;
+    std::memset(static_cast<void*>(&record), 0xA5, sizeof(R));
+    char* const base = reinterpret_cast<char*>(&record);
+    R::VisitFields(record, [&](const auto&, auto& field) {
+        const auto offset = reinterpret_cast<char*>(&field) - base;
+        std::memcpy(static_cast<void*>(&field), reinterpret_cast<const char*>(&keep) + offset, sizeof(field));
+    });
+}
+
+// Numbers to ones of another text length (one digit more or less), bools flipped.
+template <class R>
+void ChangeEveryField(R& record) {
+    R::VisitFields(record, [](const auto&, auto& field) {
+        using F = std::decay_t<decltype(field)>;
+        if constexpr (std::is_same_v<F, bool>) {
+            field = !field;
+        } else if constexpr (std::is_same_v<F, float>) {
+            field = field > 1000 ? field / 100 : field * 10 + 0.5f;
+        } else if constexpr (std::is_same_v<F, std::int32_t>) {
+            field = field > 1000 ? field / 100 : field * 10 + 5;
+        }
+    });
+}
 
 TEST(SaveWriter, EveryInPlaceChangeReachesTheNextSave) {
     // Changes a cache could miss: a float's sign of zero and NaN (equal or unequal by ==), a nested
@@ -54,6 +84,30 @@ TEST(SaveWriter, EveryInPlaceChangeReachesTheNextSave) {
              d.valuesData.trainingStamina = std::numeric_limits<float>::infinity();
              d.offerData.infiniteStaminaTimer = 3;
          }},
+        // A long text lives in a buffer of its own, a short one inside the string; a change of the same
+        // length leaves the string's own bytes as they were.
+        {"a long text changed in place", [](Data& d) { d.teamData.characters[0].lastStaminaUpgradeTime = "639337014000000000"; }},
+        {"one digit of it", [](Data& d) { d.teamData.characters[0].lastStaminaUpgradeTime[17] = '7'; }},
+        {"a short text changed in place", [](Data& d) { d.teamData.characters[1].stats.power.statName[0] = 'X'; }},
+        {"the runners moved to more room, unchanged", [](Data& d) { d.teamData.characters.reserve(d.teamData.characters.capacity() + 8); }},
+        {"then a runner's long text in its new place", [](Data& d) { d.teamData.characters[2].lastStaminaUpgradeTime[0] = '5'; }},
+        {"a runner's list element in place", [](Data& d) {
+             d.teamData.characters[2].history.assign(3, {EffortTypes::None, StatTypes::None, 2});
+         }},
+        {"and one element of it", [](Data& d) { d.teamData.characters[2].history[1].raceFinishOrder = 9; }},
+        {"a list of numbers in place", [](Data& d) { d.teamData.characterOrder[2] = 7; }},
+        {"padding bytes alone", [](Data& d) { ScrambleBytesBetweenFields(d.tempData); }},
+        {"then the fields beside the padding",
+         [](Data& d) {
+             d.tempData.autoRunShowedForFirstTime = true;
+             d.tempData.levelEventAvaible = false;
+             d.tempData.staminaFreezeTimer = 0.75f;
+         }},
+        {"every field of a record, each text a new length", [](Data& d) { ChangeEveryField(d.offerData); }},
+        {"and again with the record after it", [](Data& d) {
+             ChangeEveryField(d.offerData);
+             ChangeEveryField(d.tempData);
+         }},
         {"the whole tree replaced", [](Data& d) { d = Data{}; }},
     };
     Data data;
@@ -67,6 +121,26 @@ TEST(SaveWriter, EveryInPlaceChangeReachesTheNextSave) {
         EXPECT_EQ(writer.Text(), full) << c.what;
         EXPECT_EQ(keptNonFinite, fullNonFinite) << c.what;
     }
+}
+
+// The kept bytes point into the tree they were taken from; a new tree in the same place, whose heap
+// buffers may well sit where the old one's did, must still be compared by its own values.
+TEST(SaveWriter, ANewTreeInTheOldOnesPlaceIsComparedByValue) {
+    alignas(Data) unsigned char room[sizeof(Data)];
+    Data* tree = new (room) Data();
+    tree->teamData.characters[0].lastStaminaUpgradeTime = "111111111111111111";
+    SaveWriter writer;
+    writer.check = false;
+    writer.Write(*tree);
+    tree->~Data();
+    tree = new (room) Data();
+    tree->teamData.characters[0].lastStaminaUpgradeTime = "222222222222222222";
+    tree->tempData.popupDelayTimer = 1.5f;
+    writer.Write(*tree);
+    std::string full;
+    WriteJson(*tree, full, /*pretty*/ false);
+    EXPECT_EQ(writer.Text(), full);
+    tree->~Data();
 }
 
 }  // namespace
