@@ -224,7 +224,10 @@ bool Files::WriteAllText(const std::string& path, const std::string& text) {
 
 FileStatus Files::WriteFileAtomically(const std::string& path, std::string_view text, bool durable) {
     FileDevice& device = Device();
-    const std::string tmp = path + ".tmp";
+    // Kept from call to call: the treadmill saves on every frame, and building the name anew took two
+    // allocations each time.
+    thread_local std::string tmp;
+    tmp.assign(path).append(".tmp");
     // Without `durable` nothing is flushed: the game saves on every frame the treadmill wears, and a flush
     // per frame would cost milliseconds. The rename alone guarantees that a killed process leaves the old
     // or the new file whole; only a power cut can lose what was not flushed.
