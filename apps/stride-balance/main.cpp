@@ -21,16 +21,8 @@
 #include <thread>
 
 #include "balance/Bot.h"
+#include "balance/Player.h"
 #include "balance/Summary.h"
-#include "driver/EventLog.h"
-#include "driver/GameBoot.h"
-#include "driver/ScriptRunner.h"
-#include "platform/Clock.h"
-#include "platform/Engine.h"
-#include "platform/Files.h"
-#include "platform/Log.h"
-#include "platform/ScriptCommands.h"
-#include "platform/Time.h"
 
 namespace fs = std::filesystem;
 
@@ -57,52 +49,19 @@ bool WriteText(const fs::path& path, const std::string& text) {
 
 // One player, in a process of its own; reports its game seconds on `report` as it goes.
 int RunPlayer(const Study& s, int seed, const fs::path& playersDir, int report) {
-    std::string error;
-    std::unique_ptr<balance::Policy> policy = balance::MakePolicy(s.policy, s.params, error);
-    if (!policy) return 2;
-    // Saves stay in memory, so the disk does not set the pace.
-    driver::BootOptions boot;
-    boot.dataDir = platform::Files::kMemoryFolderName;
-    boot.seed = static_cast<std::uint64_t>(seed);
-    boot.clock = "2026-12-24T09:30:00Z";
-    boot.services.remoteConfigDir = s.remoteConfig;
-    boot.services.analyticsFile = false;
-    // The session line of the script: what stride-sim needs to boot the same game (its data folder is
-    // the replay's own).
-    std::string flags = "--seed " + std::to_string(seed) + " --clock " + *boot.clock + " --no-analytics-file";
-    if (!s.remoteConfig.empty()) flags += " --remote-config \"" + fs::absolute(s.remoteConfig).string() + "\"";
-    platform::Application::SetHeadless(true);
-    platform::Debug::SetQuiet(true);
-    driver::BootGame(boot);
-    platform::ScriptCommands::Lookahead({});  // no script will ask the log for counts: keep no records
-    driver::GameSession session(30);
-    const fs::path base = playersDir / std::to_string(seed);
-    balance::Bot bot(session, *policy, flags, s.scripts ? base.string() + ".stride" : std::string());
-    std::ostringstream timeline;
+    balance::PlayerSettings player;
+    player.policy = s.policy;
+    player.params = s.params;
+    player.remoteConfig = s.remoteConfig;
+    player.hours = s.hours;
+    player.scripts = s.scripts;
     double lastSent = -1e9;
-    balance::StuckReport stuck = bot.Play(s.hours * 3600, timeline, [&](double t) {
+    return balance::RunPlayer(player, seed, playersDir, [&](double t) {
         if (t - lastSent < 60) return;
         lastSent = t;
         std::string line = std::to_string(seed) + " " + std::to_string(t) + "\n";
         if (write(report, line.data(), line.size()) < 0) return;
     });
-    bot.Quit();
-    WriteText(playersDir / (std::to_string(seed) + ".jsonl"), timeline.str());
-    if (s.scripts && !driver::DumpSave(base.string() + ".Database.txt", error))
-        std::fprintf(stderr, "\nstride-balance: player %d: %s\n", seed, error.c_str());
-    if (stuck.stuck) {
-        nlohmann::ordered_json j;
-        j["seed"] = seed;
-        j["gameSeconds"] = std::round(stuck.gameSeconds);
-        j["scene"] = stuck.scene;
-        j["openPanels"] = stuck.openPanels;
-        j["lastTried"] = stuck.lastTried;
-        j["clickable"] = stuck.clickable;
-        j["timeScale"] = stuck.timeScale;
-        j["adShowing"] = stuck.adShowing;
-        WriteText(playersDir / (std::to_string(seed) + ".stuck.json"), j.dump(2) + "\n");
-    }
-    return stuck.stuck ? 3 : 0;
 }
 
 void Bar(int done, int total, double gameHours, double totalHours, double wall) {
