@@ -2,7 +2,9 @@
 // outside the camera's view, and shapes lost in the fog. None may ever cost a visible pixel.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <tuple>
 #include <vector>
@@ -246,6 +248,90 @@ TEST(MeshDetail, RingsKeepTheOutlineAcrossThePolesAsTrueAsTheOneAround) {
             for (float side : {-1.0f, 1.0f})
                 EXPECT_LE(MeridianErrorInPixels(capsule, height, side * (0.5f - cap) * height, 0, r), 0.25f)
                     << "capsule of " << r << " px, " << m << " segments";
+        }
+    }
+}
+
+// Round shapes are drawn as only their columns and ends that can face the eye, turned round to it: the
+// lit pass culls back faces, so nothing may go that faces the eye, and a shape seen from the side must
+// lose about half its triangles.
+TEST(MeshDetail, ARoundShapeLeavesOutOnlyFacetsThatFaceAwayFromTheEye) {
+    using desktop::ColumnSpan;
+    struct Shape {
+        const char* name;
+        int segments, rows;
+        std::function<MeshData(ColumnSpan, bool bottom, bool top)> build;
+    };
+    const Shape shapes[] = {
+        {"sphere 28", 28, 14, [](ColumnSpan s, bool, bool) { return desktop::SphereData(28, 14, s); }},
+        {"sphere 12", 12, 6, [](ColumnSpan s, bool, bool) { return desktop::SphereData(12, 6, s); }},
+        {"cylinder 28", 28, 1, [](ColumnSpan s, bool b, bool t) { return desktop::CylinderData(28, s, b, t); }},
+        {"cylinder 8", 8, 1, [](ColumnSpan s, bool b, bool t) { return desktop::CylinderData(8, s, b, t); }},
+        {"cone 20", 20, 1, [](ColumnSpan s, bool b, bool) { return desktop::ConeData(20, s, b); }},
+        {"capsule 16", 16, 9, [](ColumnSpan s, bool, bool) { return desktop::CapsuleData(16, 0.2f, 4, s); }},
+    };
+    struct Eye {
+        const char* where;
+        Vector3 at;
+        bool side;  // seen from the side, from afar: about half of it faces away
+    };
+    const Eye eyes[] = {
+        {"far, level", {40, 0.1f, 25}, true},
+        {"far, level, the other way", {-30, -0.2f, -45}, true},
+        {"close beside", {0.2f, 0.1f, -0.9f}, false},
+        {"above, off to one side", {1.5f, 2.5f, 0.4f}, false},
+        {"far below", {-3, -60, 2}, false},
+        {"right above", {0, 5, 0}, false},
+        {"inside", {0.05f, 0, 0.1f}, false},
+        {"level with the top rim", {-2, 0.5f, 1.3f}, false},
+    };
+    using Corner = std::array<float, 3>;
+    auto corners = [](const MeshData& d, std::size_t i, float turn) {
+        std::array<Corner, 3> out;
+        for (int k = 0; k < 3; ++k) {
+            const auto& v = d.vertices[d.indices[i + static_cast<std::size_t>(k)]];
+            const float c = std::cos(turn), s = std::sin(turn);
+            out[static_cast<std::size_t>(k)] = {c * v.px - s * v.pz, v.py, s * v.px + c * v.pz};
+        }
+        return out;
+    };
+    auto same = [](const std::array<Corner, 3>& a, const std::array<Corner, 3>& b) {
+        for (int shift = 0; shift < 3; ++shift) {
+            bool all = true;
+            for (int k = 0; k < 3 && all; ++k)
+                for (int j = 0; j < 3 && all; ++j)
+                    all = std::fabs(a[static_cast<std::size_t>(k)][static_cast<std::size_t>(j)] -
+                                    b[static_cast<std::size_t>((k + shift) % 3)][static_cast<std::size_t>(j)]) < 1e-4f;
+            if (all) return true;
+        }
+        return false;
+    };
+    for (const Shape& shape : shapes) {
+        const MeshData whole = shape.build({}, true, true);
+        const auto rows = desktop::FacetRowsOf(whole, shape.segments, shape.rows);
+        for (const Eye& eye : eyes) {
+            const desktop::Facing facing = desktop::FacingOf(rows, shape.segments, eye.at);
+            const MeshData part = shape.build(desktop::SpanOf(facing, shape.segments), facing.bottom, facing.top);
+            const float turn = static_cast<float>(facing.turn) * 2 * 3.14159265f / static_cast<float>(shape.segments);
+            std::vector<std::array<Corner, 3>> kept;
+            for (std::size_t i = 0; i < part.indices.size(); i += 3) kept.push_back(corners(part, i, turn));
+            int facingEye = 0, missing = 0;
+            for (std::size_t i = 0; i < whole.indices.size(); i += 3) {
+                const auto t = corners(whole, i, 0);
+                const Vector3 a{t[0][0], t[0][1], t[0][2]}, b{t[1][0], t[1][1], t[1][2]}, c{t[2][0], t[2][1], t[2][2]};
+                // Front faces wind so that the first two edges' cross product points into the shape.
+                const Vector3 outward = platform::Cross(c - a, b - a);
+                if (outward.Length() < 1e-7f) continue;  // a pole's empty triangle
+                if (platform::Dot(platform::Normalized(outward), eye.at - a) <= 1e-5f) continue;
+                ++facingEye;
+                bool found = false;
+                for (const auto& k : kept) found = found || same(t, k);
+                missing += !found;
+            }
+            EXPECT_EQ(missing, 0) << shape.name << ", eye " << eye.where << ": of " << facingEye << " facing it";
+            if (eye.side) {
+                EXPECT_LE(part.indices.size(), whole.indices.size() * 6 / 10) << shape.name << ", eye " << eye.where;
+            }
         }
     }
 }

@@ -25,21 +25,23 @@ unsigned Vert(MeshData& d, Vector3 p, Vector3 n, float u, float v) {
     return static_cast<unsigned>(d.vertices.size() - 1);
 }
 
-// A grid over a parametric surface: rows x cols quads.
+// A grid over a parametric surface: rows x cols quads, of which the columns of `span` are built.
 template <class F>
-void Grid(MeshData& d, int cols, int rows, F at) {
-    unsigned base = static_cast<unsigned>(d.vertices.size());
+void Grid(MeshData& d, int cols, int rows, F at, ColumnSpan span = {}) {
+    if (span.count < 0) span = {0, cols};
+    const unsigned base = static_cast<unsigned>(d.vertices.size());
+    const int width = span.count + 1;  // vertices a row
     for (int r = 0; r <= rows; ++r)
-        for (int c = 0; c <= cols; ++c) {
+        for (int c = span.first; c <= span.first + span.count; ++c) {
             float u = static_cast<float>(c) / cols, v = static_cast<float>(r) / rows;
             Vector3 p, n;
             at(u, v, p, n);
             Vert(d, p, n, u, v);
         }
     for (int r = 0; r < rows; ++r)
-        for (int c = 0; c < cols; ++c) {
-            unsigned i0 = base + static_cast<unsigned>(r * (cols + 1) + c), i1 = i0 + 1;
-            unsigned i2 = i0 + static_cast<unsigned>(cols + 1), i3 = i2 + 1;
+        for (int c = 0; c < span.count; ++c) {
+            unsigned i0 = base + static_cast<unsigned>(r * width + c), i1 = i0 + 1;
+            unsigned i2 = i0 + static_cast<unsigned>(width), i3 = i2 + 1;
             Tri(d, i0, i1, i3);
             Tri(d, i0, i3, i2);
         }
@@ -118,24 +120,31 @@ MeshData RoundedBoxData(Vector3 r, int steps) {
     return d;
 }
 
-MeshData SphereData(int segments, int rings) {
+MeshData SphereData(int segments, int rings, ColumnSpan span) {
     MeshData d;
-    Grid(d, segments, rings, [](float u, float v, Vector3& p, Vector3& n) {
-        float th = u * 2 * kPi, ph = v * kPi;
-        n = {std::sin(ph) * std::cos(th), -std::cos(ph), std::sin(ph) * std::sin(th)};
-        p = n * 0.5f;
-    });
+    Grid(
+        d, segments, rings,
+        [](float u, float v, Vector3& p, Vector3& n) {
+            float th = u * 2 * kPi, ph = v * kPi;
+            n = {std::sin(ph) * std::cos(th), -std::cos(ph), std::sin(ph) * std::sin(th)};
+            p = n * 0.5f;
+        },
+        span);
     return d;
 }
 
-MeshData CylinderData(int segments) {
+MeshData CylinderData(int segments, ColumnSpan span, bool bottom, bool top) {
     MeshData d;
-    Grid(d, segments, 1, [](float u, float v, Vector3& p, Vector3& n) {
-        float th = u * 2 * kPi;
-        n = {std::cos(th), 0, std::sin(th)};
-        p = {n.x * 0.5f, v - 0.5f, n.z * 0.5f};
-    });
+    Grid(
+        d, segments, 1,
+        [](float u, float v, Vector3& p, Vector3& n) {
+            float th = u * 2 * kPi;
+            n = {std::cos(th), 0, std::sin(th)};
+            p = {n.x * 0.5f, v - 0.5f, n.z * 0.5f};
+        },
+        span);
     for (float side : {-1.0f, 1.0f}) {
+        if (!(side < 0 ? bottom : top)) continue;
         unsigned centre = Vert(d, {0, 0.5f * side, 0}, {0, side, 0}, 0.5f, 0.5f);
         unsigned first = static_cast<unsigned>(d.vertices.size());
         for (int i = 0; i <= segments; ++i) {
@@ -148,7 +157,7 @@ MeshData CylinderData(int segments) {
     return d;
 }
 
-MeshData CapsuleData(int segments, float cap, int capRings) {
+MeshData CapsuleData(int segments, float cap, int capRings, ColumnSpan span) {
     cap = std::clamp(cap, 0.01f, 0.5f);
     capRings = std::max(capRings, 1);
     MeshData d;
@@ -172,19 +181,23 @@ MeshData CapsuleData(int segments, float cap, int capRings) {
         p = {0.5f * radial * std::cos(th), y, 0.5f * radial * std::sin(th)};
         // Normal of the (unit-space) ellipsoidal cap, so that it is round once scaled.
         n = platform::Normalized({radial * std::cos(th) * 2, ny / cap, radial * std::sin(th) * 2});
-    });
+    }, span);
     return d;
 }
 
-MeshData ConeData(int segments) {
+MeshData ConeData(int segments, ColumnSpan span, bool base) {
     MeshData d;
     const float slope = 0.5f;  // radius over height
-    Grid(d, segments, 1, [&](float u, float v, Vector3& p, Vector3& n) {
-        float th = u * 2 * kPi;
-        float radius = 0.5f * (1 - v);
-        p = {radius * std::cos(th), v - 0.5f, radius * std::sin(th)};
-        n = platform::Normalized({std::cos(th), slope, std::sin(th)});
-    });
+    Grid(
+        d, segments, 1,
+        [&](float u, float v, Vector3& p, Vector3& n) {
+            float th = u * 2 * kPi;
+            float radius = 0.5f * (1 - v);
+            p = {radius * std::cos(th), v - 0.5f, radius * std::sin(th)};
+            n = platform::Normalized({std::cos(th), slope, std::sin(th)});
+        },
+        span);
+    if (!base) return d;
     unsigned centre = Vert(d, {0, -0.5f, 0}, {0, -1, 0}, 0.5f, 0.5f);
     unsigned first = static_cast<unsigned>(d.vertices.size());
     for (int i = 0; i <= segments; ++i) {
@@ -229,6 +242,64 @@ int SegmentsFor(float pixelRadius, int most) {
 int SphereRingsFor(int segments) { return std::max(4, segments / 2); }
 int CapRingsFor(int segments) { return std::max(3, (segments + 3) / 4); }
 
+std::vector<FacetRow> FacetRowsOf(const MeshData& whole, int segments, int rows) {
+    std::vector<FacetRow> out;
+    const float half = kPi / static_cast<float>(segments);  // column 0's mid-heading
+    auto at = [&](int r, int c) -> const MeshVertex& {
+        return whole.vertices[static_cast<std::size_t>(r * (segments + 1) + c)];
+    };
+    auto pos = [](const MeshVertex& v) { return Vector3{v.px, v.py, v.pz}; };
+    for (int r = 0; r < rows; ++r) {
+        const Vector3 a = pos(at(r, 0)), b = pos(at(r, 1)), c = pos(at(r + 1, 0)), e = pos(at(r + 1, 1));
+        // The column's facets between two rings lie in one plane (the shape is the same each side of the
+        // mid-heading); at a pole two of the four corners meet, so take the larger of the two triangles.
+        Vector3 n1 = platform::Cross(b - a, e - a), n2 = platform::Cross(e - a, c - a);
+        Vector3 n = n1.Length() >= n2.Length() ? n1 : n2;
+        if (n.Length() < 1e-9f) continue;  // no area, no pixels
+        const MeshVertex* corners[4] = {&at(r, 0), &at(r, 1), &at(r + 1, 0), &at(r + 1, 1)};
+        Vector3 outward{};
+        for (const MeshVertex* v : corners) outward = outward + Vector3{v->nx, v->ny, v->nz};
+        if (platform::Dot(n, outward) < 0) n = n * -1.0f;
+        n = platform::Normalized(n);
+        out.push_back({n.x * std::cos(half) + n.z * std::sin(half), n.y, platform::Dot(n, a)});
+    }
+    return out;
+}
+
+Facing FacingOf(const std::vector<FacetRow>& rows, int segments, Vector3 eye) {
+    // Widens every test a little, so that rounding never drops a facet that faces the eye.
+    constexpr float kSlack = 1e-3f;
+    Facing f;
+    f.bottom = eye.y < -0.5f + kSlack;
+    f.top = eye.y > 0.5f - kSlack;
+    const float step = 2 * kPi / static_cast<float>(segments);
+    const float across = std::hypot(eye.x, eye.z);
+    // A facet at heading t from the eye's faces it where h * across * cos t > d - y * eye.y: the least
+    // cosine over the rows bounds the headings of the columns with any facet that does.
+    float least = 2;
+    for (const FacetRow& row : rows) {
+        const float need = row.d - row.y * eye.y - kSlack, reach = row.h * across;
+        if (reach > 1e-6f)
+            least = std::min(least, need / reach);
+        else if (need < 0)
+            least = -2;
+    }
+    if (least >= 1) return f;
+    if (least <= -1) {
+        f.halfColumns = segments / 2;
+        return f;
+    }
+    const float widest = std::acos(least) + kSlack;
+    // Turned by whole columns the shape is itself again: the kept columns, centred on heading pi, are
+    // brought round to within half a column of the eye's heading.
+    const float heading = std::atan2(eye.z, eye.x);
+    f.turn = static_cast<int>(std::lround((heading - kPi) / step));
+    const float off = std::fabs(heading - kPi - static_cast<float>(f.turn) * step);
+    f.halfColumns = std::clamp(static_cast<int>(std::ceil((widest + off) / step - 0.5f)), 0, segments / 2);
+    if (f.halfColumns == segments / 2) f.turn = 0;
+    return f;
+}
+
 void Mesh::DrawInstanced(GLuint instances, std::size_t offset, int count) const {
     glBindVertexArray(vao);
     glBindBuffer(GL_ARRAY_BUFFER, instances);
@@ -244,6 +315,7 @@ void Mesh::DrawInstanced(GLuint instances, std::size_t offset, int count) const 
         {7, 3, offsetof(MeshInstance, normal)},         {8, 3, offsetof(MeshInstance, normal) + 12},
         {9, 3, offsetof(MeshInstance, normal) + 24},    {10, 4, offsetof(MeshInstance, color)},
         {11, 4, offsetof(MeshInstance, material)},      {12, 4, offsetof(MeshInstance, texScale)},
+        {13, 2, offsetof(MeshInstance, turn)},
     };
     for (const Field& f : kFields) {
         glEnableVertexAttribArray(f.location);
@@ -255,11 +327,13 @@ void Mesh::DrawInstanced(GLuint instances, std::size_t offset, int count) const 
 }
 
 MeshLibrary::~MeshLibrary() {
-    for (auto& [k, m] : meshes_) {
+    auto free = [](Mesh& m) {
         glDeleteBuffers(1, &m.vbo);
         glDeleteBuffers(1, &m.ibo);
         glDeleteVertexArrays(1, &m.vao);
-    }
+    };
+    for (auto& [k, m] : meshes_) free(m);
+    for (auto& [k, m] : parts_) free(m);
 }
 
 Mesh MeshLibrary::Upload(const MeshData& data) {
@@ -296,11 +370,19 @@ Mesh MeshLibrary::Upload(const MeshData& data) {
 const Mesh& MeshLibrary::Get(const std::string& name, Vector3 s, float pixelRadius) {
     s = {std::max(std::fabs(s.x), 1e-4f), std::max(std::fabs(s.y), 1e-4f), std::max(std::fabs(s.z), 1e-4f)};
     // Looked up for every shape in every frame: the key is numbers, not text.
-    auto cached = [this](Shape shape, int a, int b, int c, int d, auto build) -> const Mesh& {
+    // `rows`: of a round shape's side, whose columns (`a` of them) can be left out where they face away.
+    auto cached = [this](Shape shape, int a, int b, int c, int d, auto build, int rows = 0) -> const Mesh& {
         const Key key{static_cast<int>(shape), a, b, c, d};
         auto it = meshes_.find(key);
         if (it != meshes_.end()) return it->second;
-        return meshes_.emplace(key, Upload(build())).first->second;
+        const MeshData data = build();
+        Mesh m = Upload(data);
+        m.key = key;
+        if (rows > 0) {
+            m.columns = a;
+            m.facetRows = FacetRowsOf(data, a, rows);
+        }
+        return meshes_.emplace(key, std::move(m)).first->second;
     };
     // Steps of 1/32 keep the number of variants small; keys count in 64ths.
     auto q = [](float v) { return std::round(std::clamp(v, 0.0f, 0.5f) * 32) / 32; };
@@ -321,11 +403,11 @@ const Mesh& MeshLibrary::Get(const std::string& name, Vector3 s, float pixelRadi
     const float across = pixelRadius * std::max(s.x, s.z) / std::max({s.x, s.y, s.z});
     if (name == "sphere") {
         int n = SegmentsFor(pixelRadius, 28), rings = SphereRingsFor(n);
-        return cached(Shape::Sphere, n, rings, 0, 0, [n, rings] { return SphereData(n, rings); });
+        return cached(Shape::Sphere, n, rings, 0, 0, [n, rings] { return SphereData(n, rings); }, rings);
     }
     if (name == "cylinder") {
         int n = SegmentsFor(across, 28);
-        return cached(Shape::Cylinder, n, 0, 0, 0, [n] { return CylinderData(n); });
+        return cached(Shape::Cylinder, n, 0, 0, 0, [n] { return CylinderData(n); }, 1);
     }
     if (name == "capsule") {
         // Cap radius is half the width; in unit space along y that is (width / 2) / height.
@@ -333,11 +415,11 @@ const Mesh& MeshLibrary::Get(const std::string& name, Vector3 s, float pixelRadi
         float cap = std::max(1.0f / 64, q(0.5f * width / s.y));
         int n = SegmentsFor(across, 20), capRings = CapRingsFor(n);
         return cached(Shape::Capsule, n, capRings, sixtyFourths(cap), 0,
-                      [n, capRings, cap] { return CapsuleData(n, cap, capRings); });
+                      [n, capRings, cap] { return CapsuleData(n, cap, capRings); }, capRings * 2 + 1);
     }
     if (name == "cone") {
         int n = SegmentsFor(across, 28);
-        return cached(Shape::Cone, n, 0, 0, 0, [n] { return ConeData(n); });
+        return cached(Shape::Cone, n, 0, 0, 0, [n] { return ConeData(n); }, 1);
     }
     if (name == "torus") {
         int n = SegmentsFor(pixelRadius, 32), sides = std::max(6, (n * 14 + 16) / 32);
@@ -349,6 +431,38 @@ const Mesh& MeshLibrary::Get(const std::string& name, Vector3 s, float pixelRadi
         std::fprintf(stderr, "stride: unknown mesh \"%s\"; a box stands in\n", name.c_str());
     }
     return cached(Shape::Box, 0, 0, 0, 0, [] { return BoxData(); });
+}
+
+ColumnSpan SpanOf(const Facing& facing, int segments) {
+    return {segments / 2 - facing.halfColumns, 2 * facing.halfColumns};
+}
+
+const Mesh& MeshLibrary::FacingPart(const Mesh& whole, Vector3 eye, float& turnRadians) {
+    turnRadians = 0;
+    if (whole.facetRows.empty()) return whole;
+    const Facing f = FacingOf(whole.facetRows, whole.columns, eye);
+    const auto shape = static_cast<Shape>(whole.key[0]);
+    const bool allEnds = (shape != Shape::Cylinder && shape != Shape::Cone) || (f.bottom && (f.top || shape == Shape::Cone));
+    if (2 * f.halfColumns >= whole.columns && allEnds) return whole;
+    turnRadians = static_cast<float>(f.turn) * 2 * kPi / static_cast<float>(whole.columns);
+    const int which = f.halfColumns * 4 + (f.bottom ? 1 : 0) + (f.top ? 2 : 0);
+    auto it = parts_.find({whole.key, which});
+    if (it != parts_.end()) return it->second;
+    const int n = whole.columns;
+    const ColumnSpan span = SpanOf(f, n);
+    MeshData data;
+    switch (shape) {
+        case Shape::Sphere: data = SphereData(n, whole.key[2], span); break;
+        case Shape::Cylinder: data = CylinderData(n, span, f.bottom, f.top); break;
+        case Shape::Cone: data = ConeData(n, span, f.bottom); break;
+        case Shape::Capsule: data = CapsuleData(n, static_cast<float>(whole.key[3]) / 64, whole.key[2], span); break;
+        default: return whole;
+    }
+    Mesh m = Upload(data);
+    // Tested and placed as the whole shape.
+    m.boundsMin = whole.boundsMin;
+    m.boundsMax = whole.boundsMax;
+    return parts_.emplace(std::make_pair(whole.key, which), m).first->second;
 }
 
 }  // namespace desktop

@@ -43,12 +43,41 @@ struct MeshInstance {
     float color[4];     // premultiplied in the fragment
     float material[4];  // smoothness, unlit (0/1), emission, texture scroll offset
     float texScale[4];  // object scale (for object-space textures), texture density
+    float turn[2];      // cos and sin of a turn about the mesh's own y, applied before the model
 };
+
+// A row of a round shape's side, as seen in each of its columns (its facets between two rings): the
+// facet at mid-heading t has the outward normal (h cos t, y, h sin t) and holds the points p with
+// normal . p = d.
+struct FacetRow {
+    float h, y, d;
+};
+
+// The columns of a round shape (a sphere, cylinder, cone or capsule of `segments` columns about y) that
+// can face an eye at `eye` in the shape's unit space, and its flat ends that can: the rest are back faces,
+// which the lit pass culls. `halfColumns` columns each side of a column boundary, which the turn of
+// `turn` columns brings round to face the eye; all columns when halfColumns is segments / 2.
+struct Facing {
+    int halfColumns = 0;
+    int turn = 0;
+    bool bottom = true, top = true;  // the ends at y -0.5 and +0.5
+};
+Facing FacingOf(const std::vector<FacetRow>& rows, int segments, Vector3 eye);
+// The columns of the side to build: `count` from `first` (all when count < 0).
+struct ColumnSpan {
+    int first = 0, count = -1;
+};
+// The columns a Facing keeps, before its turn.
+ColumnSpan SpanOf(const Facing& facing, int segments);
 
 struct Mesh {
     GLuint vao = 0, vbo = 0, ibo = 0;
     GLsizei indexCount = 0, vertexCount = 0;
     Vector3 boundsMin{-0.5f, -0.5f, -0.5f}, boundsMax{0.5f, 0.5f, 0.5f};
+    // Round shapes: their columns and side rows, for drawing only what faces the eye (see FacingOf).
+    int columns = 0;
+    std::vector<FacetRow> facetRows;
+    std::array<int, 5> key{};
     // Draws `count` copies whose MeshInstance records start `offset` bytes into `instances`.
     void DrawInstanced(GLuint instances, std::size_t offset, int count) const;
 };
@@ -64,11 +93,13 @@ int CapRingsFor(int segments);
 MeshData BoxData();
 // Radius per axis, in unit-cube units; `steps` (1 to 3) over each 45 degrees of a rounded edge.
 MeshData RoundedBoxData(Vector3 radius, int steps = 3);
-MeshData SphereData(int segments, int rings);
-MeshData CylinderData(int segments);
+MeshData SphereData(int segments, int rings, ColumnSpan span = {});
+MeshData CylinderData(int segments, ColumnSpan span = {}, bool bottom = true, bool top = true);
 // capHeight: cap radius along y, in unit units; capRings: rings from each pole to the straight part.
-MeshData CapsuleData(int segments, float capHeight, int capRings = 8);
-MeshData ConeData(int segments);
+MeshData CapsuleData(int segments, float capHeight, int capRings = 8, ColumnSpan span = {});
+MeshData ConeData(int segments, ColumnSpan span = {}, bool base = true);
+// The side rows of a shape built by one of the four above with all its columns, `rows` rows of them.
+std::vector<FacetRow> FacetRowsOf(const MeshData& whole, int segments, int rows);
 MeshData TorusData(int segments, int sides);
 MeshData PlaneData();
 
@@ -79,12 +110,18 @@ public:
     // a size on screen of `pixelRadius` (radius of the unit shape's circle in pixels; huge = full detail).
     // Unknown names draw a box and are reported once on stderr.
     const Mesh& Get(const std::string& name, Vector3 worldScale, float pixelRadius = 1e9f);
+    // What of `whole` (from Get) to draw for an eye at `eye` in its unit space, when back faces are
+    // culled: only its columns and ends that can face the eye, to be turned by `turnRadians` about its
+    // own y. `whole` itself when every part may face it.
+    const Mesh& FacingPart(const Mesh& whole, Vector3 eye, float& turnRadians);
 
 private:
     Mesh Upload(const MeshData& data);
     enum class Shape { Box, RoundedBox, Sphere, Cylinder, Capsule, Cone, Torus, Plane };
     using Key = std::array<int, 5>;  // shape and its variant's numbers
     std::map<Key, Mesh> meshes_;
+    // Parts of round shapes: the whole's key and which columns and ends.
+    std::map<std::pair<Key, int>, Mesh> parts_;
     std::map<std::string, bool> reported_;
 };
 

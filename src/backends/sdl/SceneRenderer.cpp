@@ -153,6 +153,9 @@ void SceneRenderer::Collect(float dt) {
         if (!InView(bounds) || LostInFog(*item.mesh, item.model, bounds, eye_, kFogEnd)) return !transparent;
         item.texture = item.material ? textures_.Get(item.material->texture) : nullptr;
         item.mirrored = Determinant3(item.model) < 0;
+        // Opaque shapes are drawn with back faces culled: of a round one, only what can face the eye.
+        if (!transparent && item.mesh->columns > 0)
+            item.mesh = &meshes_.FacingPart(*item.mesh, item.model.Inverse().TransformPoint(eye_), item.turn);
         (transparent ? transparent_ : opaque_).push_back(item);
         return !transparent;
     };
@@ -380,6 +383,8 @@ MeshInstance SceneRenderer::InstanceOf(const Item& item) const {
     in.color[1] = item.color.g;
     in.color[2] = item.color.b;
     in.color[3] = item.color.a;
+    in.turn[0] = std::cos(item.turn);
+    in.turn[1] = std::sin(item.turn);
     const Material* m = item.material;
     float smooth = m ? m->smoothness : 0.3f;
     if (m && m->HasFloat("_Smoothness")) smooth = m->GetFloat("_Smoothness");

@@ -91,6 +91,7 @@ private:
         float depth;  // view-space z, for sorting the transparent ones
         const MaterialTexture* texture = nullptr;
         bool mirrored = false;  // the model flips handedness: its front faces wind the other way
+        float turn = 0;         // about the mesh's own y before the model (see MeshLibrary::FacingPart)
     };
     // Consecutive entries of ordered_ drawn by one instanced call.
     struct Run {

@@ -21,6 +21,7 @@ layout(location = 9) in vec3 iNormal2;
 layout(location = 10) in vec4 iColor;
 layout(location = 11) in vec4 iMaterial;  // smoothness, unlit, emission, texture scroll
 layout(location = 12) in vec4 iTexScale;  // object scale, texture density
+layout(location = 13) in vec2 iTurn;      // cos, sin of a turn about the mesh's own y
 uniform mat4 uViewProj;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
@@ -37,15 +38,19 @@ out vec2 vUv;
 out vec3 vWorld;
 flat out vec4 vColor;
 vec2 planar(vec3 p, vec3 n) {
-    vec3 a = abs(n);
+    // A vertex on a diagonal goes the same way whatever rounding its normal had (a turned mesh's has
+    // other rounding than the same vertex unturned): y before x before z.
+    vec3 a = abs(n) + vec3(1e-4, 2e-4, 0.0);
     if (a.y >= a.x && a.y >= a.z) return p.xz;
     if (a.x >= a.z) return p.zy;
     return p.xy;
 }
+vec3 turned(vec3 v) { return vec3(iTurn.x * v.x - iTurn.y * v.z, v.y, iTurn.y * v.x + iTurn.x * v.z); }
 void main() {
+    vec3 pos = turned(aPos), normal = turned(aNormal);
     mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
-    vec4 w = model * vec4(aPos, 1.0);
-    vec3 n = normalize(mat3(iNormal0, iNormal1, iNormal2) * aNormal);
+    vec4 w = model * vec4(pos, 1.0);
+    vec3 n = normalize(mat3(iNormal0, iNormal1, iNormal2) * normal);
     vec3 v = normalize(uEye - w.xyz);
     float smoothness = iMaterial.x;
     if (iMaterial.y > 0.5) {
@@ -64,7 +69,7 @@ void main() {
         vAdd = uLightColor * highlight + rim * uSkyAmb;
     }
     vec2 scroll = vec2(iMaterial.w, 0.0);
-    if (uTexMode == 1) vUv = planar(aPos * iTexScale.xyz, aNormal) * iTexScale.w + scroll;
+    if (uTexMode == 1) vUv = planar(pos * iTexScale.xyz, normal) * iTexScale.w + scroll;
     else if (uTexMode == 2) vUv = planar(w.xyz, n) * iTexScale.w + scroll;
     else vUv = aUv;
     vWorld = w.xyz;
