@@ -17,6 +17,13 @@ TweenHandle Register(std::shared_ptr<TweenCore> core) {
 
 namespace {
 bool anyDormant = false;  // some tween may rest: WakeShown has work
+bool stepping = false;
+int killing = 0;  // kills under way (a callback of one may kill others)
+// Tweens a Reset dropped during a step or a kill, kept alive until those have passed them.
+std::vector<std::shared_ptr<TweenCore>>& Parked() {
+    static std::vector<std::shared_ptr<TweenCore>> parked;
+    return parked;
+}
 }  // namespace
 
 void tweening::Starting(TweenCore& tween) {
@@ -53,9 +60,23 @@ using tweening::Register;
 namespace {
 
 int ForMatching(const std::function<bool(const TweenCore&)>& match, bool complete) {
+    // The tweens at the start of the kill, as plain pointers on a stack that nested kills share, so a kill
+    // allocates nothing and leaves the reference counts alone. The active list owns every tween until a
+    // step's sweep, and a Reset during the kill parks what it drops.
+    static std::vector<TweenCore*> stack;
+    struct Scope {
+        std::size_t base = stack.size();
+        Scope() { ++killing; }
+        ~Scope() {
+            stack.resize(base);
+            if (--killing == 0 && !stepping) Parked().clear();
+        }
+    } scope;
+    for (const auto& t : tweening::Active()) stack.push_back(t.get());
+    const std::size_t end = stack.size();
     int n = 0;
-    auto snapshot = tweening::Active();
-    for (auto& t : snapshot) {
+    for (std::size_t i = scope.base; i < end; ++i) {
+        TweenCore* t = stack[i];
         if (t->ended || t->inSequence || !match(*t)) continue;
         ++n;
         if (complete)
@@ -192,15 +213,6 @@ int ActiveCount() {
 
 }  // namespace Tween
 
-namespace {
-bool stepping = false;
-// Tweens a Reset dropped during a step, kept alive until the step has passed them.
-std::vector<std::shared_ptr<TweenCore>>& Parked() {
-    static std::vector<std::shared_ptr<TweenCore>> parked;
-    return parked;
-}
-}  // namespace
-
 void TweenRunner::Step(float scaledDelta, float unscaledDelta) {
     // The tweens at the start of the step: callbacks may start, adopt or kill others. Plain pointers, kept
     // from step to step so a frame allocates nothing and leaves the reference counts alone: the active list
@@ -221,6 +233,10 @@ void TweenRunner::Step(float scaledDelta, float unscaledDelta) {
             continue;
         }
         t->elapsed += t->unscaled ? unscaledDelta : scaledDelta;
+        // A resting tween's object is still hidden and childless: showing it, giving it a child or moving it
+        // wakes the tween (WakeShown, WakeObject), and so does another tween of it starting. Only what a
+        // handle may change since (the loops, an update callback) is asked again.
+        if (t->dormant && t->loops < 0 && !t->onUpdate) continue;
         // Most endless tweens of a scene bob hints and highlights that are hidden: they rest until shown. Only
         // on an object without children, whose fields no other object's world place is built from.
         if (t->restable && !t->crowded && t->loops < 0 && t->started && !t->onUpdate &&
@@ -233,7 +249,7 @@ void TweenRunner::Step(float scaledDelta, float unscaledDelta) {
     }
     stepping = false;
     snapshot.clear();
-    Parked().clear();
+    if (!killing) Parked().clear();
     auto& a = tweening::Active();
     a.erase(std::remove_if(a.begin(), a.end(), [](const std::shared_ptr<TweenCore>& t) { return t->ended; }), a.end());
 }
@@ -242,7 +258,7 @@ void TweenRunner::Reset() {
     auto snapshot = std::move(tweening::Active());
     tweening::Active().clear();
     for (auto& t : snapshot) t->ended = true;
-    if (stepping) Parked().insert(Parked().end(), snapshot.begin(), snapshot.end());
+    if (stepping || killing) Parked().insert(Parked().end(), snapshot.begin(), snapshot.end());
 }
 
 

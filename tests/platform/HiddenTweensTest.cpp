@@ -182,6 +182,37 @@ TEST_F(HiddenTweens, WhatReadsOrEndsTheFieldsOfAHiddenObjectSeesThemUpToDate) {
     }
 }
 
+TEST_F(HiddenTweens, AHandleThatChangesARestingTweenActsAsOnAShownOne) {
+    struct Case {
+        const char* what;
+        std::function<void(TweenHandle&, int& updates)> change;
+        bool endsBy1_7s;
+    };
+    const Case cases[] = {
+        {"given an end", [](TweenHandle& h, int&) { h.SetLoops(3, LoopType::Yoyo); }, true},
+        {"given an update callback", [](TweenHandle& h, int& updates) { h.OnUpdate([&updates] { ++updates; }); },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        auto bob = [](const Twin& t) {
+            return Tween::LocalMoveY(t.item->transform, 40.0f, 0.45f).SetEase(Ease::InOutSine).SetLoops(-1, LoopType::Yoyo);
+        };
+        TweenHandle shownBob = bob(shown), hiddenBob = bob(hidden);
+        hidden.folder->SetActive(false);
+        Frames(11);  // 0.37 s: resting, within the first loop
+        int shownUpdates = 0, hiddenUpdates = 0;
+        c.change(shownBob, shownUpdates);
+        c.change(hiddenBob, hiddenUpdates);
+        Frames(40);
+        EXPECT_EQ(hiddenBob.IsActive(), !c.endsBy1_7s);
+        EXPECT_EQ(shownBob.IsActive(), hiddenBob.IsActive());
+        EXPECT_EQ(shownUpdates, hiddenUpdates);
+        EXPECT_EQ(shown.item->transform.localPosition, hidden.item->transform.localPosition);
+    }
+}
+
 TEST_F(HiddenTweens, AHiddenObjectsTweensStillEndWithItsOwner) {
     Animate(hidden);
     hidden.folder->SetActive(false);

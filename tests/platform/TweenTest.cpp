@@ -121,6 +121,35 @@ TEST_F(Tweens, CallbacksThatKillStartOrResetTweensMidStep) {
     EXPECT_EQ(Tween::ActiveCount(), 0);
 }
 
+TEST_F(Tweens, CallbacksOfAKillThatKillStartOrResetTweens) {
+    // A kill acts on the tweens it had at its start, as a step does.
+    float v[5] = {};
+    auto make = [&v](int i, const char* id) {
+        return Tween::To([&v, i] { return v[i]; }, [&v, i](float x) { v[i] = x; }, 1.0f, 1.0f).SetId(id);
+    };
+    int nestedKills = -1;
+    make(0, "x").OnKill([&] {
+        nestedKills = Tween::Kill("y");
+        make(3, "x");
+    });
+    make(1, "y");
+    make(2, "x");
+    Frames(2);
+    EXPECT_EQ(Tween::Kill("x"), 2) << "the tween its callback started is not part of that kill";
+    EXPECT_EQ(nestedKills, 1);
+    EXPECT_EQ(Tween::ActiveCount(), 1);
+    Frames(3);
+    EXPECT_GT(v[3], 0.0f);
+    EXPECT_FLOAT_EQ(v[1], v[0]) << "both stopped by the same kill";
+
+    Engine::Instance().Reset();
+    make(0, "z").OnKill([] { TweenRunner::Reset(); });
+    make(1, "z");
+    make(4, "z");
+    EXPECT_EQ(Tween::Kill("z"), 1) << "a reset ends the rest of the kill";
+    EXPECT_EQ(Tween::ActiveCount(), 0);
+}
+
 TEST_F(Tweens, DestroyedTargetEndsTheTweenSilently) {
     GameObject* o = GameObject::Create("o");
     auto* img = GameObject::CreateUI("img", &o->transform)->AddComponent<Image>();
