@@ -1,19 +1,48 @@
 #include "platform/AnimationEvents.h"
 
 #include <cmath>
+#include <typeinfo>
+#include <vector>
 
 #include "platform/SceneData.h"
 #include "platform/Time.h"
 
 namespace platform {
 
+namespace {
+// Whether components of a type take animation events, asked once per type: the cross-cast that answers it
+// walks the whole class hierarchy, and a runner's objects carry many components that never do.
+bool TakesEvents(Component& c) {
+    struct Known {
+        const std::type_info* type;
+        bool receiver;
+    };
+    static std::vector<Known> known;
+    const std::type_info* type = &typeid(c);
+    for (const Known& k : known)
+        if (k.type == type) return k.receiver;
+    const bool receiver = dynamic_cast<AnimationEventReceiver*>(&c) != nullptr;
+    known.push_back({type, receiver});
+    return receiver;
+}
+}  // namespace
+
 void ClipEvents::Send(GameObject& object, const AnimationEvent& event) {
+    // Each object's components as they were when its turn came, on a stack that nested sends share (a
+    // receiver may add or remove components while it handles the event). Components are freed only at
+    // the end of the frame.
+    static std::vector<Component*> stack;
+    struct Scope {
+        std::size_t base = stack.size();
+        ~Scope() { stack.resize(base); }
+    } scope;
     for (Transform* t = &object.transform; t; t = t->parent()) {
-        // A copy: a receiver may add or remove components while it handles the event.
-        std::vector<std::shared_ptr<Component>> components = t->gameObject().components();
-        for (const auto& c : components) {
-            if (c->destroyed() || !c->isActiveAndEnabled()) continue;
-            if (auto* receiver = dynamic_cast<AnimationEventReceiver*>(c.get())) receiver->OnAnimationEvent(event);
+        stack.resize(scope.base);
+        for (const auto& c : t->gameObject().components()) stack.push_back(c.get());
+        for (std::size_t i = scope.base, end = stack.size(); i < end; ++i) {
+            Component* c = stack[i];
+            if (c->destroyed() || !c->isActiveAndEnabled() || !TakesEvents(*c)) continue;
+            dynamic_cast<AnimationEventReceiver&>(*c).OnAnimationEvent(event);
         }
     }
 }
@@ -50,7 +79,9 @@ void ClipEvents::Update() {
     if (step <= 0) return;  // a frozen clip (pace 0, time stopped) puts no foot down
     // A long frame may pass several cycles; each event fires once per cycle passed.
     float to = from + step;
-    std::vector<AnimationEvent> due;
+    // Kept from event to event so that a step allocates nothing; a send that comes back here finds it taken.
+    std::vector<AnimationEvent> due = std::move(due_);
+    due.clear();
     for (float base = 0; base <= to; base += clip->length) {
         for (const ClipEventKey& key : clip->events) {
             const float at = base + key.time;
@@ -66,6 +97,7 @@ void ClipEvents::Update() {
         ++raised_;
         Send(object, e);
     }
+    due_ = std::move(due);
 }
 
 }  // namespace platform

@@ -64,6 +64,7 @@ private:
     float cycleTime_ = 0;
     bool fresh_ = true;  // the clip has just begun: events at time 0 are due
     int raised_ = 0;
+    std::vector<AnimationEvent> due_;  // the events of the current step
 };
 
 }  // namespace platform

@@ -88,36 +88,52 @@ void Engine::AfterAttach(GameObject& object, Component& component) {
 
 void Engine::CallAwakeAndEnable(GameObject& object) {
     const bool active = object.activeInHierarchy();
-    // Index loop: a hook may add components to its own object.
+    bool activeNow = active;  // read again after each hook, which may (de)activate the object
+    // Index loop: a hook may add components to its own object. A component is held only while its hooks
+    // run: most of a subtree that changes activation has nothing to be told.
     for (std::size_t i = 0; i < object.components_.size(); ++i) {
-        std::shared_ptr<Component> c = object.components_[i];
+        Component* c = object.components_[i].get();
         if (c->destroyedSelf_ || object.destroyed_) continue;
+        std::shared_ptr<Component> held;
         if (active && !c->awoken_) {
+            held = object.components_[i];
             c->awoken_ = true;
             c->Awake();
+            activeNow = object.activeInHierarchy();
         }
-        bool shouldLive = c->awoken_ && c->enabled_ && object.activeInHierarchy() && !c->destroyedSelf_ && !object.destroyed_;
-        if (shouldLive && !c->live_) {
+        bool shouldLive = c->awoken_ && c->enabled_ && activeNow && !c->destroyedSelf_ && !object.destroyed_;
+        if (shouldLive == c->live_) continue;
+        if (!held) held = object.components_[i];
+        if (shouldLive) {
             c->live_ = true;
-            if (!c->started_) pendingStarts_.push_back(c);
+            if (!c->started_) pendingStarts_.push_back(held);
             SyncUpdates(*c);
             c->OnEnable();
-        } else if (!shouldLive && c->live_) {
+        } else {
             c->live_ = false;
             SyncUpdates(*c);
             c->OnDisable();
             c->DropSubscriptions();
         }
+        activeNow = object.activeInHierarchy();
     }
-    if (!object.activeInHierarchy()) StopRoutinesOfObject(&object);
+    if (!activeNow) StopRoutinesOfObject(&object);
 }
 
 void Engine::RefreshActivation(GameObject& object) {
     if (object.pending_) return;
     CallAwakeAndEnable(object);
-    // Copy: a hook may reparent or create children.
-    std::vector<Transform*> children = object.transform.children_;
-    for (Transform* child : children) {
+    // The children as they are now, on a stack the nested calls share so that nothing is allocated: a hook
+    // may reparent or create children.
+    static std::vector<Transform*> stack;
+    struct Scope {
+        std::size_t base = stack.size();
+        ~Scope() { stack.resize(base); }
+    } scope;
+    const auto& children = object.transform.children_;
+    stack.insert(stack.end(), children.begin(), children.end());
+    for (std::size_t i = scope.base, end = stack.size(); i < end; ++i) {
+        Transform* child = stack[i];
         if (child->owner_ && !child->owner_->destroyed_) RefreshActivation(*child->owner_);
     }
 }

@@ -2,7 +2,9 @@
 // delivery to the animated object and its parents.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/AnimationEvents.h"
@@ -122,6 +124,41 @@ TEST_F(AnimationEvents, ScaledTimeSlowsStepsAndDisabledReceiversHearNothing) {
     Advance(0.6f);
     EXPECT_FALSE(bodyListener->heard.empty());
     EXPECT_TRUE(rootListener->heard.empty());
+}
+
+// A receiver of its own type that changes the receivers around it while it handles an event.
+struct Meddler : Component, AnimationEventReceiver {
+    std::function<void()> onEvent;
+    int heard = 0;
+    void OnAnimationEvent(const AnimationEvent&) override {
+        ++heard;
+        if (onEvent) std::exchange(onEvent, nullptr)();
+    }
+};
+
+TEST_F(AnimationEvents, ReceiversChangedDuringADeliveryAreAskedAsTheirTurnComes) {
+    // body: Animator, Listener, ClipEvents, Meddler, then a Listener added below; root: Listener.
+    auto* meddler = body->AddComponent<Meddler>();
+    auto* later = body->AddComponent<Listener>();
+    Listener* added = nullptr;
+    meddler->onEvent = [&] {
+        added = body->AddComponent<Listener>();  // comes after this delivery
+        body->DestroyComponent(later);           // not yet asked: hears nothing
+        rootListener->SetEnabled(false);          // the parent's turn comes after the body's
+    };
+    animator->SetBool("Run", true);
+    Engine::Instance().Step(kStep);  // the clip's first footfall, at time 0
+    EXPECT_EQ(meddler->heard, 1);
+    EXPECT_EQ(bodyListener->heard.size(), 1u) << "asked before the meddler";
+    EXPECT_TRUE(later->heard.empty());
+    EXPECT_TRUE(rootListener->heard.empty());
+    ASSERT_NE(added, nullptr);
+    EXPECT_TRUE(added->heard.empty()) << "added during the delivery";
+    rootListener->SetEnabled(true);
+    Advance(0.6f);
+    EXPECT_EQ(added->heard.size(), 2u) << "two receiver types and a new one all hear the next footfalls";
+    EXPECT_EQ(meddler->heard, 3);
+    EXPECT_EQ(rootListener->heard.size(), 2u);
 }
 
 }  // namespace
