@@ -158,6 +158,7 @@ void Engine::MarkDestroyed(GameObject& object) {
             }
         }
         o->destroyed_ = true;
+        ++Owner::deaths_;
         StopRoutinesOfObject(o);
     }
     anyDestroyed_ = true;
@@ -173,6 +174,7 @@ void Engine::MarkDestroyed(Component& component) {
         component.DropSubscriptions();
     }
     component.destroyedSelf_ = true;
+    ++Owner::deaths_;
     StopRoutinesOf(&component);
     anyDestroyed_ = true;
 }

@@ -64,8 +64,13 @@ public:
     template <class T>
     Owner(const Ref<T>& ref);
     bool Alive() const;
+    // Moves on whenever an object or component is destroyed (the only way an owner dies), so that owners
+    // found alive at one count are known to be alive while it stays.
+    static std::uint64_t deaths() { return deaths_; }
 
 private:
+    friend class Engine;
+    static inline std::uint64_t deaths_ = 1;
     std::weak_ptr<const Component> component_;
     std::weak_ptr<const GameObject> object_;
     const Component* componentPointer_ = nullptr;  // what the weak pointers point to, while they do

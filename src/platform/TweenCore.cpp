@@ -114,7 +114,7 @@ TweenHandle& TweenHandle::OnStart(std::function<void()> fn) { TWEEN_CORE_OR_RETU
 TweenHandle& TweenHandle::OnUpdate(std::function<void()> fn) { TWEEN_CORE_OR_RETURN c->onUpdate = std::move(fn); return *this; }
 TweenHandle& TweenHandle::OnComplete(std::function<void()> fn) { TWEEN_CORE_OR_RETURN c->onComplete = std::move(fn); return *this; }
 TweenHandle& TweenHandle::SetLink(Owner owner) {
-    TWEEN_CORE_OR_RETURN c->links.push_back(std::move(owner));
+    TWEEN_CORE_OR_RETURN c->Link(std::move(owner));
     return *this;
 }
 TweenHandle& TweenHandle::OnKill(std::function<void()> fn) { TWEEN_CORE_OR_RETURN c->onKill = std::move(fn); return *this; }

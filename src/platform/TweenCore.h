@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -43,18 +44,26 @@ struct TweenCore {
     bool restable = false;  // writes nothing but `host`'s own local fields
     bool crowded = false;   // another tween of `host` started beside it: the order of their writes counts
     GameObject* host = nullptr;  // the object a transform or widget tween writes; null: none
-    std::vector<Owner> links;     // the tween ends silently when any of them is gone
+    std::vector<Owner> links;     // the tween ends silently when any of them is gone (add through Link)
+    mutable std::uint64_t linksAliveAt = 0;  // Owner::deaths() when every link was last found alive; 0: never
     std::function<bool()> alive;  // a resource that is not a scene object (a material); empty: none
     std::function<void()> onUpdate;
     std::string id;
     const void* target = nullptr;
     std::function<void()> onStart, onComplete, onKill;
 
+    // Asked for every tween on every frame: the links are asked again only after something was destroyed.
     bool TargetAlive() const {
         if (alive && !alive()) return false;
+        if (linksAliveAt == Owner::deaths()) return true;
         for (const Owner& link : links)
             if (!link.Alive()) return false;
+        linksAliveAt = Owner::deaths();
         return true;
+    }
+    void Link(Owner owner) {
+        links.push_back(std::move(owner));
+        linksAliveAt = 0;
     }
     float TotalLength() const { return loops < 0 ? INFINITY : delay + duration * static_cast<float>(std::max(loops, 1)); }
 
@@ -190,7 +199,7 @@ template <class T>
 TweenHandle MakeValue(std::function<T()> get, std::function<void(T)> set, T end, float duration, const void* target,
                       Owner owner) {
     auto core = NewValue<T>(std::move(get), std::move(set), end, duration, target);
-    core->links.push_back(std::move(owner));
+    core->Link(std::move(owner));
     return Register(core);
 }
 template <class T>

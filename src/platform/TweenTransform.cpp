@@ -45,7 +45,7 @@ TweenHandle MakeOffset(Transform& t, std::function<Vector3()> get, std::function
     core->duration = std::max(0.0f, duration);
     core->ease = Ease::Linear;
     core->target = &t;
-    core->links.emplace_back(&t.gameObject());
+    core->Link(&t.gameObject());
     core->host = &t.gameObject();
     core->restable = true;
     return Register(core);
