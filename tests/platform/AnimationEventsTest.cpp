@@ -137,9 +137,11 @@ struct Meddler : Component, AnimationEventReceiver {
 };
 
 TEST_F(AnimationEvents, ReceiversChangedDuringADeliveryAreAskedAsTheirTurnComes) {
-    // body: Animator, Listener, ClipEvents, Meddler, then a Listener added below; root: Listener.
+    // body: Animator, Listener, ClipEvents, two meddlers, then a Listener added below; root: Listener.
     auto* meddler = body->AddComponent<Meddler>();
-    auto* later = body->AddComponent<Listener>();
+    auto* later = body->AddComponent<Meddler>();  // freed at the end of the frame: counted from outside
+    int laterHeard = 0;
+    later->onEvent = [&] { laterHeard = later->heard; };
     Listener* added = nullptr;
     meddler->onEvent = [&] {
         added = body->AddComponent<Listener>();  // comes after this delivery
@@ -150,7 +152,7 @@ TEST_F(AnimationEvents, ReceiversChangedDuringADeliveryAreAskedAsTheirTurnComes)
     Engine::Instance().Step(kStep);  // the clip's first footfall, at time 0
     EXPECT_EQ(meddler->heard, 1);
     EXPECT_EQ(bodyListener->heard.size(), 1u) << "asked before the meddler";
-    EXPECT_TRUE(later->heard.empty());
+    EXPECT_EQ(laterHeard, 0);
     EXPECT_TRUE(rootListener->heard.empty());
     ASSERT_NE(added, nullptr);
     EXPECT_TRUE(added->heard.empty()) << "added during the delivery";

@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/Engine.h"
@@ -201,7 +202,10 @@ TEST_F(LifeCycle, UpdatesKeepObjectThenAttachOrderWhileComponentsChangeDuringThe
 
     // c back on, a's object destroyed during b's update: a is gone from both passes from the next frame.
     sa->onUpdate = nullptr;
-    sb->onUpdate = [&] { GameObject::Destroy(a); };
+    bool aDestroyed = false;  // once: `a` is freed at the end of that frame
+    sb->onUpdate = [&] {
+        if (!std::exchange(aDestroyed, true)) GameObject::Destroy(a);
+    };
     sb2->onUpdate = nullptr;
     sc->SetEnabled(true);
     calls.clear();
