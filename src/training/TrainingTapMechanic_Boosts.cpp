@@ -90,6 +90,12 @@ void TrainingTapMechanic::AutoRunEvetUpdate() {
     EventManager::autoRunEnd.Raise();
     staminaFreeze = false;
     autoRun = false;
+    // Held when auto-run began but let go during it, while input was ignored: nobody holds the runner now,
+    // so it stops as an untouched one does instead of sprinting on without pay. (Tap-tap stops by itself.)
+    if (tapMechanic == 0 && mouseDowned && !Input::GetMouseButton(0)) {
+        mouseDowned = false;
+        Invoke(&TrainingTapMechanic::TrainingStop, kStopAfterAutoRun);
+    }
 }
 
 void TrainingTapMechanic::AutoRunButtonClose() {
