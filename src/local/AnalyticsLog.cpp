@@ -19,7 +19,16 @@ void AnalyticsLog::Write(const char* kind, const std::string& name,
                        ",\"wall_time\":" + std::to_string(platform::Clock::UnixMillis());
     for (const auto& [key, value] : record.fields) line += "," + Debug::Quote(key) + ":" + value;
     line += "}\n";
-    platform::Files::AppendText(platform::Files::Join(platform::Files::PersistentDataPath(), kFileName), line);
+    const bool written =
+        platform::Files::AppendText(platform::Files::Join(platform::Files::PersistentDataPath(), kFileName), line);
+    // Said once per run of failures, as the save does: the events still reach the event log.
+    if (!written && !writeFailing_) {
+        Debug::LogWarning(std::string("could not append to ") + kFileName +
+                          "; analytics events go only to the event log until it can be written");
+    } else if (written && writeFailing_) {
+        Debug::Emit({"analytics-recovered", std::string(kFileName) + " is written again", {}});
+    }
+    writeFailing_ = !written;
 }
 
 void AnalyticsLog::LevelStarted(int level) { Write("level", "level_started", {{"level", std::to_string(level)}}); }

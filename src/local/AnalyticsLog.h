@@ -27,6 +27,7 @@ private:
     // `fields` are JSON members "name": value, already encoded.
     void Write(const char* kind, const std::string& name, const std::vector<std::pair<std::string, std::string>>& fields);
     bool writeFile_;
+    bool writeFailing_ = false;
 };
 
 }  // namespace local

@@ -1,5 +1,8 @@
 // Analytics and attribution: event names and parameters as the dashboards expect them, the level rule, the
 // money report rule, milestone tokens, and the local log file.
+#include <algorithm>
+#include <filesystem>
+
 #include <nlohmann/json.hpp>
 
 #include "ServiceFixture.h"
@@ -202,6 +205,30 @@ TEST_F(Analytics, TheLocalLogWritesOneJsonLinePerEvent) {
     int logged = 0;
     for (const auto& r : records_) logged += r.kind == "analytics";
     EXPECT_EQ(logged, 3);
+}
+
+TEST_F(Analytics, TheLocalLogSaysOnceWhenItsFileCannotBeWritten) {
+    auto log = std::make_shared<local::AnalyticsLog>(true);
+    platform::Analytics::SetService(log);
+    const std::string path = platform::Files::Join(platform::Files::PersistentDataPath(), "analytics.jsonl");
+    std::filesystem::create_directory(path);  // in the file's way
+    for (int i = 0; i < 3; ++i) VestrelManager::instance->TrainStarted();
+    auto count = [this](const std::string& kind) {
+        int n = 0;
+        for (const auto& r : records_) n += r.kind == kind;
+        return n;
+    };
+    EXPECT_EQ(count("warning"), 1);
+    EXPECT_EQ(count("analytics"), 3);
+    std::filesystem::remove(path);
+    VestrelManager::instance->TrainStarted();
+    EXPECT_EQ(count("analytics-recovered"), 1);
+    const auto text = platform::Files::ReadAllText(path);
+    ASSERT_TRUE(text);
+    EXPECT_EQ(std::count(text->begin(), text->end(), '\n'), 1);
+    VestrelManager::instance->TrainStarted();
+    EXPECT_EQ(count("warning"), 1);
+    EXPECT_EQ(count("analytics-recovered"), 1);
 }
 
 }  // namespace
