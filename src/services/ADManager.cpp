@@ -76,7 +76,7 @@ void ADManager::OnEnable() {
         Subscribe(network_->interstitialOpened, &ADManager::PauseGame);
         Subscribe(network_->interstitialClosed, &ADManager::ContinueGame);
         Subscribe(network_->rewardedVideoOpened, &ADManager::PauseGame);
-        Subscribe(network_->rewardedVideoClosed, &ADManager::ContinueGame);
+        Subscribe(network_->rewardedVideoClosed, &ADManager::RewardedClosed);
     }
     Subscribe(EventManager::remoteDataReaded, &ADManager::GetInterstitialData);
 }
@@ -233,6 +233,20 @@ void ADManager::Claim(RewardedAdResult result) {
         EventManager::rwWatched.Raise();
     }
     if (run) run();
+}
+
+void ADManager::RewardedClosed() {
+    ContinueGame();
+    if (answeredRequest_ != rewardedRequest_) StartCoroutine(AwaitResult(rewardedRequest_));
+}
+
+platform::Routine ADManager::AwaitResult(int request) {
+    // Networks may report the result just after the close; one that never does must not leave the asking
+    // button waiting for ever (on the podium there is no other way on), so silence counts as a failure.
+    co_await platform::WaitForSecondsRealtime(kResultGrace);
+    if (answeredRequest_ == request || rewardedRequest_ != request) co_return;
+    Debug::LogWarning("Rewarded video closed without a result; taken as Failed");
+    Claim(RewardedAdResult::Failed);
 }
 
 void ADManager::PauseGame() {

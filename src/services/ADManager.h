@@ -71,6 +71,9 @@ private:
     bool CanShowInterstitial();
     void PauseGame();
     void ContinueGame();
+    void RewardedClosed();
+    platform::Routine AwaitResult(int request);
+    static constexpr float kResultGrace = 2;  // real seconds a result may trail its video's close
     static Callback Guard(platform::Component* owner, Callback callback);
 
     static inline platform::Ref<ADManager> instance;

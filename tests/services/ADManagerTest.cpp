@@ -164,6 +164,39 @@ TEST_F(AdFacade, RewardedResultRunsExactlyTheMatchingCallbackOnce) {
     }
 }
 
+TEST_F(AdFacade, AVideoClosedWithoutAResultFailsAfterAGrace) {
+    // A result may trail the close a little; none at all counts as a failure, and a result after that is late.
+    struct Case {
+        const char* name;
+        float resultAfter;  // seconds after the close; < 0: never
+        int finished, failed, late;
+    } cases[] = {
+        {"result with the close", 0, 1, 0, 0},
+        {"result within the grace", 1.5f, 1, 0, 0},
+        {"no result", -1, 0, 1, 0},
+        {"result after the grace", 3, 0, 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        records_.clear();
+        ADManager& ads = Ready(30);
+        int finished = 0, skipped = 0, failed = 0;
+        ads.ShowRewardAds([&] { ++finished; }, [&] { ++skipped; }, [&] { ++failed; });
+        network_->OpenRewarded();
+        network_->rewardedVideoClosed.Raise();
+        if (c.resultAfter >= 0) {
+            Step(c.resultAfter);
+            network_->rewardedResultHandler(RewardedAdResult::Finished);
+        }
+        Step(4);
+        EXPECT_EQ(finished, c.finished);
+        EXPECT_EQ(failed, c.failed);
+        EXPECT_EQ(skipped, 0);
+        EXPECT_EQ(Warnings("Rewarded video closed without a result; taken as Failed"), c.failed);
+        EXPECT_EQ(Warnings("Rewarded result Finished without a pending request ignored"), c.late);
+    }
+}
+
 TEST_F(AdFacade, OnlyTheLatestRequestsCallbacksRun) {
     ADManager& ads = Ready(30);
     int first = 0, second = 0;
