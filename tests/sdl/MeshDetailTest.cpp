@@ -60,6 +60,30 @@ float MeridianErrorInPixels(const MeshData& mesh, float stretchY, float centreY,
         }
     return worst;
 }
+// A mesh's triangles by their corners, turned by `turn` about y as the lit program turns them.
+using Triangle = std::array<Vector3, 3>;
+std::vector<Triangle> TrianglesOf(const MeshData& d, float turn) {
+    std::vector<Triangle> out;
+    const float c = std::cos(turn), s = std::sin(turn);
+    for (std::size_t i = 0; i + 2 < d.indices.size(); i += 3) {
+        Triangle t;
+        for (std::size_t k = 0; k < 3; ++k) {
+            const auto& v = d.vertices[d.indices[i + k]];
+            t[k] = {c * v.px - s * v.pz, v.py, s * v.px + c * v.pz};
+        }
+        out.push_back(t);
+    }
+    return out;
+}
+bool Holds(const std::vector<Triangle>& mesh, const Triangle& t) {
+    for (const Triangle& m : mesh)
+        for (std::size_t shift = 0; shift < 3; ++shift) {
+            bool all = true;
+            for (std::size_t k = 0; k < 3 && all; ++k) all = (m[(k + shift) % 3] - t[k]).Length() < 1e-4f;
+            if (all) return true;
+        }
+    return false;
+}
 }  // namespace
 
 TEST(MeshDetail, ASmallerShapeOnScreenGetsFewerSegmentsButItsEdgeStaysWithinAPixel) {
@@ -256,19 +280,19 @@ TEST(MeshDetail, RingsKeepTheOutlineAcrossThePolesAsTrueAsTheOneAround) {
 // lit pass culls back faces, so nothing may go that faces the eye, and a shape seen from the side must
 // lose about half its triangles.
 TEST(MeshDetail, ARoundShapeLeavesOutOnlyFacetsThatFaceAwayFromTheEye) {
-    using desktop::ColumnSpan;
+    using desktop::SideSpan;
     struct Shape {
         const char* name;
         int segments, rows;
-        std::function<MeshData(ColumnSpan, bool bottom, bool top)> build;
+        std::function<MeshData(SideSpan, bool bottom, bool top)> build;
     };
     const Shape shapes[] = {
-        {"sphere 28", 28, 14, [](ColumnSpan s, bool, bool) { return desktop::SphereData(28, 14, s); }},
-        {"sphere 12", 12, 6, [](ColumnSpan s, bool, bool) { return desktop::SphereData(12, 6, s); }},
-        {"cylinder 28", 28, 1, [](ColumnSpan s, bool b, bool t) { return desktop::CylinderData(28, s, b, t); }},
-        {"cylinder 8", 8, 1, [](ColumnSpan s, bool b, bool t) { return desktop::CylinderData(8, s, b, t); }},
-        {"cone 20", 20, 1, [](ColumnSpan s, bool b, bool) { return desktop::ConeData(20, s, b); }},
-        {"capsule 16", 16, 9, [](ColumnSpan s, bool, bool) { return desktop::CapsuleData(16, 0.2f, 4, s); }},
+        {"sphere 28", 28, 14, [](SideSpan s, bool, bool) { return desktop::SphereData(28, 14, s); }},
+        {"sphere 12", 12, 6, [](SideSpan s, bool, bool) { return desktop::SphereData(12, 6, s); }},
+        {"cylinder 28", 28, 1, [](SideSpan s, bool b, bool t) { return desktop::CylinderData(28, s, b, t); }},
+        {"cylinder 8", 8, 1, [](SideSpan s, bool b, bool t) { return desktop::CylinderData(8, s, b, t); }},
+        {"cone 20", 20, 1, [](SideSpan s, bool b, bool) { return desktop::ConeData(20, s, b); }},
+        {"capsule 16", 16, 9, [](SideSpan s, bool, bool) { return desktop::CapsuleData(16, 0.2f, 4, s); }},
     };
     struct Eye {
         const char* where;
@@ -285,27 +309,6 @@ TEST(MeshDetail, ARoundShapeLeavesOutOnlyFacetsThatFaceAwayFromTheEye) {
         {"inside", {0.05f, 0, 0.1f}, false},
         {"level with the top rim", {-2, 0.5f, 1.3f}, false},
     };
-    using Corner = std::array<float, 3>;
-    auto corners = [](const MeshData& d, std::size_t i, float turn) {
-        std::array<Corner, 3> out;
-        for (int k = 0; k < 3; ++k) {
-            const auto& v = d.vertices[d.indices[i + static_cast<std::size_t>(k)]];
-            const float c = std::cos(turn), s = std::sin(turn);
-            out[static_cast<std::size_t>(k)] = {c * v.px - s * v.pz, v.py, s * v.px + c * v.pz};
-        }
-        return out;
-    };
-    auto same = [](const std::array<Corner, 3>& a, const std::array<Corner, 3>& b) {
-        for (int shift = 0; shift < 3; ++shift) {
-            bool all = true;
-            for (int k = 0; k < 3 && all; ++k)
-                for (int j = 0; j < 3 && all; ++j)
-                    all = std::fabs(a[static_cast<std::size_t>(k)][static_cast<std::size_t>(j)] -
-                                    b[static_cast<std::size_t>((k + shift) % 3)][static_cast<std::size_t>(j)]) < 1e-4f;
-            if (all) return true;
-        }
-        return false;
-    };
     for (const Shape& shape : shapes) {
         const MeshData whole = shape.build({}, true, true);
         const auto rows = desktop::FacetRowsOf(whole, shape.segments, shape.rows);
@@ -313,25 +316,63 @@ TEST(MeshDetail, ARoundShapeLeavesOutOnlyFacetsThatFaceAwayFromTheEye) {
             const desktop::Facing facing = desktop::FacingOf(rows, shape.segments, eye.at);
             const MeshData part = shape.build(desktop::SpanOf(facing, shape.segments), facing.bottom, facing.top);
             const float turn = static_cast<float>(facing.turn) * 2 * 3.14159265f / static_cast<float>(shape.segments);
-            std::vector<std::array<Corner, 3>> kept;
-            for (std::size_t i = 0; i < part.indices.size(); i += 3) kept.push_back(corners(part, i, turn));
+            const std::vector<Triangle> kept = TrianglesOf(part, turn);
             int facingEye = 0, missing = 0;
-            for (std::size_t i = 0; i < whole.indices.size(); i += 3) {
-                const auto t = corners(whole, i, 0);
-                const Vector3 a{t[0][0], t[0][1], t[0][2]}, b{t[1][0], t[1][1], t[1][2]}, c{t[2][0], t[2][1], t[2][2]};
+            for (const Triangle& t : TrianglesOf(whole, 0)) {
                 // Front faces wind so that the first two edges' cross product points into the shape.
-                const Vector3 outward = platform::Cross(c - a, b - a);
+                const Vector3 outward = platform::Cross(t[2] - t[0], t[1] - t[0]);
                 if (outward.Length() < 1e-7f) continue;  // a pole's empty triangle
-                if (platform::Dot(platform::Normalized(outward), eye.at - a) <= 1e-5f) continue;
+                if (platform::Dot(platform::Normalized(outward), eye.at - t[0]) <= 1e-5f) continue;
                 ++facingEye;
-                bool found = false;
-                for (const auto& k : kept) found = found || same(t, k);
-                missing += !found;
+                missing += !Holds(kept, t);
             }
             EXPECT_EQ(missing, 0) << shape.name << ", eye " << eye.where << ": of " << facingEye << " facing it";
             if (eye.side) {
                 EXPECT_LE(part.indices.size(), whole.indices.size() * 6 / 10) << shape.name << ", eye " << eye.where;
             }
+        }
+    }
+}
+
+// Spheres and capsules standing in the floor lose the rows wholly under it, which it always hides.
+TEST(MeshDetail, AShapeStandingInTheFloorLosesOnlyTheRowsWhollyUnderIt) {
+    struct Case {
+        const char* what;
+        MeshData whole;
+        int segments, rows;
+        float centreY, scaleY;
+        float leastLoss;  // of its triangles
+        std::function<MeshData(int fromRow)> part;
+    };
+    const float depth = 0.02f;  // under the floor
+    const Case cases[] = {
+        {"a hill on the floor", desktop::SphereData(28, 14), 28, 14, 0, 12, 0.4f,
+         [](int r) { return desktop::SphereData(28, 14, {0, -1, r}); }},
+        {"a rock sunk a little", desktop::SphereData(20, 10), 20, 10, 0.35f, 1.1f, 0.2f,
+         [](int r) { return desktop::SphereData(20, 10, {0, -1, r}); }},
+        {"a crown in the air", desktop::SphereData(28, 14), 28, 14, 2.8f, 2.2f, 0,
+         [](int r) { return desktop::SphereData(28, 14, {0, -1, r}); }},
+        {"a ball resting on the floor", desktop::SphereData(16, 8), 16, 8, 0.5f, 1, 0,
+         [](int r) { return desktop::SphereData(16, 8, {0, -1, r}); }},
+        {"a post sunk to half its height", desktop::CapsuleData(12, 0.1f, 3), 12, 7, 0, 3, 0.3f,
+         [](int r) { return desktop::CapsuleData(12, 0.1f, 3, {0, -1, r}); }},
+    };
+    for (const Case& c : cases) {
+        const float level = (-depth - c.centreY) / c.scaleY;  // the floor's depth in unit space
+        const int buried = desktop::RowsBelow(desktop::RingHeightsOf(c.whole, c.segments, c.rows), level);
+        const std::vector<Triangle> kept = TrianglesOf(c.part(buried), 0);
+        int lost = 0, all = 0;
+        for (const Triangle& t : TrianglesOf(c.whole, 0)) {
+            ++all;
+            if (Holds(kept, t)) continue;
+            ++lost;
+            for (const Vector3& p : t) EXPECT_LE(p.y * c.scaleY + c.centreY, -depth + 1e-5f) << c.what;
+        }
+        EXPECT_EQ(static_cast<std::size_t>(all - lost), kept.size()) << c.what;
+        if (c.leastLoss > 0) {
+            EXPECT_GE(static_cast<float>(lost), c.leastLoss * static_cast<float>(all)) << c.what;
+        } else {
+            EXPECT_EQ(lost, 0) << c.what;
         }
     }
 }

@@ -27,18 +27,18 @@ unsigned Vert(MeshData& d, Vector3 p, Vector3 n, float u, float v) {
 
 // A grid over a parametric surface: rows x cols quads, of which the columns of `span` are built.
 template <class F>
-void Grid(MeshData& d, int cols, int rows, F at, ColumnSpan span = {}) {
-    if (span.count < 0) span = {0, cols};
+void Grid(MeshData& d, int cols, int rows, F at, SideSpan span = {}) {
+    if (span.count < 0) span = {0, cols, span.fromRow};
     const unsigned base = static_cast<unsigned>(d.vertices.size());
     const int width = span.count + 1;  // vertices a row
-    for (int r = 0; r <= rows; ++r)
+    for (int r = span.fromRow; r <= rows; ++r)
         for (int c = span.first; c <= span.first + span.count; ++c) {
             float u = static_cast<float>(c) / cols, v = static_cast<float>(r) / rows;
             Vector3 p, n;
             at(u, v, p, n);
             Vert(d, p, n, u, v);
         }
-    for (int r = 0; r < rows; ++r)
+    for (int r = 0; r < rows - span.fromRow; ++r)
         for (int c = 0; c < span.count; ++c) {
             unsigned i0 = base + static_cast<unsigned>(r * width + c), i1 = i0 + 1;
             unsigned i2 = i0 + static_cast<unsigned>(width), i3 = i2 + 1;
@@ -120,7 +120,7 @@ MeshData RoundedBoxData(Vector3 r, int steps) {
     return d;
 }
 
-MeshData SphereData(int segments, int rings, ColumnSpan span) {
+MeshData SphereData(int segments, int rings, SideSpan span) {
     MeshData d;
     Grid(
         d, segments, rings,
@@ -133,7 +133,7 @@ MeshData SphereData(int segments, int rings, ColumnSpan span) {
     return d;
 }
 
-MeshData CylinderData(int segments, ColumnSpan span, bool bottom, bool top) {
+MeshData CylinderData(int segments, SideSpan span, bool bottom, bool top) {
     MeshData d;
     Grid(
         d, segments, 1,
@@ -157,7 +157,7 @@ MeshData CylinderData(int segments, ColumnSpan span, bool bottom, bool top) {
     return d;
 }
 
-MeshData CapsuleData(int segments, float cap, int capRings, ColumnSpan span) {
+MeshData CapsuleData(int segments, float cap, int capRings, SideSpan span) {
     cap = std::clamp(cap, 0.01f, 0.5f);
     capRings = std::max(capRings, 1);
     MeshData d;
@@ -185,7 +185,7 @@ MeshData CapsuleData(int segments, float cap, int capRings, ColumnSpan span) {
     return d;
 }
 
-MeshData ConeData(int segments, ColumnSpan span, bool base) {
+MeshData ConeData(int segments, SideSpan span, bool base) {
     MeshData d;
     const float slope = 0.5f;  // radius over height
     Grid(
@@ -255,7 +255,10 @@ std::vector<FacetRow> FacetRowsOf(const MeshData& whole, int segments, int rows)
         // mid-heading); at a pole two of the four corners meet, so take the larger of the two triangles.
         Vector3 n1 = platform::Cross(b - a, e - a), n2 = platform::Cross(e - a, c - a);
         Vector3 n = n1.Length() >= n2.Length() ? n1 : n2;
-        if (n.Length() < 1e-9f) continue;  // no area, no pixels
+        if (n.Length() < 1e-9f) {
+            out.push_back({0, 0, 1});  // no area, no pixels: faces nothing
+            continue;
+        }
         const MeshVertex* corners[4] = {&at(r, 0), &at(r, 1), &at(r + 1, 0), &at(r + 1, 1)};
         Vector3 outward{};
         for (const MeshVertex* v : corners) outward = outward + Vector3{v->nx, v->ny, v->nz};
@@ -266,7 +269,19 @@ std::vector<FacetRow> FacetRowsOf(const MeshData& whole, int segments, int rows)
     return out;
 }
 
-Facing FacingOf(const std::vector<FacetRow>& rows, int segments, Vector3 eye) {
+std::vector<float> RingHeightsOf(const MeshData& whole, int segments, int rows) {
+    std::vector<float> out;
+    for (int r = 0; r <= rows; ++r) out.push_back(whole.vertices[static_cast<std::size_t>(r * (segments + 1))].py);
+    return out;
+}
+
+int RowsBelow(const std::vector<float>& ringHeights, float level) {
+    int rows = 0;
+    while (rows + 1 < static_cast<int>(ringHeights.size()) && ringHeights[static_cast<std::size_t>(rows + 1)] <= level) ++rows;
+    return rows;
+}
+
+Facing FacingOf(std::span<const FacetRow> rows, int segments, Vector3 eye) {
     // Widens every test a little, so that rounding never drops a facet that faces the eye.
     constexpr float kSlack = 1e-3f;
     Facing f;
@@ -381,6 +396,7 @@ const Mesh& MeshLibrary::Get(const std::string& name, Vector3 s, float pixelRadi
         if (rows > 0) {
             m.columns = a;
             m.facetRows = FacetRowsOf(data, a, rows);
+            if (shape == Shape::Sphere || shape == Shape::Capsule) m.ringHeights = RingHeightsOf(data, a, rows);
         }
         return meshes_.emplace(key, std::move(m)).first->second;
     };
@@ -433,23 +449,25 @@ const Mesh& MeshLibrary::Get(const std::string& name, Vector3 s, float pixelRadi
     return cached(Shape::Box, 0, 0, 0, 0, [] { return BoxData(); });
 }
 
-ColumnSpan SpanOf(const Facing& facing, int segments) {
+SideSpan SpanOf(const Facing& facing, int segments) {
     return {segments / 2 - facing.halfColumns, 2 * facing.halfColumns};
 }
 
-const Mesh& MeshLibrary::FacingPart(const Mesh& whole, Vector3 eye, float& turnRadians) {
+const Mesh& MeshLibrary::FacingPart(const Mesh& whole, Vector3 eye, float& turnRadians, float hidden) {
     turnRadians = 0;
     if (whole.facetRows.empty()) return whole;
-    const Facing f = FacingOf(whole.facetRows, whole.columns, eye);
+    const int buried = whole.ringHeights.empty() ? 0 : RowsBelow(whole.ringHeights, hidden);
+    const Facing f = FacingOf(std::span(whole.facetRows).subspan(static_cast<std::size_t>(buried)), whole.columns, eye);
     const auto shape = static_cast<Shape>(whole.key[0]);
     const bool allEnds = (shape != Shape::Cylinder && shape != Shape::Cone) || (f.bottom && (f.top || shape == Shape::Cone));
-    if (2 * f.halfColumns >= whole.columns && allEnds) return whole;
+    if (2 * f.halfColumns >= whole.columns && allEnds && buried == 0) return whole;
     turnRadians = static_cast<float>(f.turn) * 2 * kPi / static_cast<float>(whole.columns);
-    const int which = f.halfColumns * 4 + (f.bottom ? 1 : 0) + (f.top ? 2 : 0);
+    const int which = (buried * 64 + f.halfColumns) * 4 + (f.bottom ? 1 : 0) + (f.top ? 2 : 0);
     auto it = parts_.find({whole.key, which});
     if (it != parts_.end()) return it->second;
     const int n = whole.columns;
-    const ColumnSpan span = SpanOf(f, n);
+    SideSpan span = SpanOf(f, n);
+    span.fromRow = buried;
     MeshData data;
     switch (shape) {
         case Shape::Sphere: data = SphereData(n, whole.key[2], span); break;

@@ -9,6 +9,7 @@
 #include <array>
 #include <cstddef>
 #include <map>
+#include <span>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -62,13 +63,15 @@ struct Facing {
     int turn = 0;
     bool bottom = true, top = true;  // the ends at y -0.5 and +0.5
 };
-Facing FacingOf(const std::vector<FacetRow>& rows, int segments, Vector3 eye);
-// The columns of the side to build: `count` from `first` (all when count < 0).
-struct ColumnSpan {
+Facing FacingOf(std::span<const FacetRow> rows, int segments, Vector3 eye);
+// What of the side to build: `count` columns from `first` (all when count < 0), the rows from `fromRow`
+// (counted from the bottom) up.
+struct SideSpan {
     int first = 0, count = -1;
+    int fromRow = 0;
 };
 // The columns a Facing keeps, before its turn.
-ColumnSpan SpanOf(const Facing& facing, int segments);
+SideSpan SpanOf(const Facing& facing, int segments);
 
 struct Mesh {
     GLuint vao = 0, vbo = 0, ibo = 0;
@@ -77,6 +80,7 @@ struct Mesh {
     // Round shapes: their columns and side rows, for drawing only what faces the eye (see FacingOf).
     int columns = 0;
     std::vector<FacetRow> facetRows;
+    std::vector<float> ringHeights;  // of a sphere's or capsule's rings, bottom first
     std::array<int, 5> key{};
     // Draws `count` copies whose MeshInstance records start `offset` bytes into `instances`.
     void DrawInstanced(GLuint instances, std::size_t offset, int count) const;
@@ -93,13 +97,16 @@ int CapRingsFor(int segments);
 MeshData BoxData();
 // Radius per axis, in unit-cube units; `steps` (1 to 3) over each 45 degrees of a rounded edge.
 MeshData RoundedBoxData(Vector3 radius, int steps = 3);
-MeshData SphereData(int segments, int rings, ColumnSpan span = {});
-MeshData CylinderData(int segments, ColumnSpan span = {}, bool bottom = true, bool top = true);
+MeshData SphereData(int segments, int rings, SideSpan span = {});
+MeshData CylinderData(int segments, SideSpan span = {}, bool bottom = true, bool top = true);
 // capHeight: cap radius along y, in unit units; capRings: rings from each pole to the straight part.
-MeshData CapsuleData(int segments, float capHeight, int capRings = 8, ColumnSpan span = {});
-MeshData ConeData(int segments, ColumnSpan span = {}, bool base = true);
+MeshData CapsuleData(int segments, float capHeight, int capRings = 8, SideSpan span = {});
+MeshData ConeData(int segments, SideSpan span = {}, bool base = true);
 // The side rows of a shape built by one of the four above with all its columns, `rows` rows of them.
 std::vector<FacetRow> FacetRowsOf(const MeshData& whole, int segments, int rows);
+// Its rings' heights, bottom first; and how many rows from the bottom lie wholly at or below `level`.
+std::vector<float> RingHeightsOf(const MeshData& whole, int segments, int rows);
+int RowsBelow(const std::vector<float>& ringHeights, float level);
 MeshData TorusData(int segments, int sides);
 MeshData PlaneData();
 
@@ -112,8 +119,9 @@ public:
     const Mesh& Get(const std::string& name, Vector3 worldScale, float pixelRadius = 1e9f);
     // What of `whole` (from Get) to draw for an eye at `eye` in its unit space, when back faces are
     // culled: only its columns and ends that can face the eye, to be turned by `turnRadians` about its
-    // own y. `whole` itself when every part may face it.
-    const Mesh& FacingPart(const Mesh& whole, Vector3 eye, float& turnRadians);
+    // own y, and none of its rows wholly at or below `hidden` (a height in its unit space under which
+    // nothing shows). `whole` itself when every part may show.
+    const Mesh& FacingPart(const Mesh& whole, Vector3 eye, float& turnRadians, float hidden = -1e9f);
 
 private:
     Mesh Upload(const MeshData& data);

@@ -20,6 +20,9 @@ constexpr float kFloorSize = 400;  // far enough that its edge is lost in the fo
 // In clip-space depth per unit of w: a few dozen steps of a 24-bit depth buffer, enough for scene floors
 // at the floor's height to win everywhere short of the fog.
 constexpr float kFloorDepthBias = 4e-6f;
+// How far under the floor a shape's rows must lie to be left out: with the bias above, never less than
+// two centimetres short of the fog's end, so the floor in front of them always wins.
+constexpr float kBuriedDepth = 0.02f;
 constexpr float kScrollPerSpeed = 0.8f;
 // The lit programs' distance fog: clear from the eye to kFogStart, pure fog colour from kFogEnd on.
 constexpr float kFogStart = 30, kFogEnd = 140;
@@ -153,9 +156,14 @@ void SceneRenderer::Collect(float dt) {
         if (!InView(bounds) || LostInFog(*item.mesh, item.model, bounds, eye_, kFogEnd)) return !transparent;
         item.texture = item.material ? textures_.Get(item.material->texture) : nullptr;
         item.mirrored = Determinant3(item.model) < 0;
-        // Opaque shapes are drawn with back faces culled: of a round one, only what can face the eye.
-        if (!transparent && item.mesh->columns > 0)
-            item.mesh = &meshes_.FacingPart(*item.mesh, item.model.Inverse().TransformPoint(eye_), item.turn);
+        // Opaque shapes are drawn with back faces culled: of a round one, only what can face the eye,
+        // and of an upright one standing in the floor, only what is above it.
+        if (!transparent && item.mesh->columns > 0) {
+            const Mat4& m = item.model;
+            const bool upright = std::fabs(m(1, 0)) + std::fabs(m(1, 2)) <= 1e-5f * m(1, 1);
+            const float hidden = floorHides_ && upright ? (-kBuriedDepth - m(1, 3)) / m(1, 1) : -1e9f;
+            item.mesh = &meshes_.FacingPart(*item.mesh, m.Inverse().TransformPoint(eye_), item.turn, hidden);
+        }
         (transparent ? transparent_ : opaque_).push_back(item);
         return !transparent;
     };
@@ -679,6 +687,8 @@ bool SceneRenderer::Render(const Viewport& vp, float dt) {
     pixelsPerUnit_ = static_cast<float>(vp.height) * renderScale_ /
                      (2 * std::tan(std::clamp(cam.fieldOfView, 5.0f, 150.0f) * 0.5f * 3.14159265f / 180));
 
+    // The floor, drawn to the fog's end round the eye, hides all below it from an eye above it.
+    floorHides_ = env && eye_.y > 0;
     Collect(dt);
     bool any3d = anyMesh_ || particles_.liveCount() > 0 ||
                  !FindObjectsOfType<ParticleSystem>().empty() || !FindObjectsOfType<TextMesh3D>().empty();

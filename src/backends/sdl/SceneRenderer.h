@@ -153,6 +153,7 @@ private:
     FrameStats stats_;
     BuildOnce meshPrograms_;
     bool anyMesh_ = false;  // some mesh was visible this frame (in view or not)
+    bool floorHides_ = false;  // the environment's floor is drawn, and hides what is under it
     // World text and particles are rarer than meshes: their programs wait for the first frame that has them.
     BuildOnce textProgram_, particlesProgram_;
     float renderScale_ = 1;
