@@ -263,14 +263,20 @@ void SceneRenderer::Collect(float dt) {
         for (; it != receiverCells_.end() && it->first == key; ++it) consider(it->second);
         return top;
     };
+    // Past the fog's end the floor is the fog's colour and so is all that stands on it: a shadow there
+    // would be the one dark mark left.
+    auto addBlob = [this](const Blob& b) {
+        const float reach = std::hypot(b.halfX + b.soft * 1.5f, b.halfZ + b.soft * 1.5f);
+        if ((b.centre - eye_).Length() - reach <= kFogEnd) blobs_.push_back(b);
+    };
     for (const Caster& c : casters) {
         if (c.humanoid) {
             float top = surfaceBelow(c.feet, c.feet.y, -1);
             float gap = std::max(0.0f, c.feet.y - top);
             bool alongX = std::fabs(c.facing.x) > std::fabs(c.facing.z);
             float along = 0.34f + gap * 0.3f, side = 0.24f + gap * 0.3f;
-            blobs_.push_back({{c.feet.x, top + 0.006f, c.feet.z}, alongX ? along : side, alongX ? side : along, 0.2f,
-                              0.12f, 0.42f * std::exp(-gap * 1.2f)});
+            addBlob({{c.feet.x, top + 0.006f, c.feet.z}, alongX ? along : side, alongX ? side : along, 0.2f, 0.12f,
+                     0.42f * std::exp(-gap * 1.2f)});
             continue;
         }
         Vector3 centre{(c.box.min.x + c.box.max.x) * 0.5f, c.box.min.y, (c.box.min.z + c.box.max.z) * 0.5f};
@@ -280,15 +286,9 @@ void SceneRenderer::Collect(float dt) {
         if (alpha < 0.02f) continue;
         float hx = (c.box.max.x - c.box.min.x) * 0.5f, hz = (c.box.max.z - c.box.min.z) * 0.5f;
         float soft = 0.06f + std::min(hx, hz) * 0.25f + gap * 0.25f;
-        blobs_.push_back({{centre.x, top + 0.004f, centre.z}, hx + soft * 0.4f + gap * 0.15f,
-                          hz + soft * 0.4f + gap * 0.15f, std::min(hx, hz) * 0.5f, soft, alpha});
+        addBlob({{centre.x, top + 0.004f, centre.z}, hx + soft * 0.4f + gap * 0.15f, hz + soft * 0.4f + gap * 0.15f,
+                 std::min(hx, hz) * 0.5f, soft, alpha});
     }
-    // Past the fog's end the floor is the fog's colour and so is all that stands on it: a shadow there
-    // would be the one dark mark left.
-    std::erase_if(blobs_, [this](const Blob& b) {
-        const float reach = std::hypot(b.halfX + b.soft * 1.5f, b.halfZ + b.soft * 1.5f);
-        return (b.centre - eye_).Length() - reach > kFogEnd;
-    });
 }
 
 ShaderProgram& SceneRenderer::UseFor(const Item& item) {
