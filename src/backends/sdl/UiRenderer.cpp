@@ -166,6 +166,8 @@ UiRenderer::Frame2 UiRenderer::FrameOf(const Quad& q, float w, float h) {
     return f;
 }
 
+float UiRenderer::Frame2::PixelsPerUnit() const { return std::max(std::min(Len(ex), Len(ey)), 1e-4f); }
+
 void UiRenderer::Emit(const Frame2& f, float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1,
                       Color color, Mode mode, float radius, float soft, float threshold, const Fill& fill,
                       Vector2 centre, Vector2 half) {
@@ -209,7 +211,7 @@ void UiRenderer::SoftShadow(const Quad& q, Color color, float radius, float blur
     for (auto& c : moved.c) c = c + offset;
     Frame2 f = FrameOf(moved, w, h);
     // The shadow fades out within half its blur of the shape: the quad stops two pixels past that.
-    float m = std::min(blur * 1.2f, blur * 0.5f + 2.0f / std::max(std::min(Len(f.ex), Len(f.ey)), 1e-4f));
+    float m = std::min(blur * 1.2f, blur * 0.5f + 2.0f / f.PixelsPerUnit());
     radius = std::min({radius, w * 0.5f, h * 0.5f});
     Emit(f, -m, -m, w + m, h + m, 0, 0, 0, 0, color, kShadow, radius, blur * 0.5f, 0, Fill{}, {w / 2, h / 2},
          {w / 2, h / 2});
@@ -389,7 +391,7 @@ void UiRenderer::DrawImage(const Image& image, const Quad& q, float w, float h, 
         // A translucent lip is a drop shadow (cards and pop-ups).
         // It fades out within its blur (1.5 lips) of the card moved down one lip; two pixels more and
         // the quad covers every pixel it darkens.
-        float reach = std::min(lipH * 3.6f, lipH * 1.5f + 2.0f / std::max(std::min(Len(f.ex), Len(f.ey)), 1e-4f));
+        float reach = std::min(lipH * 3.6f, lipH * 1.5f + 2.0f / f.PixelsPerUnit());
         Emit(f, -reach, -lipH - reach, w + reach, std::min(h + lipH * 2.6f, h - lipH + reach), 0, 0, 0, 0, lip, kShadow,
              radius + lipH, lipH * 1.5f, 0, Fill{}, {w / 2, h / 2 - lipH}, {w / 2, h / 2});
         hasLip = false;
@@ -406,7 +408,7 @@ void UiRenderer::DrawImage(const Image& image, const Quad& q, float w, float h, 
         };
         // Under an opaque face the lip shows only below it and in the face's anti-aliased rim: drawn there
         // alone, big cards and buttons do not shade their whole area twice.
-        float rim = 1.5f / std::max(std::min(Len(f.ex), Len(f.ey)), 1e-4f);
+        float rim = 1.5f / f.PixelsPerUnit();
         bool upright = std::abs(f.ex.y) < 1e-4f && std::abs(f.ey.x) < 1e-4f;
         if (color.a >= 1 && fill.kind == 0 && upright && lipRadius == faceRadius && w * fh > 12000 &&
             fh > 2 * faceRadius + 2 * rim && w > 2 * faceRadius + 2 * rim) {
@@ -475,8 +477,7 @@ void UiRenderer::EmitText(const Frame2& f, const TextLayout& layout, TextAnchor 
     // Each glyph's field carries `spread` of distance around its ink; a pass needs only as much of it as its
     // threshold reaches, plus two pixels for the smoothing, so the rest of the quad (all of it transparent)
     // is left out rather than shaded.
-    float pixelsPerUnit = std::max(std::min(Len(f.ex), Len(f.ey)), 1e-4f);
-    float marginEm = 2.0f / (size * pixelsPerUnit);
+    float marginEm = 2.0f / (size * f.PixelsPerUnit());
     for (const Pass& pass : passes) {
         float insetEm = std::max(0.0f, spread * 2 * pass.threshold - marginEm);
         float baseline = firstBaseline;

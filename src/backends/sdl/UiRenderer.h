@@ -72,6 +72,8 @@ private:
         Vector2 origin, ex, ey;  // ex, ey: canvas units per element unit
         float w, h;
         Vector2 At(float x, float y) const { return origin + ex * x + ey * y; }
+        // Pixels per element unit along the shorter axis: how much of the element a pixel's width is.
+        float PixelsPerUnit() const;
     };
     static Frame2 FrameOf(const Quad& q, float w, float h);
     // A rectangle [x0,x1]x[y0,y1] of element units, shaded as `mode`.
