@@ -10,6 +10,9 @@
 //   BM_WriteAndRenameSameBytes          the save's bytes written the way the save replaces its file (temporary
 //                                       file, rename) in the same folder: the file calls' floor
 //   BM_ReadCompactIntoFreshTree/<tree>  ReadJson of the compact text over a fresh tree (start-up cost)
+//   BM_KeptWriter/<tree>/<change>       SaveWriter::Write over a tree it wrote before, after <change>: 0 none,
+//                                       1 a timer of the last record ticks (as on every training frame),
+//                                       2 a runner's float (the runner list found changed)
 //
 // The files go to $STRIDE_BENCH_DIR if set, else to a new folder under /dev/shm (RAM), else under /tmp; the
 // folder is printed with the results.
@@ -130,6 +133,26 @@ void BM_ReadCompactIntoFreshTree(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ReadCompactIntoFreshTree)->ArgName("tree")->Arg(0)->Arg(1);
+
+// The timed loop apart from the set-up, so a profiler can be pointed at it alone
+// (valgrind --tool=callgrind --toggle-collect='*TimedWrites*').
+[[gnu::noinline]] void TimedWrites(benchmark::State& state, SaveWriter& writer, Data& data, std::int64_t change) {
+    for (auto _ : state) {
+        if (change == 1) data.tempData.tempRaceButtonActivateDuration -= 1.0f / 30;
+        if (change == 2) data.teamData.characters[0].currentStaminaValue += 0.25f;
+        writer.Write(data);
+        benchmark::DoNotOptimize(writer.Text().data());
+    }
+}
+
+void BM_KeptWriter(benchmark::State& state) {
+    Data data = Tree(state.range(0));
+    SaveWriter writer;
+    writer.check = false;  // the writer alone; the tests hold it to a full write
+    writer.Write(data);
+    TimedWrites(state, writer, data, state.range(1));
+}
+BENCHMARK(BM_KeptWriter)->ArgNames({"tree", "change"})->ArgsProduct({{0, 1}, {0, 1, 2}});
 
 }  // namespace
 
