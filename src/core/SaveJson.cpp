@@ -811,18 +811,18 @@ bool SameForSave(const T& a, const T& b) {
 
 }  // namespace
 
-// Where one top-level field's value sits in its record's text.
-struct FieldSpan {
-    std::size_t offset = 0;  // from the start of the record's text
+// Where a value's text sits, from the start of the text holding it (a record's, from the document's), and
+// where the values inside it sit when it is a record or a list of records.
+struct SaveWriter::Span {
+    std::size_t offset = 0;
     std::size_t length = 0;
     int nonFinite = 0;
+    std::vector<Span> parts;  // a record's fields in field order, or a list's elements
 };
 
 struct SaveWriter::Slot {
     virtual ~Slot() = default;
-    std::size_t offset = 0;  // of the record's text in the document
-    std::size_t length = 0;
-    std::vector<FieldSpan> fields;  // in field order
+    Span text;  // the record's
 };
 
 namespace {
@@ -969,6 +969,49 @@ void PutKey(Sink& sink, const char (&name)[N]) {
     *p++ = '"';
     *p++ = ':';
 }
+
+template <class T>
+struct ElementOfList {
+    using Type = void;
+};
+template <class T>
+struct ElementOfList<std::vector<T>> {
+    using Type = T;
+};
+template <class T>
+using ElementOf = typename ElementOfList<T>::Type;  // void for anything but a list
+
+// Writes `value` compact, as Writer does, and notes in `span` where it and the records inside it sit;
+// `holder` is where the text holding it starts.
+template <class T>
+void WriteSpanned(Sink& sink, Writer& writer, SaveWriter::Span& span, std::size_t holder, const T& value) {
+    const std::size_t start = sink.Length();
+    const int before = writer.nonFinite;
+    span.parts.clear();
+    if constexpr (records::Record<T>) {
+        sink.Put('{');
+        bool first = true;
+        T::VisitFields(value, [&]<std::size_t N>(const char (&name)[N], const auto& field) {
+            if (!first) sink.Put(',');
+            first = false;
+            PutKey(sink, name);
+            WriteSpanned(sink, writer, span.parts.emplace_back(), start, field);
+        });
+        sink.Put('}');
+    } else if constexpr (records::Record<ElementOf<T>>) {
+        sink.Put('[');
+        for (std::size_t i = 0; i < value.size(); ++i) {
+            if (i > 0) sink.Put(',');
+            WriteSpanned(sink, writer, span.parts.emplace_back(), start, value[i]);
+        }
+        sink.Put(']');
+    } else {
+        writer.Value(value);
+    }
+    span.offset = start - holder;
+    span.length = sink.Length() - start;
+    span.nonFinite = writer.nonFinite - before;
+}
 }  // namespace
 
 SaveWriter::SaveWriter() {
@@ -990,23 +1033,7 @@ void SaveWriter::WriteWhole(const Data& data) {
         auto slot = std::make_unique<RecordSlot<R>>();
         slot->copy = record;
         if constexpr (!std::is_trivially_copyable_v<R>) slot->bytes.Take(record);
-        slot->offset = sink.Length();
-        sink.Put('{');
-        bool first = true;
-        R::VisitFields(record, [&]<std::size_t M>(const char (&field)[M], const auto& value) {
-            if (!first) sink.Put(',');
-            first = false;
-            PutKey(sink, field);
-            FieldSpan span;
-            span.offset = sink.Length() - slot->offset;
-            const int before = writer.nonFinite;
-            writer.Value(value);
-            span.nonFinite = writer.nonFinite - before;
-            span.length = sink.Length() - slot->offset - span.offset;
-            slot->fields.push_back(span);
-        });
-        sink.Put('}');
-        slot->length = sink.Length() - slot->offset;
+        WriteSpanned(sink, writer, slot->text, 0, record);
         slots_.push_back(std::move(slot));
     });
     sink.Put('}');
@@ -1026,7 +1053,7 @@ void SaveWriter::Splice(std::size_t at, std::size_t length, std::string_view tex
 
 void SaveWriter::Shift(std::size_t index, std::size_t delta) {
     if (delta == 0) return;
-    for (std::size_t i = index + 1; i < slots_.size(); ++i) slots_[i]->offset += delta;
+    for (std::size_t i = index + 1; i < slots_.size(); ++i) slots_[i]->text.offset += delta;
 }
 
 template <class R>
@@ -1092,7 +1119,7 @@ void SaveWriter::UpdateFlat(std::size_t index, const R& record) {
         std::size_t shift = 0;  // how far the text after the fields written so far has moved
         std::size_t field = changed[0];
         for (std::size_t next = 0; next < count; ++field) {
-            FieldSpan& span = slot.fields[field];
+            Span& span = slot.text.parts[field];
             span.offset += shift;
             if (changed[next] != field) continue;
             ++next;
@@ -1100,50 +1127,83 @@ void SaveWriter::UpdateFlat(std::size_t index, const R& record) {
             Sink sink(scratch_, Sink::kKeepRoom);
             const int nonFinite = entry.write(sink, reinterpret_cast<const char*>(now) + entry.offset);
             const std::string_view text(scratch_.data(), sink.Length());
-            Splice(slot.offset + span.offset, span.length, text);
+            Splice(slot.text.offset + span.offset, span.length, text);
             shift += text.size() - span.length;
             span.length = text.size();
             nonFinite_ += nonFinite - span.nonFinite;
+            slot.text.nonFinite += nonFinite - span.nonFinite;
             span.nonFinite = nonFinite;
         }
         if (shift != 0) {
-            for (; field < slot.fields.size(); ++field) slot.fields[field].offset += shift;
+            for (; field < slot.text.parts.size(); ++field) slot.text.parts[field].offset += shift;
         }
-        slot.length += shift;
+        slot.text.length += shift;
         Shift(index, shift);
     }
     std::memcpy(static_cast<void*>(&slot.copy), &record, sizeof(R));
 }
 
-// A record holding strings or lists, whose bytes no longer match: compared with its copy field by field.
+// A record holding strings or lists, whose bytes no longer match: compared with its copy value by value.
 template <class R>
 void SaveWriter::UpdateByFields(std::size_t index, const R& record) {
     auto& slot = static_cast<RecordSlot<R>&>(*slots_[index]);
-    if (SameForSave(slot.copy, record)) return;
-    const char* const base = reinterpret_cast<const char*>(&record);
-    char* const copyBase = reinterpret_cast<char*>(&slot.copy);
-    std::size_t field = 0;
-    std::size_t shift = 0;
-    R::VisitFields(record, [&](const auto&, const auto& value) {
-        using F = std::decay_t<decltype(value)>;
-        FieldSpan& span = slot.fields[field++];
-        span.offset += shift;
-        F& kept = *reinterpret_cast<F*>(copyBase + (reinterpret_cast<const char*>(&value) - base));
-        if (SameForSave(kept, value)) return;
-        Sink sink(scratch_, Sink::kKeepRoom);
-        Writer writer(sink, /*pretty*/ false);
-        writer.Value(value);
-        const std::string_view text(scratch_.data(), sink.Length());
-        Splice(slot.offset + span.offset, span.length, text);
-        // Sizes wrap modulo 2^n, so adding the difference works whether the text grew or shrank.
-        shift += text.size() - span.length;
-        span.length = text.size();
-        nonFinite_ += writer.nonFinite - span.nonFinite;
-        span.nonFinite = writer.nonFinite;
+    const Change change = Refresh(slot.text, slot.text.offset, slot.copy, record);
+    nonFinite_ += change.nonFinite;
+    Shift(index, change.moved);
+}
+
+// Brings the text of `value`, at `at` in the document, up from that of `kept`, and `kept` up to `value`:
+// records and lists of records of the same length part by part, so a runner's changed number costs its
+// own text, not the runner list's; anything else whole when it differs.
+template <class T>
+SaveWriter::Change SaveWriter::Refresh(Span& span, std::size_t at, T& kept, const T& value) {
+    Change change;
+    const auto refreshPart = [&](Span& part, auto& keptPart, const auto& valuePart) {
+        part.offset += change.moved;
+        const Change inner = Refresh(part, at + part.offset, keptPart, valuePart);
+        change.moved += inner.moved;
+        change.nonFinite += inner.nonFinite;
+    };
+    // Most of what is walked did not change, and one compare of it is cheaper than a walk of its parts; so
+    // the changed path is compared once per level, and its unchanged neighbours once.
+    if (SameForSave(kept, value)) return change;
+    if constexpr (records::Record<T>) {
+        // The field list walks one record; the same field of the copy sits at the same offset.
+        const char* const base = reinterpret_cast<const char*>(&value);
+        char* const keptBase = reinterpret_cast<char*>(&kept);
+        std::size_t field = 0;
+        T::VisitFields(value, [&](const auto&, const auto& valueField) {
+            using F = std::decay_t<decltype(valueField)>;
+            F& keptField = *reinterpret_cast<F*>(keptBase + (reinterpret_cast<const char*>(&valueField) - base));
+            refreshPart(span.parts[field++], keptField, valueField);
+        });
+    } else if constexpr (records::Record<ElementOf<T>>) {
+        if (kept.size() == value.size()) {
+            for (std::size_t i = 0; i < value.size(); ++i) refreshPart(span.parts[i], kept[i], value[i]);
+        } else {
+            change = Rewrite(span, at, value);
+            kept = value;
+        }
+    } else {
+        change = Rewrite(span, at, value);
         kept = value;
-    });
-    slot.length += shift;
-    Shift(index, shift);
+    }
+    span.length += change.moved;
+    span.nonFinite += change.nonFinite;
+    return change;
+}
+
+// Writes `value` over its old text at `at`; its span's length and counts are left to the caller's sum.
+template <class T>
+SaveWriter::Change SaveWriter::Rewrite(Span& span, std::size_t at, const T& value) {
+    Sink sink(scratch_, Sink::kKeepRoom);
+    Writer writer(sink, /*pretty*/ false);
+    Span written;
+    WriteSpanned(sink, writer, written, 0, value);
+    Splice(at, span.length, std::string_view(scratch_.data(), sink.Length()));
+    const Change change{written.length - span.length, written.nonFinite - span.nonFinite};
+    span.parts = std::move(written.parts);
+    return change;
 }
 
 int SaveWriter::Write(const Data& data) {

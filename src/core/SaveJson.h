@@ -34,8 +34,14 @@ public:
     bool check = false;
 
     struct Slot;
+    struct Span;
 
 private:
+    struct Change {
+        std::size_t moved = 0;  // how far the text after the value moved (modulo 2^n: a shrink wraps)
+        int nonFinite = 0;
+    };
+
     void WriteWhole(const Data& data);
     void Splice(std::size_t at, std::size_t length, std::string_view text);
     template <class R>
@@ -44,6 +50,10 @@ private:
     void UpdateFlat(std::size_t index, const R& record);
     template <class R>
     void UpdateByFields(std::size_t index, const R& record);
+    template <class T>
+    Change Refresh(Span& span, std::size_t at, T& kept, const T& value);
+    template <class T>
+    Change Rewrite(Span& span, std::size_t at, const T& value);
     // Moves the records after `index` by `delta` bytes (modulo 2^n, so a shrink is a wrap-around add).
     void Shift(std::size_t index, std::size_t delta);
 

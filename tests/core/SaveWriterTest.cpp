@@ -58,6 +58,15 @@ TEST(SaveWriter, EveryInPlaceChangeReachesTheNextSave) {
         {"a bool", [](Data& d) { d.gameSettingsData.noSound = !d.gameSettingsData.noSound; }},
         {"a runner's nested stat", [](Data& d) { d.teamData.characters[1].stats.speed = d.teamData.characters[0].stats.stamina; }},
         {"a runner's float", [](Data& d) { d.teamData.characters[2].currentStaminaValue += 0.25f; }},
+        {"a runner's float to NaN, a text before it longer",
+         [](Data& d) {
+             d.teamData.characters[1].stats.wisdom.statName = "Wisdom of the ages";
+             d.teamData.characters[1].skill.skillBlockStartDelay = std::numeric_limits<float>::quiet_NaN();
+         }},
+        {"and back, with a float of the next runner", [](Data& d) {
+             d.teamData.characters[1].skill.skillBlockStartDelay = 4.5f;
+             d.teamData.characters[2].baseSpeed = 1234.5678f;
+         }},
         {"a string", [](Data& d) { d.teamData.characters[0].lastStaminaUpgradeTime = "639337014000000000"; }},
         {"a list grows", [](Data& d) { d.teamData.characters[0].history.push_back({EffortTypes::None, StatTypes::None, 3}); }},
         {"an element of it", [](Data& d) { d.teamData.characters[0].history.back().raceFinishOrder = 1; }},
@@ -95,6 +104,15 @@ TEST(SaveWriter, EveryInPlaceChangeReachesTheNextSave) {
              d.teamData.characters[2].history.assign(3, {EffortTypes::None, StatTypes::None, 2});
          }},
         {"and one element of it", [](Data& d) { d.teamData.characters[2].history[1].raceFinishOrder = 9; }},
+        {"a runner added in front", [](Data& d) {
+             d.teamData.characters.insert(d.teamData.characters.begin(), d.teamData.characters[2]);
+             d.teamData.characters[0].stats.speed.statName = "Speed, in front";
+         }},
+        {"then a field of the runner after it", [](Data& d) { d.teamData.characters[1].winStreak = 12345; }},
+        {"and the front runner gone again", [](Data& d) {
+             d.teamData.characters.erase(d.teamData.characters.begin());
+             d.teamData.characters[0].loseStreak = 3;
+         }},
         {"a list of numbers in place", [](Data& d) { d.teamData.characterOrder[2] = 7; }},
         {"padding bytes alone", [](Data& d) { ScrambleBytesBetweenFields(d.tempData); }},
         {"then the fields beside the padding",
