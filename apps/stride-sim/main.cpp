@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <iterator>
+#include <sstream>
 
 #include "driver/BootFlags.h"
 #include "driver/EventLog.h"
@@ -41,7 +43,7 @@ int main(int argc, char** argv) {
         std::cerr << "stride-sim: " << error << "\n";
         return 2;
     }
-    std::ifstream file;
+    std::istringstream text;
     std::istream* in = &std::cin;
     if (script != "-") {
         // A folder opens as a stream that reads nothing, which would look like an empty script that held.
@@ -50,14 +52,20 @@ int main(int argc, char** argv) {
             std::cerr << "stride-sim: the script " << script << " is a folder\n";
             return 2;
         }
-        file.open(script);
+        std::ifstream file(script, std::ios::binary);
         if (!file) {
             std::cerr << "stride-sim: cannot read the script " << script << ": " << std::strerror(errno) << "\n";
             return 2;
         }
-        in = &file;
+        // Read whole, so the header and the run both read it from the top even from a pipe (<(...), a FIFO).
+        text.str(std::string(std::istreambuf_iterator<char>(file), {}));
+        if (file.bad()) {
+            std::cerr << "stride-sim: cannot read the script " << script << ": " << std::strerror(errno) << "\n";
+            return 2;
+        }
+        in = &text;
         // A recording names the seed, clock and launch options it was played with.
-        if (!driver::ApplySessionHeader(file, boot, error)) {
+        if (!driver::ApplySessionHeader(text, boot, error)) {
             std::cerr << "stride-sim: " << script << ": " << error << "\n";
             return 2;
         }

@@ -58,6 +58,11 @@ bool ApplySessionHeader(std::istream& script, BootOptions& boot, std::string& er
     std::string line;
     int number = 0;
     const auto start = script.tellg();
+    // The script is read again from the top after the header; a pipe would lose every line read here.
+    if (start == std::istream::pos_type(-1)) {
+        error = "the script cannot be read again from its start (a pipe?); give a file";
+        return false;
+    }
     while (std::getline(script, line)) {
         ++number;
         if (line.rfind(kSessionPrefix, 0) != 0) {

@@ -33,7 +33,8 @@ std::uint64_t RecordsHash();
 std::string HashText(std::uint64_t hash);  // 16 lowercase hex digits
 
 // Reads the "# session: FLAGS" lines at the top of a script into `boot` (the flags a recording was
-// launched with). False with why when a line does not parse; a script without one leaves `boot` alone.
+// launched with), then puts the stream back at its start. False with why when a line does not parse or the
+// stream cannot be put back (a pipe); a script without one leaves `boot` alone.
 bool ApplySessionHeader(std::istream& script, BootOptions& boot, std::string& error);
 
 class SessionRecorder {

@@ -242,3 +242,23 @@ TEST(SessionHeader, ReadsTheLaunchOptionsAndLeavesTheScriptWhereItWas) {
         EXPECT_EQ(first + "\n", std::string(c.script).substr(0, first.size() + 1)) << "read again from the top";
     }
 }
+
+namespace {
+// Reads like a pipe: forward only.
+class ForwardOnly : public std::streambuf {
+public:
+    explicit ForwardOnly(std::string text) : text_(std::move(text)) { setg(text_.data(), text_.data(), text_.data() + text_.size()); }
+
+private:
+    std::string text_;
+};
+}  // namespace
+
+TEST(SessionHeader, AStreamThatCannotGoBackToItsStartIsRefusedNotEmptied) {
+    ForwardOnly pipe("# session: --seed 42\nexpect scene == Nowhere\n");
+    std::istream in(&pipe);
+    driver::BootOptions boot;
+    std::string error;
+    EXPECT_FALSE(driver::ApplySessionHeader(in, boot, error));
+    EXPECT_NE(error.find("pipe"), std::string::npos) << error;
+}
