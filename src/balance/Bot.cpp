@@ -43,7 +43,12 @@ Bot::Bot(driver::GameSession& session, Policy& policy, const std::string& launch
     recorder_.UseRealTime([this] { return gameSeconds_; });
     recorder_.KeepWholeText(false);  // hours of play; the file, if any, has it all
     std::string error;
-    if (!recorder_.Start(scriptPath, launchFlags, dt, error, "A bot's session (" + policy_.name() + ")")) platform::Debug::LogWarning("Bot: " + error);
+    const std::string who = "A bot's session (" + policy_.name() + ")";
+    if (!recorder_.Start(scriptPath, launchFlags, dt, error, who)) {
+        // Still recorded in memory: the recorder moves the clock, and the game must play as it would.
+        scriptError_ = error;
+        recorder_.Start({}, launchFlags, dt, error, who);
+    }
     session_.recorder = &recorder_;
     session_.stepFrame = [this, dt](float) {
         platform::Engine::Instance().Step(dt);
@@ -55,10 +60,13 @@ Bot::~Bot() {
     if (session_.recorder == &recorder_) session_.recorder = nullptr;
 }
 
-void Bot::Quit() {
-    recorder_.Finish();
+bool Bot::Quit(std::string& error) {
+    const bool written = recorder_.Finish();
     session_.recorder = nullptr;
     session_.Quit();
+    if (!scriptError_.empty()) error = scriptError_;
+    else if (!written) error = "the session's script was not written whole";
+    return scriptError_.empty() && written;
 }
 
 void Bot::Frame() {

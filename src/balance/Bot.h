@@ -78,8 +78,9 @@ public:
     float Stamina() const;
     double Now() const { return gameSeconds_; }
 
-    // The last checks and `quit` into the script, then the game quits (and saves).
-    void Quit();
+    // The last checks and `quit` into the script, then the game quits (and saves). False with why when the
+    // script asked for could not be written whole.
+    bool Quit(std::string& error);
 
 private:
     void Frame();
@@ -97,6 +98,7 @@ private:
     double adSince_ = 0;
     double lastMoney_ = 0, resultsEntered_ = 0;
     std::string lastScene_;
+    std::string scriptError_;  // the script file could not be opened
     Tally tally_;
     std::vector<std::string> tried_;
     std::vector<double> reachedAt_;    // game seconds by milestone, < 0 while not reached

@@ -67,10 +67,13 @@ int RunPlayer(const PlayerSettings& s, int seed, const fs::path& playersDir, con
         timeline.flush();
         if (progress) progress(t);
     });
-    bot.Quit();
+    bool written = bot.Quit(error);
+    if (!written) std::fprintf(stderr, "\nstride-balance: player %d: %s\n", seed, error.c_str());
     timeline.close();
-    bool written = !timeline.fail();
-    if (!written) std::fprintf(stderr, "\nstride-balance: player %d: the timeline %s was not written whole\n", seed, timelinePath.c_str());
+    if (timeline.fail()) {
+        std::fprintf(stderr, "\nstride-balance: player %d: the timeline %s was not written whole\n", seed, timelinePath.c_str());
+        written = false;
+    }
     if (s.scripts && !driver::DumpSave(base.string() + ".Database.txt", error)) {
         std::fprintf(stderr, "\nstride-balance: player %d: %s\n", seed, error.c_str());
         written = false;

@@ -207,10 +207,11 @@ void SessionRecorder::WriteFile() {
     lastFlush_ = now_();
     if (file_) {
         if (written_ < text_.size()) {
-            std::fwrite(text_.data() + written_, 1, text_.size() - written_, file_);
+            const std::size_t n = text_.size() - written_;
+            if (std::fwrite(text_.data() + written_, 1, n, file_) != n) writeFailed_ = true;
             written_ = text_.size();
         }
-        std::fflush(file_);
+        if (std::fflush(file_) != 0) writeFailed_ = true;
     }
     if (!keepWhole_) {
         text_.clear();
@@ -218,15 +219,16 @@ void SessionRecorder::WriteFile() {
     }
 }
 
-void SessionRecorder::Finish() {
-    if (!started_) return;
+bool SessionRecorder::Finish() {
+    if (!started_) return !writeFailed_;
     WriteQuiet();
     WriteChecks();  // the state the session ended in, before quitting saves it
     Line("quit");
     Flush();
-    if (file_) std::fclose(file_);
+    if (file_ && std::fclose(file_) != 0) writeFailed_ = true;
     file_ = nullptr;
     started_ = false;
+    return !writeFailed_;
 }
 
 SessionRecorder*& CurrentRecorder() {

@@ -64,8 +64,8 @@ public:
     void AfterFrame();
     // Writes the quiet frames so far and flushes the file (at pause; the file is also flushed once a second).
     void Flush();
-    // The game quit: the last lines, flushed.
-    void Finish();
+    // The game quit: the last lines, flushed. False when the file missed a line (a full disk, say).
+    bool Finish();
 
     const std::string& text() const { return text_; }
     long frames() const { return frame_; }
@@ -86,6 +86,7 @@ private:
     std::FILE* file_ = nullptr;
     std::string text_;               // everything written, for the crash path
     std::size_t written_ = 0;        // how much of text_ the file has
+    bool writeFailed_ = false;       // the file missed something
     bool keepWhole_ = true;
     std::string pendingMove_;        // the last pointer move, unwritten until something else follows it
     bool eventsSinceFrame_ = false;

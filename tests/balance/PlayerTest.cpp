@@ -9,6 +9,7 @@
 
 #include "balance/Player.h"
 #include "support/Harness.h"
+#include "support/ProcessState.h"
 
 namespace fs = std::filesystem;
 
@@ -52,4 +53,20 @@ TEST(BalancePlayer, AFolderItCannotWriteToFailsThePlayerAtOnce) {
     int calls = 0;
     EXPECT_EQ(balance::RunPlayer(settings, 1, fs::path(folder.path()) / "missing", [&](double) { ++calls; }), 2);
     EXPECT_EQ(calls, 0);  // nothing was played into a file that does not exist
+}
+
+// A session script that cannot be written fails the player, and the game it played is the one it would have
+// played with the script kept (the recorder moves the clock either way).
+TEST(BalancePlayer, AScriptItCannotWriteFailsThePlayerWithoutChangingTheGame) {
+    testing_support::TempFolder plain, blocked;
+    balance::PlayerSettings settings;
+    settings.hours = 3.0 / 60;
+    ASSERT_EQ(balance::RunPlayer(settings, 2, plain.path()), 0);
+    const std::vector<std::string> expected = Lines(fs::path(plain.path()) / "2.jsonl");
+
+    testing_support::ResetProcessState(blocked.path());
+    fs::create_directory(fs::path(blocked.path()) / "2.stride");  // where the script would go
+    settings.scripts = true;
+    EXPECT_EQ(balance::RunPlayer(settings, 2, blocked.path()), 2);
+    EXPECT_EQ(Lines(fs::path(blocked.path()) / "2.jsonl"), expected);
 }

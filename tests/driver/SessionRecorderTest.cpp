@@ -105,7 +105,7 @@ TEST_F(Recorder, WritesOnlyWhatChangedWithQuietFramesCompactedAndTheClockInWritt
     EXPECT_EQ(onDisk, r.text());
     r.Pause(false);
     for (int i = 0; i < 40; ++i) Frame(r);  // 1.33 s of quiet: the clock is written once, at a second
-    r.Finish();
+    EXPECT_TRUE(r.Finish());
     EXPECT_EQ(Body(r.text()),
               "frames 2\n"
               "pointer 300.25 400.50\n"
@@ -204,6 +204,14 @@ TEST_F(Recorder, KeepingOnlyTheUnwrittenTextTheFileStillHasItAllAndMemoryStaysFl
     EXPECT_GT(onDisk.size(), 10 * held);
     EXPECT_EQ(Replay(onDisk), 0) << out.str();
     EXPECT_EQ(driver::HashText(driver::RecordsHash()), recorded);
+}
+
+// A recording asked for but lost on the way (a full disk) must not pass for a kept one.
+TEST_F(Recorder, AFileThatMissesLinesMakesFinishSaySo) {
+    driver::SessionRecorder r;
+    Start(r, "/dev/full");
+    for (int i = 0; i < 60; ++i) Frame(r);  // past the once-a-second write
+    EXPECT_FALSE(r.Finish());
 }
 
 TEST_F(Recorder, ExpectHashRefusesWhatIsNotAHash) {
