@@ -38,6 +38,22 @@ std::string Cell(const json& v) {
     return s.str();
 }
 
+// A number member of a timeline line, `fallback` when it is absent and may be; false with `why` when it is
+// of another kind, or absent and needed.
+bool Member(const json& line, const char* name, bool needed, double fallback, double& out, std::string& why) {
+    auto it = line.find(name);
+    if (it == line.end() && !needed) {
+        out = fallback;
+        return true;
+    }
+    if (it == line.end() || !it->is_number()) {
+        why = std::string(it == line.end() ? "has no " : "has a non-number ") + "\"" + name + "\"";
+        return false;
+    }
+    out = it->get<double>();
+    return true;
+}
+
 }  // namespace
 
 double Percentile(const std::vector<double>& v, double p) {
@@ -79,17 +95,24 @@ bool Summarise(const std::vector<std::string>& dirs, ordered_json& summary, std:
         json last;
         std::map<std::string, double> first;
         int n = 0;
+        std::string why;
+        auto refuse = [&](int lineNumber) {
+            error = path.string() + ": line " + std::to_string(lineNumber) + " is not a timeline record" +
+                    (why.empty() ? "" : ": it " + why);
+            return false;
+        };
         while (std::getline(in, line)) {
             json j = json::parse(line, nullptr, false);
-            if (j.is_discarded() || !j.contains("t")) {
-                error = path.string() + ": line " + std::to_string(n + 1) + " is not a timeline record";
-                return false;
-            }
+            double t = 0;
+            if (j.is_discarded() || !j.is_object()) return refuse(n + 1);
+            if (!Member(j, "t", true, 0, t, why)) return refuse(n + 1);
             ++n;
             for (const Milestone& m : kMilestones) {
-                if (first.count(m.name) || j.value(m.field, 0) < m.atLeast) continue;
+                double value = 0;
+                if (!Member(j, m.field, false, 0, value, why)) return refuse(n);
+                if (first.count(m.name) || value < m.atLeast) continue;
                 const json* at = j.contains("reached") && j["reached"].contains(m.name) ? &j["reached"][m.name] : nullptr;
-                first[m.name] = (at && at->is_number() ? at->get<double>() : j["t"].get<double>()) / 60;
+                first[m.name] = (at && at->is_number() ? at->get<double>() : t) / 60;
             }
             last = std::move(j);
         }
@@ -97,17 +120,33 @@ bool Summarise(const std::vector<std::string>& dirs, ordered_json& summary, std:
             error = path.string() + " is empty";
             return false;
         }
+        // The last line's totals make the per-hour figures.
+        double rewarded = 0, interstitial = 0, training = 0, fromRaces = 0;
+        if (!Member(last, "rewardedAds", true, 0, rewarded, why) || !Member(last, "interstitialAds", true, 0, interstitial, why) ||
+            !Member(last, "moneyFromTraining", true, 0, training, why) || !Member(last, "moneyFromRaces", true, 0, fromRaces, why))
+            return refuse(n);
+        double races = 0;
+        auto run = last.find("racesRun");
+        if (run == last.end() || !run->is_object()) {
+            why = "has no \"racesRun\" object";
+            return refuse(n);
+        }
+        for (const auto& [kind, count] : run->items()) {
+            if (!count.is_number()) {
+                why = "has a non-number \"racesRun\" count";
+                return refuse(n);
+            }
+            races += count.get<double>();
+        }
         seeds.push_back(seed);
         if (fs::exists(path.parent_path() / (std::to_string(seed) + ".stuck.json"))) stuck.push_back(seed);
         for (const auto& [name, minutes] : first) hits[name].push_back(minutes);
         double hours = std::max(1.0 / 60, last["t"].get<double>() / 3600);
         hoursPlayed.push_back(hours);
-        rewardedPerHour.push_back(last["rewardedAds"].get<double>() / hours);
-        interstitialPerHour.push_back(last["interstitialAds"].get<double>() / hours);
-        trainingPerHour.push_back(last["moneyFromTraining"].get<double>() / hours);
-        racesPerHour.push_back(last["moneyFromRaces"].get<double>() / hours);
-        double races = 0;
-        for (const auto& [k, v] : last["racesRun"].items()) races += v.get<double>();
+        rewardedPerHour.push_back(rewarded / hours);
+        interstitialPerHour.push_back(interstitial / hours);
+        trainingPerHour.push_back(training / hours);
+        racesPerHour.push_back(fromRaces / hours);
         racesRun.push_back(races);
     }
     const std::size_t players = seeds.size();

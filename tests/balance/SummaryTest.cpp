@@ -89,3 +89,40 @@ TEST(BalanceSummary, AMilestoneCountsFromTheMomentTheBotSawItNotFromTheMinuteOfI
     EXPECT_DOUBLE_EQ(m["secondRunner"]["median"].get<double>(), 9.93);  // 9.85 and 10
     fs::remove_all(root);
 }
+
+// Shards come from other machines and other builds: a line of the wrong shape is named, never a crash.
+TEST(BalanceSummary, ALineOfTheWrongShapeIsRefusedWithWhere) {
+    fs::path root = fs::temp_directory_path() / ("balance-shape-" + std::to_string(::getpid()));
+    const std::string full = R"("rewardedAds":0,"interstitialAds":0,"moneyFromTraining":1,"moneyFromRaces":0,"racesRun":{"free":1})";
+    struct Case {
+        std::string line;
+        std::string says;
+    } cases[] = {
+        {"[1,2]", "line 3 is not a timeline record"},
+        {R"({"t":"soon",)" + full + "}", R"(line 3 is not a timeline record: it has a non-number "t")"},
+        {R"({"t":180,"teamLevel":"2",)" + full + "}", R"(line 3 is not a timeline record: it has a non-number "teamLevel")"},
+        {R"({"t":180})", R"(line 3 is not a timeline record: it has no "rewardedAds")"},
+        {R"({"t":180,"rewardedAds":0,"interstitialAds":0,"moneyFromTraining":1,"moneyFromRaces":0})", R"(it has no "racesRun" object)"},
+        {R"({"t":180,"rewardedAds":0,"interstitialAds":0,"moneyFromTraining":1,"moneyFromRaces":0,"racesRun":{"free":"x"}})",
+         R"(it has a non-number "racesRun" count)"},
+    };
+    for (const Case& c : cases) {
+        fs::remove_all(root);
+        WriteTimeline(root, 1, 1, 1, 1);
+        std::ofstream(root / "players" / "1.jsonl", std::ios::app) << c.line << "\n";
+        nlohmann::ordered_json s;
+        std::string error;
+        EXPECT_FALSE(balance::Summarise({root.string()}, s, error)) << c.line;
+        EXPECT_NE(error.find(c.says), std::string::npos) << c.line << " -> " << error;
+    }
+    // A line without a milestone's field has not reached it.
+    fs::remove_all(root);
+    WriteTimeline(root, 1, 1, 1, 1);
+    std::ofstream(root / "players" / "1.jsonl", std::ios::app) << R"({"t":180,)" + full + "}\n";
+    nlohmann::ordered_json s;
+    std::string error;
+    ASSERT_TRUE(balance::Summarise({root.string()}, s, error)) << error;
+    EXPECT_EQ(s["milestonesMinutes"]["teamLevel2"]["reached"], 0);
+    EXPECT_EQ(s["perHour"]["moneyFromTraining"]["median"], 20);  // 1 over the 3 minutes played
+    fs::remove_all(root);
+}
