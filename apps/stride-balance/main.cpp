@@ -41,10 +41,22 @@ struct Study {
     bool scripts = false;  // each session as a driver script, and the save it left
 };
 
+// A result file; says so when it cannot be written.
 bool WriteText(const fs::path& path, const std::string& text) {
     std::ofstream f(path, std::ios::binary);
     f << text;
-    return static_cast<bool>(f);
+    f.close();
+    if (f) return true;
+    std::fprintf(stderr, "stride-balance: cannot write %s\n", path.c_str());
+    return false;
+}
+
+bool MakeFolder(const fs::path& path) {
+    std::error_code ec;
+    fs::create_directories(path, ec);
+    if (!ec) return true;
+    std::fprintf(stderr, "stride-balance: cannot make the folder %s: %s\n", path.c_str(), ec.message().c_str());
+    return false;
 }
 
 // One player, in a process of its own; reports its game seconds on `report` as it goes.
@@ -87,8 +99,9 @@ bool RunPlayers(const Study& s, const fs::path& out, double& wallSeconds, double
                 std::vector<int>& stuck) {
     fs::path playersDir = out / "players";
     // A folder used before holds no timeline of an earlier study.
-    fs::remove_all(playersDir);
-    fs::create_directories(playersDir);
+    std::error_code ec;
+    fs::remove_all(playersDir, ec);
+    if (!MakeFolder(playersDir)) return false;
     std::vector<int> seeds;
     for (int seed = 1; seed <= s.players; ++seed)
         if ((seed - 1) % s.shardN == s.shardK - 1) seeds.push_back(seed);
@@ -178,10 +191,8 @@ bool WriteSummary(const std::vector<std::string>& dirs, const fs::path& out, nlo
         std::fprintf(stderr, "stride-balance: %s\n", error.c_str());
         return false;
     }
-    fs::create_directories(out);
-    WriteText(out / "summary.json", summary.dump(2) + "\n");
-    WriteText(out / "summary.md", balance::SummaryMarkdown(summary));
-    return true;
+    return MakeFolder(out) && WriteText(out / "summary.json", summary.dump(2) + "\n") &&
+           WriteText(out / "summary.md", balance::SummaryMarkdown(summary));
 }
 
 int RunStudy(const Study& s, const fs::path& out, nlohmann::ordered_json& summary) {
@@ -203,7 +214,7 @@ int RunStudy(const Study& s, const fs::path& out, nlohmann::ordered_json& summar
                                {"wallSeconds", wall}, {"gameSeconds", game}, {"processes", parallel},
                                {"gameSecondsPerWallSecondPerCore", perCore}, {"cpuSeconds", cpu},
                                {"gameSecondsPerCpuSecond", perCpu}};
-    WriteText(out / "run.json", run.dump(2) + "\n");
+    if (!WriteText(out / "run.json", run.dump(2) + "\n")) return 1;
     for (int seed : stuck) {
         std::ifstream in(out / "players" / (std::to_string(seed) + ".stuck.json"));
         std::stringstream text;
@@ -248,13 +259,27 @@ int main(int argc, char** argv) {
     if (merge->parsed()) {
         fs::path out = mergeDirs.front();
         std::vector<std::string> shards(mergeDirs.begin() + 1, mergeDirs.end());
+        // Into a shard's own folder, its summary would be overwritten and its files copied onto themselves.
+        for (const std::string& d : shards) {
+            std::error_code ec;
+            if (fs::equivalent(out, d, ec)) {
+                std::fprintf(stderr, "stride-balance: merge writes into a folder of its own, not into the shard %s\n", d.c_str());
+                return 2;
+            }
+        }
         nlohmann::ordered_json summary;
         if (!WriteSummary(shards, out, summary)) return 1;
         // The timelines together too, so the merged folder reads like one run's.
-        fs::create_directories(out / "players");
+        if (!MakeFolder(out / "players")) return 1;
         for (const std::string& d : shards)
-            for (const auto& e : fs::directory_iterator(fs::path(d) / "players"))
-                fs::copy_file(e.path(), out / "players" / e.path().filename(), fs::copy_options::overwrite_existing);
+            for (const auto& e : fs::directory_iterator(fs::path(d) / "players")) {
+                std::error_code ec;
+                fs::copy_file(e.path(), out / "players" / e.path().filename(), fs::copy_options::overwrite_existing, ec);
+                if (ec) {
+                    std::fprintf(stderr, "stride-balance: cannot copy %s: %s\n", e.path().c_str(), ec.message().c_str());
+                    return 1;
+                }
+            }
         if (s.plots) Plot({(out / "plots").string(), out.string()});
         return 0;
     }
@@ -287,8 +312,8 @@ int main(int argc, char** argv) {
     if (ra == 1 || rb == 1) return 1;
     nlohmann::ordered_json c = balance::Compare(a, b);
     c["folders"] = {compare[0], compare[1]};
-    WriteText(out / "compare.json", c.dump(2) + "\n");
-    WriteText(out / "compare.md", balance::CompareMarkdown(c));
+    if (!WriteText(out / "compare.json", c.dump(2) + "\n") || !WriteText(out / "compare.md", balance::CompareMarkdown(c)))
+        return 1;
     if (s.plots) Plot({(out / "plots").string(), (out / "A").string(), (out / "B").string()});
     return ra == 3 || rb == 3 ? 3 : 0;
 }
