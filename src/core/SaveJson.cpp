@@ -811,10 +811,11 @@ bool SameForSave(const T& a, const T& b) {
 
 }  // namespace
 
-// Where a value's text sits, from the start of the text holding it (a record's, from the document's), and
-// where the values inside it sit when it is a record or a list of records.
+// Where a value's text sits, and where the values inside it sit when it is a record or a list of records.
+// A value's place is kept as the bytes between it and the value before it (or the start of the text
+// holding it), which never change: a value written again at another length moves nothing kept.
 struct SaveWriter::Span {
-    std::size_t offset = 0;
+    std::size_t lead = 0;
     std::size_t length = 0;
     int nonFinite = 0;
     std::vector<Span> parts;  // a record's fields in field order, or a list's elements
@@ -822,7 +823,8 @@ struct SaveWriter::Span {
 
 struct SaveWriter::Slot {
     virtual ~Slot() = default;
-    Span text;  // the record's
+    std::size_t offset = 0;  // of the record's text in the document
+    Span text;
 };
 
 namespace {
@@ -982,12 +984,18 @@ template <class T>
 using ElementOf = typename ElementOfList<T>::Type;  // void for anything but a list
 
 // Writes `value` compact, as Writer does, and notes in `span` where it and the records inside it sit;
-// `holder` is where the text holding it starts.
+// `before` is where the value before it ends (or the text holding it starts).
 template <class T>
-void WriteSpanned(Sink& sink, Writer& writer, SaveWriter::Span& span, std::size_t holder, const T& value) {
+void WriteSpanned(Sink& sink, Writer& writer, SaveWriter::Span& span, std::size_t before, const T& value) {
     const std::size_t start = sink.Length();
-    const int before = writer.nonFinite;
+    const int nonFinite = writer.nonFinite;
     span.parts.clear();
+    std::size_t end = start;  // of the last part written
+    const auto part = [&](const auto& inner) {
+        SaveWriter::Span& written = span.parts.emplace_back();
+        WriteSpanned(sink, writer, written, end, inner);
+        end = sink.Length();
+    };
     if constexpr (records::Record<T>) {
         sink.Put('{');
         bool first = true;
@@ -995,22 +1003,22 @@ void WriteSpanned(Sink& sink, Writer& writer, SaveWriter::Span& span, std::size_
             if (!first) sink.Put(',');
             first = false;
             PutKey(sink, name);
-            WriteSpanned(sink, writer, span.parts.emplace_back(), start, field);
+            part(field);
         });
         sink.Put('}');
     } else if constexpr (records::Record<ElementOf<T>>) {
         sink.Put('[');
         for (std::size_t i = 0; i < value.size(); ++i) {
             if (i > 0) sink.Put(',');
-            WriteSpanned(sink, writer, span.parts.emplace_back(), start, value[i]);
+            part(value[i]);
         }
         sink.Put(']');
     } else {
         writer.Value(value);
     }
-    span.offset = start - holder;
+    span.lead = start - before;
     span.length = sink.Length() - start;
-    span.nonFinite = writer.nonFinite - before;
+    span.nonFinite = writer.nonFinite - nonFinite;
 }
 }  // namespace
 
@@ -1033,7 +1041,8 @@ void SaveWriter::WriteWhole(const Data& data) {
         auto slot = std::make_unique<RecordSlot<R>>();
         slot->copy = record;
         if constexpr (!std::is_trivially_copyable_v<R>) slot->bytes.Take(record);
-        WriteSpanned(sink, writer, slot->text, 0, record);
+        slot->offset = sink.Length();
+        WriteSpanned(sink, writer, slot->text, slot->offset, record);
         slots_.push_back(std::move(slot));
     });
     sink.Put('}');
@@ -1053,7 +1062,7 @@ void SaveWriter::Splice(std::size_t at, std::size_t length, std::string_view tex
 
 void SaveWriter::Shift(std::size_t index, std::size_t delta) {
     if (delta == 0) return;
-    for (std::size_t i = index + 1; i < slots_.size(); ++i) slots_[i]->text.offset += delta;
+    for (std::size_t i = index + 1; i < slots_.size(); ++i) slots_[i]->offset += delta;
 }
 
 template <class R>
@@ -1117,25 +1126,24 @@ void SaveWriter::UpdateFlat(std::size_t index, const R& record) {
                 std::unique(changed.begin(), changed.begin() + static_cast<std::ptrdiff_t>(count)) - changed.begin());
         }
         std::size_t shift = 0;  // how far the text after the fields written so far has moved
-        std::size_t field = changed[0];
-        for (std::size_t next = 0; next < count; ++field) {
+        std::size_t at = slot.offset;
+        for (std::size_t field = 0, next = 0; next < count; ++field) {
             Span& span = slot.text.parts[field];
-            span.offset += shift;
-            if (changed[next] != field) continue;
-            ++next;
-            const FieldLayout& entry = layout.fields[field];
-            Sink sink(scratch_, Sink::kKeepRoom);
-            const int nonFinite = entry.write(sink, reinterpret_cast<const char*>(now) + entry.offset);
-            const std::string_view text(scratch_.data(), sink.Length());
-            Splice(slot.text.offset + span.offset, span.length, text);
-            shift += text.size() - span.length;
-            span.length = text.size();
-            nonFinite_ += nonFinite - span.nonFinite;
-            slot.text.nonFinite += nonFinite - span.nonFinite;
-            span.nonFinite = nonFinite;
-        }
-        if (shift != 0) {
-            for (; field < slot.text.parts.size(); ++field) slot.text.parts[field].offset += shift;
+            at += span.lead;
+            if (changed[next] == field) {
+                ++next;
+                const FieldLayout& entry = layout.fields[field];
+                Sink sink(scratch_, Sink::kKeepRoom);
+                const int nonFinite = entry.write(sink, reinterpret_cast<const char*>(now) + entry.offset);
+                const std::string_view text(scratch_.data(), sink.Length());
+                Splice(at, span.length, text);
+                shift += text.size() - span.length;
+                span.length = text.size();
+                nonFinite_ += nonFinite - span.nonFinite;
+                slot.text.nonFinite += nonFinite - span.nonFinite;
+                span.nonFinite = nonFinite;
+            }
+            at += span.length;
         }
         slot.text.length += shift;
         Shift(index, shift);
@@ -1147,7 +1155,7 @@ void SaveWriter::UpdateFlat(std::size_t index, const R& record) {
 template <class R>
 void SaveWriter::UpdateByFields(std::size_t index, const R& record) {
     auto& slot = static_cast<RecordSlot<R>&>(*slots_[index]);
-    const Change change = Refresh(slot.text, slot.text.offset, slot.copy, record);
+    const Change change = Refresh(slot.text, slot.offset, slot.copy, record);
     nonFinite_ += change.nonFinite;
     Shift(index, change.moved);
 }
@@ -1158,9 +1166,11 @@ void SaveWriter::UpdateByFields(std::size_t index, const R& record) {
 template <class T>
 SaveWriter::Change SaveWriter::Refresh(Span& span, std::size_t at, T& kept, const T& value) {
     Change change;
+    std::size_t partAt = at;  // where the last part walked ends
     const auto refreshPart = [&](Span& part, auto& keptPart, const auto& valuePart) {
-        part.offset += change.moved;
-        const Change inner = Refresh(part, at + part.offset, keptPart, valuePart);
+        partAt += part.lead;
+        const Change inner = Refresh(part, partAt, keptPart, valuePart);
+        partAt += part.length;
         change.moved += inner.moved;
         change.nonFinite += inner.nonFinite;
     };

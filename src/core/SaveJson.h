@@ -14,8 +14,9 @@
 int WriteJson(const Data& data, std::string& out, bool pretty);
 
 // WriteJson's compact form, cheaper on a tree that changes a little between saves: the document is kept,
-// with a copy of each top-level record, and only the fields that differ from the copy are written again
-// into it (floats compared by their bits, so 0 and -0 differ). Records are changed in place without
+// with a copy of each top-level record, and only the values that differ from the copy are written again
+// into it, down to a field of a record in a list (floats compared by their bits, so 0 and -0 differ); a
+// list that changed its length is written again whole. Records are changed in place without
 // notice, so the copy is the only proof; a record that owns strings or lists also keeps the bytes its value
 // lives in, which prove it unchanged in a few block compares. With `check` (on when STRIDE_CHECK_SAVES is
 // set: the tests and soak runs), every save is also written in full and a difference aborts the process
