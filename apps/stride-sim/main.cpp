@@ -83,5 +83,9 @@ int main(int argc, char** argv) {
         std::cerr << "stride-sim: --dump-save: " << error << "\n";
         if (status == 0) status = 1;
     }
+    if (!log.Close(error)) {
+        std::cerr << "stride-sim: " << error << "\n";
+        if (status == 0) status = 1;
+    }
     return status;
 }

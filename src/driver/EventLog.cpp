@@ -19,6 +19,7 @@ namespace driver {
 
 bool EventLogFile::Open(const std::string& path, std::string& error) {
     if (path.empty()) return true;
+    path_ = path;
     file_ = std::fopen(path.c_str(), "w");
     if (!file_) {
         error = "cannot write the event log " + path + ": " + std::strerror(errno);
@@ -39,10 +40,23 @@ bool EventLogFile::Open(const std::string& path, std::string& error) {
     return true;
 }
 
-EventLogFile::~EventLogFile() {
+bool EventLogFile::Close(std::string& error) {
     bus_.reset();
     if (sink_) platform::Debug::RemoveSink(sink_);
-    if (file_) std::fclose(file_);
+    sink_ = 0;
+    if (!file_) return true;
+    // An error of any earlier write stays set on the stream until here.
+    const bool missed = std::ferror(file_) != 0;
+    const bool closed = std::fclose(file_) == 0;
+    file_ = nullptr;
+    if (!missed && closed) return true;
+    error = "the event log " + path_ + " was not written whole";
+    return false;
+}
+
+EventLogFile::~EventLogFile() {
+    std::string error;
+    Close(error);
 }
 
 bool WarningLogFile::Open(const std::string& folder, std::string& error) {

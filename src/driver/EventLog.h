@@ -17,12 +17,15 @@ public:
     // Opens (truncates) `path` and records the bus into it; an empty path logs nothing. Returns false with a
     // message on failure.
     bool Open(const std::string& path, std::string& error);
+    // Stops logging and closes the file; false with `error` when the file missed a line (a full disk, say).
+    bool Close(std::string& error);
     ~EventLogFile();
     EventLogFile() = default;
     EventLogFile(const EventLogFile&) = delete;
     EventLogFile& operator=(const EventLogFile&) = delete;
 
 private:
+    std::string path_;
     std::FILE* file_ = nullptr;
     int sink_ = 0;
     std::unique_ptr<BusRecorder> bus_;

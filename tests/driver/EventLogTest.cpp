@@ -92,3 +92,12 @@ TEST(EventLogFileTest, HoldsBusRaisesAndSavesAsJsonLines) {
     DatabaseSettings::editorMode = false;
     Engine::Instance().Reset();
 }
+
+TEST(EventLogFileTest, AFileThatMissesLinesIsReportedAtClose) {
+    driver::EventLogFile log;
+    std::string error;
+    ASSERT_TRUE(log.Open("/dev/full", error)) << error;
+    for (int i = 0; i < 100; ++i) platform::Debug::Emit({"note", "a line the disk has no room for", {}});
+    EXPECT_FALSE(log.Close(error));
+    EXPECT_NE(error.find("/dev/full"), std::string::npos) << error;
+}
