@@ -107,11 +107,24 @@ void Multiply(const float a[16], const float b[16], float out[16]) {
         }
     std::copy(r, r + 16, out);
 }
+// Cosine and sine of an angle in degrees. Most angles of a scene are zero, and those cost no call: the results
+// are the ones the calls give (the sine keeps the zero's sign).
+void CosSin(float degrees, float& c, float& s) {
+    const float a = degrees * kDegToRad;
+    if (a == 0) {
+        c = 1;
+        s = a;
+        return;
+    }
+    c = std::cos(a);
+    s = std::sin(a);
+}
 // Local TRS with rotation applied Z, then X, then Y.
 void LocalMatrix(const Transform& t, float m[16]) {
-    float cx = std::cos(t.localEulerAngles.x * kDegToRad), sx = std::sin(t.localEulerAngles.x * kDegToRad);
-    float cy = std::cos(t.localEulerAngles.y * kDegToRad), sy = std::sin(t.localEulerAngles.y * kDegToRad);
-    float cz = std::cos(t.localEulerAngles.z * kDegToRad), sz = std::sin(t.localEulerAngles.z * kDegToRad);
+    float cx, sx, cy, sy, cz, sz;
+    CosSin(t.localEulerAngles.x, cx, sx);
+    CosSin(t.localEulerAngles.y, cy, sy);
+    CosSin(t.localEulerAngles.z, cz, sz);
     // R = Ry * Rx * Rz
     float r00 = cy * cz + sy * sx * sz, r01 = -cy * sz + sy * sx * cz, r02 = sy * cx;
     float r10 = cx * sz, r11 = cx * cz, r12 = -sx;
