@@ -7,6 +7,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -76,15 +77,19 @@ template <class Fn>
 class SlotStorage : public SlotBase {
 public:
     void Remove(const HandlerKey& key) override {
-        for (auto it = entries_.rbegin(); it != entries_.rend(); ++it) {
-            if ((*it)->key == key) {
-                entries_.erase(std::next(it).base());
+        if (!entries_) return;
+        for (std::size_t i = entries_->size(); i-- > 0;) {
+            if ((*entries_)[i]->key == key) {
+                Entries& entries = Writable();
+                entries.erase(entries.begin() + static_cast<std::ptrdiff_t>(i));
                 return;
             }
         }
     }
-    std::size_t Count() const override { return entries_.size(); }
-    void Clear() override { entries_.clear(); }
+    std::size_t Count() const override { return entries_ ? entries_->size() : 0; }
+    void Clear() override {
+        if (entries_) Writable().clear();
+    }
 
     // Subscribe a member function of `instance`. `lifetime` (optional) guards against calling a dead owner.
     template <class C, class M>
@@ -94,7 +99,7 @@ public:
         entry->lifetime = std::move(lifetime);
         entry->hasLifetime = hasLifetime;
         entry->call = [instance, method](auto&&... args) { return (instance->*method)(std::forward<decltype(args)>(args)...); };
-        entries_.push_back(std::move(entry));
+        Writable().push_back(std::move(entry));
     }
     template <class C, class M>
     void RemoveMember(C* instance, M method) {
@@ -102,11 +107,22 @@ public:
     }
 
 protected:
-    std::vector<std::shared_ptr<SlotEntry<Fn>>> Snapshot() const { return entries_; }
+    using Entries = std::vector<std::shared_ptr<SlotEntry<Fn>>>;
+    // The list as it is when a raise begins. The raise holds it, so a change made during the raise goes to
+    // a copy: the raise walks the list it began with, and the entries it calls stay alive. A raise copies
+    // nothing and allocates nothing.
+    std::shared_ptr<const Entries> Snapshot() const { return entries_; }
     static bool Alive(const SlotEntry<Fn>& e) { return !e.hasLifetime || !e.lifetime.expired(); }
 
 private:
-    std::vector<std::shared_ptr<SlotEntry<Fn>>> entries_;
+    Entries& Writable() {
+        if (!entries_)
+            entries_ = std::make_shared<Entries>();
+        else if (entries_.use_count() > 1)  // a raise walks the current list
+            entries_ = std::make_shared<Entries>(*entries_);
+        return *entries_;
+    }
+    std::shared_ptr<Entries> entries_;  // null: never subscribed to
 };
 
 // A notification: carries arguments, returns nothing.
@@ -119,7 +135,9 @@ public:
             const BusArg views[sizeof...(Args) + 1] = {BusArg{&typeid(Args), &args}..., BusArg{nullptr, nullptr}};
             BusWatch::onRaise(*this, views, sizeof...(Args));
         }
-        for (const auto& entry : this->Snapshot()) {
+        const auto entries = this->Snapshot();
+        if (!entries) return;
+        for (const auto& entry : *entries) {
             if (this->Alive(*entry)) entry->call(args...);
         }
     }
@@ -136,7 +154,9 @@ public:
             BusWatch::onRaise(*this, views, sizeof...(Args));
         }
         R result{};
-        for (const auto& entry : this->Snapshot()) {
+        const auto entries = this->Snapshot();
+        if (!entries) return result;
+        for (const auto& entry : *entries) {
             if (this->Alive(*entry)) result = entry->call(args...);
         }
         return result;

@@ -89,6 +89,40 @@ TEST_F(Bus, ARaiseCallsTheListAsItWasWhenItBegan) {
     EXPECT_EQ(late->seen, std::vector<int>{2});
 }
 
+// On 1: enables another listener, then raises 2 from inside the raise; on 2: clears the slot.
+struct Relay : Component {
+    Listener* other = nullptr;
+    std::vector<int> seen;
+    void OnEnable() override { Subscribe(numbers, &Relay::OnNumber); }
+    void OnNumber(int n) {
+        seen.push_back(n);
+        if (n == 1) {
+            other->gameObject().SetActive(true);
+            numbers.Raise(2);
+        } else if (n == 2) {
+            numbers.Clear();
+        }
+    }
+};
+
+TEST_F(Bus, ARaiseFromInsideARaiseWalksTheListOfItsOwnStart) {
+    auto* first = GameObject::Create("first")->AddComponent<Listener>();
+    GameObject* lo = GameObject::Create("late");
+    lo->SetActive(false);
+    auto* late = lo->AddComponent<Listener>();
+    auto* relay = GameObject::Create("relay")->AddComponent<Relay>();
+    relay->other = late;
+    auto* last = GameObject::Create("last")->AddComponent<Listener>();
+    numbers.Raise(1);
+    EXPECT_EQ(relay->seen, (std::vector<int>{1, 2}));
+    EXPECT_EQ(first->seen, (std::vector<int>{1, 2}));
+    EXPECT_EQ(late->seen, std::vector<int>{2}) << "subscribed before the inner raise began";
+    EXPECT_EQ(last->seen, (std::vector<int>{2, 1})) << "each raise goes on with its own list after a clear";
+    EXPECT_EQ(numbers.Count(), 0u);
+    numbers.Raise(3);
+    EXPECT_EQ(first->seen, (std::vector<int>{1, 2}));
+}
+
 TEST_F(Bus, UnsubscribeRemovesTheLastEqualEntryAndIgnoresStrangers) {
     struct Plain {
         int n = 0;
