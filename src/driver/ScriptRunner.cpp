@@ -72,14 +72,14 @@ bool ParseColour(const std::string& text, platform::Color& out) {
         }
         return false;
     }
+    // Three or four numbers: a fifth, or an empty one after a comma, is a typo, not something to ignore.
     float c[4] = {0, 0, 0, 1};
     int n = 0;
     std::string_view rest(text);
-    while (!rest.empty() && n < 4) {
+    for (;;) {
         auto comma = rest.find(',');
-        std::string_view part = rest.substr(0, comma);
         double d;
-        if (!ParseNumber(part, d)) return false;
+        if (n == 4 || !ParseNumber(rest.substr(0, comma), d)) return false;
         c[n++] = static_cast<float>(d);
         if (comma == std::string_view::npos) break;
         rest.remove_prefix(comma + 1);

@@ -88,7 +88,8 @@ TEST_F(Script, AllExpectationsHoldingExitsZero) {
     EXPECT_EQ(Run("# a comment\n\nset GameplayData.money 12.5\nexpect GameplayData.money == 12.50005\n"
                   "expect TempData.leaderBoardOrder == 8012\nexpect TeamData.characters[1].isUnlocked == false\n"
                   "expect scene == Test\nexpect-ui moneyText text == \"Money Is Not Enough!\"  # trailing note\n"
-                  "expect-ui goButton colour == #FFB020\n  # indented comment\n"),
+                  "expect-ui goButton colour == #FFB020\n  # indented comment\n"
+                  "expect-ui goButton colour == 1,0.6902,0.1255\nexpect-ui goButton colour == 1,0.6902,0.1255,1\n"),
               0)
         << out.str();
 }
@@ -151,6 +152,9 @@ TEST_F(Script, ScriptErrorsStopWithStatusTwoAndSayWhy) {
         {"expect GameplayData.money ==", "usage: expect"},
         {"expect GameplayData.money == lots", "'lots' is not a number"},
         {"expect-ui goButton active", "usage: expect-ui"},
+        {"expect-ui goButton colour == 1,0.6902,0.1255,1,0", "'1,0.6902,0.1255,1,0' is not a colour"},
+        {"expect-ui goButton colour == 1,0.6902,0.1255,", "is not a colour"},
+        {"expect-ui goButton colour == 1,0.6902", "is not a colour"},
         {"print-ui goButton", "usage: print-ui"},
         {"expect-event", "usage: expect-event"},
         {"keys", "usage: keys"},
