@@ -478,6 +478,7 @@ const Mesh& MeshLibrary::FacingPart(const Mesh& whole, Vector3 eye, float& turnR
     }
     Mesh m = Upload(data);
     // Tested and placed as the whole shape.
+    m.key = whole.key;
     m.boundsMin = whole.boundsMin;
     m.boundsMax = whole.boundsMax;
     return parts_.emplace(std::make_pair(whole.key, which), m).first->second;

@@ -264,10 +264,10 @@ void SceneRenderer::Collect(float dt) {
         return top;
     };
     // Past the fog's end the floor is the fog's colour and so is all that stands on it: a shadow there
-    // would be the one dark mark left.
+    // would be the one dark mark left. Out of view, a shadow would draw nothing.
     auto addBlob = [this](const Blob& b) {
         const float reach = std::hypot(b.halfX + b.soft * 1.5f, b.halfZ + b.soft * 1.5f);
-        if ((b.centre - eye_).Length() - reach <= kFogEnd) blobs_.push_back(b);
+        if ((b.centre - eye_).Length() - reach <= kFogEnd && frustum_.Touches(b.centre, reach)) blobs_.push_back(b);
     };
     for (const Caster& c : casters) {
         if (c.humanoid) {
@@ -280,11 +280,19 @@ void SceneRenderer::Collect(float dt) {
             continue;
         }
         Vector3 centre{(c.box.min.x + c.box.max.x) * 0.5f, c.box.min.y, (c.box.min.z + c.box.max.z) * 0.5f};
+        float hx = (c.box.max.x - c.box.min.x) * 0.5f, hz = (c.box.max.z - c.box.min.z) * 0.5f;
+        {
+            // Wherever the surface below turns out to be (from the floor up to just over the caster's
+            // bottom), the shadow stays within this sphere: out of view, there is nothing to look for.
+            const float gap = std::max(0.0f, c.box.min.y);
+            const float soft = 0.06f + std::min(hx, hz) * 0.25f + gap * 0.25f, grow = soft * 1.9f + gap * 0.15f;
+            const float reach = std::hypot(std::hypot(hx + grow, hz + grow), gap * 0.5f + 0.04f);
+            if (!frustum_.Touches({centre.x, gap * 0.5f + 0.03f, centre.z}, reach)) continue;
+        }
         float top = surfaceBelow(centre, c.box.min.y, c.self);
         float gap = std::max(0.0f, c.box.min.y - top);
         float alpha = 0.3f * std::exp(-gap * 1.6f);
         if (alpha < 0.02f) continue;
-        float hx = (c.box.max.x - c.box.min.x) * 0.5f, hz = (c.box.max.z - c.box.min.z) * 0.5f;
         float soft = 0.06f + std::min(hx, hz) * 0.25f + gap * 0.25f;
         addBlob({{centre.x, top + 0.004f, centre.z}, hx + soft * 0.4f + gap * 0.15f, hz + soft * 0.4f + gap * 0.15f,
                  std::min(hx, hz) * 0.5f, soft, alpha});
