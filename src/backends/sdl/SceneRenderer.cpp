@@ -305,12 +305,18 @@ ShaderProgram& SceneRenderer::UseFor(const Item& item) {
         p.Use();
         current_ = &p;
     }
-    if (item.texture) {
-        p.Set("uTexMode", item.texture->worldSpace ? 2 : 1);
+    // Each change of a uniform or a binding is state the driver checks again at the next draw: only
+    // changes are sent.
+    int& mode = &p == &lit_ ? litMode_ : litTexturedMode_;
+    const int wanted = item.texture ? (item.texture->worldSpace ? 2 : 1) : 0;
+    if (mode != wanted) {
+        p.Set("uTexMode", wanted);
+        mode = wanted;
+    }
+    if (item.texture && item.texture->id != boundTexture_) {
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, item.texture->id);
-    } else {
-        p.Set("uTexMode", 0);
+        boundTexture_ = item.texture->id;
     }
     return p;
 }
@@ -422,6 +428,7 @@ MeshInstance SceneRenderer::InstanceOf(const Item& item) const {
 }
 
 void SceneRenderer::SetFrameUniforms(ShaderProgram& p) {
+    litMode_ = litTexturedMode_ = -1;
     p.Use();
     p.Set("uViewProj", viewProj_);
     p.Set("uLightDir", lightDir_);
@@ -437,6 +444,7 @@ void SceneRenderer::SetFrameUniforms(ShaderProgram& p) {
 void SceneRenderer::DrawItems(std::vector<Item>& items, bool transparent) {
     if (items.empty()) return;
     current_ = nullptr;
+    boundTexture_ = 0;
     auto sameRun = [](const Item& a, const Item& b) {
         return a.mesh == b.mesh && a.texture == b.texture && a.mirrored == b.mirrored;
     };
@@ -547,6 +555,7 @@ void SceneRenderer::DrawFloor(const Environment* env) {
     litTextured_.Use();
     litTextured_.Set("uDepthBias", kFloorDepthBias);
     current_ = nullptr;
+    boundTexture_ = 0;
     ordered_.assign(1, &floor);
     runs_.assign(1, {0, 1});
     DrawRuns(false);
