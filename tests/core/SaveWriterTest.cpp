@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <limits>
@@ -25,7 +26,7 @@ void ScrambleBytesBetweenFields(R& record) {
     });
 }
 
-// Numbers to ones of another text length (one digit more or less), bools flipped.
+// Every number to one of another size, so its text changes length; every bool flipped.
 template <class R>
 void ChangeEveryField(R& record) {
     R::VisitFields(record, [](const auto&, auto& field) {
