@@ -34,9 +34,9 @@ void ChangeEveryField(R& record) {
         if constexpr (std::is_same_v<F, bool>) {
             field = !field;
         } else if constexpr (std::is_same_v<F, float>) {
-            field = field > 1000 ? field / 100 : field * 10 + 0.5f;
+            field = std::fabs(field) > 1000 ? field / 100 : field * 10 + 0.5f;
         } else if constexpr (std::is_same_v<F, std::int32_t>) {
-            field = field > 1000 ? field / 100 : field * 10 + 5;
+            field = field > 1000 || field < -1000 ? field / 100 : field * 10 + 5;
         }
     });
 }
