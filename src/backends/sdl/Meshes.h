@@ -37,7 +37,7 @@ struct FrameStats {
     long long triangles = 0, vertices = 0;
 };
 
-// What each drawn copy of a mesh carries (the lit programs read it as per-instance attributes 3..12).
+// What each drawn copy of a mesh carries (the lit programs read it as per-instance attributes 3..13).
 struct MeshInstance {
     float model[16];
     float normal[9];    // inverse-transpose of the model's 3x3, column-major

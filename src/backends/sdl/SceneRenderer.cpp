@@ -20,8 +20,8 @@ constexpr float kFloorSize = 400;  // far enough that its edge is lost in the fo
 // In clip-space depth per unit of w: a few dozen steps of a 24-bit depth buffer, enough for scene floors
 // at the floor's height to win everywhere short of the fog.
 constexpr float kFloorDepthBias = 4e-6f;
-// How far under the floor a shape's rows must lie to be left out: with the bias above, never less than
-// two centimetres short of the fog's end, so the floor in front of them always wins.
+// Rows of a shape lying wholly this far under the floor are left out: with the bias above, nothing so
+// deep wins against the floor in front of it short of the fog's end.
 constexpr float kBuriedDepth = 0.02f;
 constexpr float kScrollPerSpeed = 0.8f;
 // The lit programs' distance fog: clear from the eye to kFogStart, pure fog colour from kFogEnd on.
