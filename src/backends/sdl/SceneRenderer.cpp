@@ -155,10 +155,12 @@ void SceneRenderer::Collect(float dt) {
         const BoundingSphere bounds = BoundsOf(*item.mesh, item.model);
         if (!InView(bounds) || LostInFog(*item.mesh, item.model, bounds, eye_, kFogEnd)) return !transparent;
         item.texture = item.material ? textures_.Get(item.material->texture) : nullptr;
-        item.mirrored = Determinant3(item.model) < 0;
+        const float det = Determinant3(item.model);
+        item.mirrored = det < 0;
         // Opaque shapes are drawn with back faces culled: of a round one, only what can face the eye,
-        // and of an upright one standing in the floor, only what is above it.
-        if (!transparent && item.mesh->columns > 0) {
+        // and of an upright one standing in the floor, only what is above it. (A shape flattened to no
+        // volume has no inside to tell its faces by: it is drawn whole.)
+        if (!transparent && item.mesh->columns > 0 && std::fabs(det) > 1e-9f) {
             const Mat4& m = item.model;
             const bool upright = std::fabs(m(1, 0)) + std::fabs(m(1, 2)) <= 1e-5f * m(1, 1);
             const float hidden = floorHides_ && upright ? (-kBuriedDepth - m(1, 3)) / m(1, 1) : -1e9f;
