@@ -52,9 +52,10 @@ Recording::~Recording() {
     if (driver::CurrentRecorder() == &recorder_) driver::CurrentRecorder() = nullptr;
 }
 
-void Recording::Finish() {
-    recorder_.Finish();
+bool Recording::Finish() {
+    const bool whole = recorder_.Finish();
     if (driver::CurrentRecorder() == &recorder_) driver::CurrentRecorder() = nullptr;
+    return whole;
 }
 
 platform::Vector2 Recording::OnPointer(Pointer what, platform::Vector2 canvas) {

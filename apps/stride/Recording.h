@@ -26,7 +26,7 @@ public:
     // `path` empty: in memory only. False with why when the file cannot be written.
     bool Start(const std::string& path, const std::string& launchFlags, std::string& error);
     ~Recording() override;
-    void Finish();
+    bool Finish();  // false when the file missed a line
 
     platform::Vector2 OnPointer(Pointer what, platform::Vector2 canvas) override;
     void OnKey(platform::KeyCode key, bool down) override { recorder_.Key(key, down); }

@@ -172,7 +172,16 @@ int main(int argc, char** argv) {
     // Without a script nothing will ask the event log for counts: keep no records through a long session.
     if (script.empty()) platform::ScriptCommands::Lookahead({});
 
-    if (benchFrames > 0) return stride::RunBench(app, benchFrames, started);
+    // A log or recording that missed lines (a full disk) fails the run, as in the headless driver.
+    const auto logClosed = [&log](int status) {
+        std::string closeError;
+        if (!log.Close(closeError)) {
+            std::cerr << "stride: " << closeError << "\n";
+            if (status == 0) status = 1;
+        }
+        return status;
+    };
+    if (benchFrames > 0) return logClosed(stride::RunBench(app, benchFrames, started));
 
     if (!script.empty()) {
         // The script drives the frames; the window draws each one and keeps real time.
@@ -203,7 +212,7 @@ int main(int argc, char** argv) {
         driver::ScriptRunner runner(session, std::cout);
         int status = runner.Run(scriptFile, script);
         if (!session.quit()) platform::Engine::Instance().ApplicationQuit();
-        return status;
+        return logClosed(status);
     }
     stride::Recording recording;
     if (recorded) {
@@ -216,6 +225,9 @@ int main(int argc, char** argv) {
     }
     int status = app.Run();
     app.SetInputWatcher(nullptr);
-    recording.Finish();
-    return status;
+    if (recorded && !recording.Finish()) {
+        std::cerr << "stride: the recording " << record << " missed lines; it will not replay this session\n";
+        if (status == 0) status = 1;
+    }
+    return logClosed(status);
 }
