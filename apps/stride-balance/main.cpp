@@ -124,6 +124,13 @@ bool RunPlayers(const Study& s, const fs::path& out, double& wallSeconds, double
                 close(fds[0]);
                 _exit(RunPlayer(s, seed, playersDir, fds[1]));
             }
+            if (pid < 0) {
+                // No process to wait for: counted as a player that could not run, or the study would wait on.
+                std::fprintf(stderr, "\nstride-balance: cannot start player %d: %s\n", seed, std::strerror(errno));
+                ++done;
+                ok = false;
+                continue;
+            }
             running[pid] = seed;
         }
         pollfd p{fds[0], POLLIN, 0};
