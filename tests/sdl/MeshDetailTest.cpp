@@ -376,3 +376,36 @@ TEST(MeshDetail, AShapeStandingInTheFloorLosesOnlyTheRowsWhollyUnderIt) {
         }
     }
 }
+
+// A caster's shadow is left unbuilt when the sphere that holds it on any surface it may fall on is out
+// of view: every shadow it can cast must lie inside.
+TEST(MeshDetail, ACastersShadowLiesWithinItsBoundsOnEverySurfaceItCanFallOn) {
+    using desktop::BlobShadow;
+    using desktop::Box3;
+    struct Case {
+        const char* what;
+        Box3 caster;
+    };
+    const Case cases[] = {
+        {"a tree's crown", {{-1.2f, 1.7f, 9}, {1.2f, 3.9f, 11.4f}}},
+        {"a rock sunk in the floor", {{-0.9f, -0.2f, -0.75f}, {0.9f, 0.9f, 0.75f}}},
+        {"a fence rail", {{6.3f, 0.6f, 20}, {6.38f, 0.7f, 24}}},
+        {"a lamp high over the track", {{2, 12, 50}, {2.5f, 13.2f, 52.4f}}},
+        {"a runner's shoe", {{1.9f, 0, 3}, {2.02f, 0.08f, 3.26f}}},
+    };
+    for (const Case& c : cases) {
+        const desktop::BoundingSphere bounds = BlobShadow::Bounds(c.caster);
+        const float highest = std::max(0.0f, c.caster.min.y + 0.05f);
+        for (int step = 0; step <= 10; ++step) {
+            const float top = highest * static_cast<float>(step) / 10;
+            const BlobShadow b = BlobShadow::Under(c.caster, top);
+            const float mx = b.halfX + b.soft * 1.5f, mz = b.halfZ + b.soft * 1.5f;
+            EXPECT_NEAR(b.Reach(), std::hypot(mx, mz), 1e-5f) << c.what;
+            for (float sx : {-1.0f, 1.0f})
+                for (float sz : {-1.0f, 1.0f}) {
+                    const Vector3 corner{b.centre.x + sx * mx, b.centre.y, b.centre.z + sz * mz};
+                    EXPECT_LE((corner - bounds.centre).Length(), bounds.reach) << c.what << ", on a surface at " << top;
+                }
+        }
+    }
+}

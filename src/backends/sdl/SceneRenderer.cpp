@@ -267,8 +267,8 @@ void SceneRenderer::Collect(float dt) {
     };
     // Past the fog's end the floor is the fog's colour and so is all that stands on it: a shadow there
     // would be the one dark mark left. Out of view, a shadow would draw nothing.
-    auto addBlob = [this](const Blob& b) {
-        const float reach = std::hypot(b.halfX + b.soft * 1.5f, b.halfZ + b.soft * 1.5f);
+    auto addBlob = [this](const BlobShadow& b) {
+        const float reach = b.Reach();
         if ((b.centre - eye_).Length() - reach <= kFogEnd && frustum_.Touches(b.centre, reach)) blobs_.push_back(b);
     };
     for (const Caster& c : casters) {
@@ -281,24 +281,34 @@ void SceneRenderer::Collect(float dt) {
                      0.42f * std::exp(-gap * 1.2f)});
             continue;
         }
-        Vector3 centre{(c.box.min.x + c.box.max.x) * 0.5f, c.box.min.y, (c.box.min.z + c.box.max.z) * 0.5f};
-        float hx = (c.box.max.x - c.box.min.x) * 0.5f, hz = (c.box.max.z - c.box.min.z) * 0.5f;
-        {
-            // Wherever the surface below turns out to be (from the floor up to just over the caster's
-            // bottom), the shadow stays within this sphere: out of view, there is nothing to look for.
-            const float gap = std::max(0.0f, c.box.min.y);
-            const float soft = 0.06f + std::min(hx, hz) * 0.25f + gap * 0.25f, grow = soft * 1.9f + gap * 0.15f;
-            const float reach = std::hypot(std::hypot(hx + grow, hz + grow), gap * 0.5f + 0.04f);
-            if (!frustum_.Touches({centre.x, gap * 0.5f + 0.03f, centre.z}, reach)) continue;
-        }
-        float top = surfaceBelow(centre, c.box.min.y, c.self);
-        float gap = std::max(0.0f, c.box.min.y - top);
-        float alpha = 0.3f * std::exp(-gap * 1.6f);
-        if (alpha < 0.02f) continue;
-        float soft = 0.06f + std::min(hx, hz) * 0.25f + gap * 0.25f;
-        addBlob({{centre.x, top + 0.004f, centre.z}, hx + soft * 0.4f + gap * 0.15f, hz + soft * 0.4f + gap * 0.15f,
-                 std::min(hx, hz) * 0.5f, soft, alpha});
+        // Out of view wherever it falls: no surface to look for.
+        const BoundingSphere reach = BlobShadow::Bounds(c.box);
+        if (!frustum_.Touches(reach.centre, reach.reach)) continue;
+        const Vector3 centre{(c.box.min.x + c.box.max.x) * 0.5f, c.box.min.y, (c.box.min.z + c.box.max.z) * 0.5f};
+        const BlobShadow blob = BlobShadow::Under(c.box, surfaceBelow(centre, c.box.min.y, c.self));
+        if (blob.alpha >= 0.02f) addBlob(blob);
     }
+}
+
+float BlobShadow::Reach() const { return std::hypot(halfX + soft * 1.5f, halfZ + soft * 1.5f); }
+
+BlobShadow BlobShadow::Under(const Box3& caster, float top) {
+    const float hx = (caster.max.x - caster.min.x) * 0.5f, hz = (caster.max.z - caster.min.z) * 0.5f;
+    const float gap = std::max(0.0f, caster.min.y - top);
+    const float soft = 0.06f + std::min(hx, hz) * 0.25f + gap * 0.25f;
+    return {{(caster.min.x + caster.max.x) * 0.5f, top + 0.004f, (caster.min.z + caster.max.z) * 0.5f},
+            hx + soft * 0.4f + gap * 0.15f,
+            hz + soft * 0.4f + gap * 0.15f,
+            std::min(hx, hz) * 0.5f,
+            soft,
+            0.3f * std::exp(-gap * 1.6f)};
+}
+
+BoundingSphere BlobShadow::Bounds(const Box3& caster) {
+    // The widest shadow is the one on the floor; the highest lies on a surface just over the bottom.
+    const BlobShadow widest = Under(caster, 0);
+    const float high = std::max(caster.min.y, 0.0f) + 0.06f;
+    return {{widest.centre.x, high * 0.5f, widest.centre.z}, std::hypot(widest.Reach(), high * 0.5f)};
 }
 
 ShaderProgram& SceneRenderer::UseFor(const Item& item) {
@@ -568,7 +578,7 @@ void SceneRenderer::DrawShadows() {
     if (blobs_.empty()) return;
     std::vector<float> v;
     v.reserve(blobs_.size() * 60);
-    for (const Blob& b : blobs_) {
+    for (const BlobShadow& b : blobs_) {
         float mx = b.halfX + b.soft * 1.5f, mz = b.halfZ + b.soft * 1.5f;
         float corners[4][2] = {{-mx, -mz}, {mx, -mz}, {mx, mz}, {-mx, mz}};
         for (int k : {0, 1, 2, 0, 2, 3}) {

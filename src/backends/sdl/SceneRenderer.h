@@ -55,6 +55,18 @@ struct BoundingSphere {
 BoundingSphere BoundsOf(const Mesh& mesh, const Mat4& model);
 bool LostInFog(const Mesh& mesh, const Mat4& model, const BoundingSphere& bounds, Vector3 eye, float fogEnd);
 
+// A soft dark patch on the surface under a shadow caster, fainter and wider with the gap between them.
+struct BlobShadow {
+    Vector3 centre;
+    float halfX, halfZ, radius, soft, alpha;
+    // From the centre to its quad's corners.
+    float Reach() const;
+    // Under a caster of world bounds `caster`, on a surface at height `top` (at most just over its bottom).
+    static BlobShadow Under(const Box3& caster, float top);
+    // Holds the shadow of `caster` on any surface it may fall on, from the floor up to just over its bottom.
+    static BoundingSphere Bounds(const Box3& caster);
+};
+
 struct Viewport {
     int x = 0, y = 0, width = 720, height = 1280;  // drawable pixels
 };
@@ -97,10 +109,6 @@ private:
     struct Run {
         std::size_t first, count;
     };
-    struct Blob {
-        Vector3 centre;
-        float halfX, halfZ, radius, soft, alpha;
-    };
     void Collect(float dt);
     bool Ensure3dPrograms();
     void DrawSky(const Color& top, const Color& bottom);
@@ -139,7 +147,7 @@ private:
     std::vector<std::size_t> runOf_;  // each item's run, kept from frame to frame
     std::vector<Run> runs_;
     std::vector<MeshInstance> instances_;
-    std::vector<Blob> blobs_;
+    std::vector<BlobShadow> blobs_;
     std::vector<Box3> receivers_;  // world bounds of the opaque shapes, for the blob shadows
     std::vector<std::pair<std::uint64_t, int>> receiverCells_;  // (floor cell, receiver), sorted
     std::vector<int> hugeReceivers_;  // too large to bin
