@@ -321,16 +321,17 @@ void Engine::Step(float realDelta) {
 
 void Engine::RunStarts() {
     // A component enabled by another's Start still starts in this frame, before any Update.
+    // The two lists trade places each round and keep their room, so that starting allocates nothing.
     for (int round = 0; round < 16 && !pendingStarts_.empty(); ++round) {
-        auto pending = std::move(pendingStarts_);
-        pendingStarts_.clear();
-        for (auto& weak : pending) {
+        std::swap(pendingStarts_, startingNow_);
+        for (auto& weak : startingNow_) {
             std::shared_ptr<Component> c = weak.lock();
             if (!c || !c->live_ || c->started_) continue;
             c->started_ = true;
             SyncUpdates(*c);
             c->Start();
         }
+        startingNow_.clear();
     }
 }
 

@@ -136,6 +136,7 @@ private:
 
     std::vector<std::shared_ptr<GameObject>> objects_;
     std::vector<std::weak_ptr<Component>> pendingStarts_;  // live components whose Start has not run
+    std::vector<std::weak_ptr<Component>> startingNow_;    // those a round of RunStarts is starting
     std::vector<Collider*> colliders_;                     // enabled trigger volumes and boxes
     std::vector<Component*> listed_[static_cast<int>(ListedKind::Count)];
     std::vector<std::unique_ptr<RoutineRunner>> routines_;

@@ -59,7 +59,8 @@ using tweening::Register;
 
 namespace {
 
-int ForMatching(const std::function<bool(const TweenCore&)>& match, bool complete) {
+template <class Match>
+int ForMatching(const Match& match, bool complete) {
     // The tweens at the start of the kill, as plain pointers on a stack that nested kills share, so a kill
     // allocates nothing and leaves the reference counts alone. The active list owns every tween until a
     // step's sweep, and a Reset during the kill parks what it drops.
