@@ -54,6 +54,7 @@ void Animator::AddState(const std::string& state, float length, std::string next
 }
 void Animator::Enter(const std::string& state) {
     state_ = state;
+    stateEntry_ = ++entries_;
     stateTime_ = 0;
     endCalled_ = false;
     stateLookedUp_ = false;
@@ -63,10 +64,10 @@ void Animator::Update() {
     // Found again only when the state or the table changes; entries are never removed, so the pointer holds.
     if (!stateLookedUp_) {
         const auto it = states_.find(state_);
-        stateEntry_ = it == states_.end() ? nullptr : &*it;
+        stateInfo_ = it == states_.end() ? nullptr : &*it;
         stateLookedUp_ = true;
     }
-    const auto* entry = stateEntry_;
+    const auto* entry = stateInfo_;
     if (!entry || endCalled_ || entry->second.length <= 0) return;
     if (stateTime_ + 1e-6f < entry->second.length) return;
     endCalled_ = true;

@@ -3,6 +3,7 @@
 // trigger volumes, 3D text, lights and post-processing.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -38,6 +39,9 @@ public:
     void Play(const std::string& state);
 
     const std::string& currentState() const { return state_; }
+    // Which entry into a state this is: unique among all animators' entries (0: never entered one), so a
+    // watcher that saw the same number knows the state's name is the one it saw.
+    std::uint64_t stateEntry() const { return stateEntry_; }
     float stateTime() const { return stateTime_; }  // seconds in the current state (scaled by speed)
     int triggerCount(const std::string& name) const;  // how many times it was fired (for tests and logs)
     const std::string& lastTrigger() const { return lastTrigger_; }
@@ -77,8 +81,10 @@ private:
     std::string lastTrigger_;
     float stateTime_ = 0;
     bool endCalled_ = false;
-    const std::pair<const std::string, StateInfo>* stateEntry_ = nullptr;  // states_'s entry for state_
+    const std::pair<const std::string, StateInfo>* stateInfo_ = nullptr;  // states_'s entry for state_
     bool stateLookedUp_ = false;
+    std::uint64_t stateEntry_ = 0;
+    static inline std::uint64_t entries_ = 0;  // states entered by any animator
 };
 
 // A particle emitter: the renderer simulates and draws the particles; the game only plays, stops and

@@ -89,4 +89,23 @@ TEST_F(AnimatorStates, AnEndThatPlaysAnotherStateWinsOverNextAndThatStateKeepsIt
     EXPECT_EQ(ends, 1);
 }
 
+TEST_F(AnimatorStates, EveryEntryIntoAStateHasItsOwnNumber) {
+    // A watcher that saw an entry's number skips comparing the state's name while the number stays.
+    Animator* other = GameObject::Create("other")->AddComponent<Animator>();
+    EXPECT_EQ(animator->stateEntry(), other->stateEntry()) << "neither has entered a state: both are Idle";
+    animator->AddState("Wave", 0.5f, "Idle");
+    animator->Play("Wave");
+    const auto wave = animator->stateEntry();
+    Frames(3);
+    EXPECT_EQ(animator->stateEntry(), wave) << "time in a state is not an entry";
+    other->Play("Wave");
+    EXPECT_NE(other->stateEntry(), wave) << "the same state entered by another animator";
+    animator->Play("Wave");
+    EXPECT_NE(animator->stateEntry(), wave) << "the same state entered again";
+    const auto again = animator->stateEntry();
+    Frames(20);  // past the length: moves on to Idle by itself
+    EXPECT_EQ(animator->currentState(), "Idle");
+    EXPECT_NE(animator->stateEntry(), again);
+}
+
 }  // namespace

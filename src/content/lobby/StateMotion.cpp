@@ -11,6 +11,7 @@ void StateMotion::Awake() {
     home_ = target->transform.localPosition;
     if (animator) {
         lastState_ = animator->currentState();
+        lastEntry_ = animator->stateEntry();
         lastTime_ = animator->stateTime();
     }
 }
@@ -19,8 +20,10 @@ void StateMotion::LateUpdate() {
     if (!animator || !target) return;
     const std::string& state = animator->currentState();
     const float time = animator->stateTime();
-    // A new state, or the same one entered again (its clock went back).
-    const bool changed = state != lastState_;
+    // A new state, or the same one entered again (its clock went back). The name is compared only after an
+    // entry into a state: every frame for every watched widget otherwise.
+    const bool changed = animator->stateEntry() != lastEntry_ && state != lastState_;
+    lastEntry_ = animator->stateEntry();
     const bool entered = changed || time <= lastTime_;
     if (changed) lastState_ = state;  // not copied every frame
     lastTime_ = time;

@@ -3,6 +3,7 @@
 // watches the controller and moves, scales, shows or hides its target when a state is entered.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <string>
 
@@ -40,6 +41,7 @@ protected:
 private:
     void Apply(const Motion& motion);
     std::string lastState_;
+    std::uint64_t lastEntry_ = ~std::uint64_t{0};  // the animator's stateEntry() when lastState_ was its state
     float lastTime_ = 0;
     platform::Vector3 home_;
 };
