@@ -17,11 +17,6 @@ namespace {
 // Waits compare absolute times; a little slack absorbs the rounding of summed frame steps.
 constexpr double kTimeSlack = 1e-6;
 
-// The components the UI's kept draw order points at (a canvas also says so when it is enabled or disabled).
-bool ShapesHitTests(const Component& c) {
-    return dynamic_cast<const Graphic*>(&c) || dynamic_cast<const CanvasGroup*>(&c) || dynamic_cast<const Canvas*>(&c);
-}
-
 std::vector<std::function<void()>>& ResetHooks() {
     static std::vector<std::function<void()>> hooks;
     return hooks;
@@ -81,7 +76,7 @@ void Engine::AddObject(std::shared_ptr<GameObject> object) {
 
 void Engine::AfterAttach(GameObject& object, Component& component) {
     component.order_ = nextComponentOrder_++;
-    if (ShapesHitTests(component)) HierarchyChanged();
+    if (component.shapesDrawOrder_) HierarchyChanged();
     if (object.pending_ || object.destroyed_) return;
     RefreshActivation(object);
 }
@@ -166,7 +161,7 @@ void Engine::MarkDestroyed(GameObject& object) {
 
 void Engine::MarkDestroyed(Component& component) {
     if (component.destroyedSelf_) return;
-    if (ShapesHitTests(component)) HierarchyChanged();
+    if (component.shapesDrawOrder_) HierarchyChanged();
     if (component.live_) {
         component.live_ = false;
         SyncUpdates(component);

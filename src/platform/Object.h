@@ -259,6 +259,10 @@ protected:
     void StopCoroutine(int routineId);
     void StopAllCoroutines();
 
+    // Set by the kinds the UI's kept draw order points at (graphics, canvas groups, canvases): adding or
+    // removing one rebuilds that order. A flag, so that attaching asks no type questions.
+    bool shapesDrawOrder_ = false;
+
 private:
     friend class Engine;
     friend class GameObject;

@@ -35,6 +35,8 @@ public:
     Vector2 referenceSize{720, 1280};
     bool ignoreSafeArea = false; // full-screen covers (the scene transition) reach under the notch too
 
+    Canvas() { shapesDrawOrder_ = true; }  // even disabled: it makes the canvases below it nested ones
+
     // Negative or non-finite insets count as none; a canvas keeps at least a tenth of its size each way.
     static void SetSafeArea(SafeAreaInsets insets);
     static SafeAreaInsets safeArea();
@@ -56,6 +58,8 @@ public:
     float alpha = 1;             // multiplies the subtree's alpha
     bool interactable = true;    // false: buttons below do not react
     bool blocksRaycasts = true;  // false: the subtree is invisible to the pointer
+
+    CanvasGroup() { shapesDrawOrder_ = true; }
 };
 
 class Graphic : public Component {
@@ -63,6 +67,8 @@ public:
     Color color = Color::White();
     bool raycastTarget = true;
     float EffectiveAlpha() const;  // colour alpha times every CanvasGroup above
+
+    Graphic() { shapesDrawOrder_ = true; }
 };
 
 enum class ImageType { Simple, Sliced, Filled };
