@@ -130,6 +130,7 @@ void SceneRenderer::Collect(float dt) {
         Vector3 feet;
         Vector3 facing;
         int self;  // its own entry among the receivers (boxes), else -1
+        bool shown = true;  // its shadow may be in view
     };
     std::vector<Caster> casters;
     std::vector<Box3>& receivers = receivers_;
@@ -154,7 +155,7 @@ void SceneRenderer::Collect(float dt) {
         // Still casts and receives shadows.
         const BoundingSphere bounds = BoundsOf(*item.mesh, item.model);
         if (!InView(bounds) || LostInFog(*item.mesh, item.model, bounds, eye_, kFogEnd)) return !transparent;
-        item.texture = item.material ? textures_.Get(item.material->texture) : nullptr;
+        item.texture = TextureOf(item.material);
         const float det = Determinant3(item.model);
         item.mirrored = det < 0;
         // Opaque shapes are drawn with back faces culled: of a round one, only what can face the eye,
@@ -235,13 +236,29 @@ void SceneRenderer::Collect(float dt) {
     }
 
     // Blob shadows: each caster darkens the highest surface below it, fainter and wider with the gap.
-    // The receivers are binned by floor cell, so that each caster looks at its neighbours only.
+    // Only casters whose shadow may be in view look for that surface, and only the receivers around the
+    // points they look from are binned by floor cell, so that each caster looks at its neighbours only.
+    float lookMinX = 1e30f, lookMaxX = -1e30f, lookMinZ = 1e30f, lookMaxZ = -1e30f;
+    for (Caster& c : casters) {
+        if (!c.humanoid) {
+            const BoundingSphere reach = BlobShadow::Bounds(c.box);
+            c.shown = frustum_.Touches(reach.centre, reach.reach);
+            if (!c.shown) continue;
+        }
+        const float x = c.humanoid ? c.feet.x : (c.box.min.x + c.box.max.x) * 0.5f;
+        const float z = c.humanoid ? c.feet.z : (c.box.min.z + c.box.max.z) * 0.5f;
+        lookMinX = std::min(lookMinX, x);
+        lookMaxX = std::max(lookMaxX, x);
+        lookMinZ = std::min(lookMinZ, z);
+        lookMaxZ = std::max(lookMaxZ, z);
+    }
     receiverCells_.clear();
     hugeReceivers_.clear();
     auto cellOf = [](float v) { return static_cast<int>(std::floor(v / kShadowCell)); };
     auto cellKey = [](int x, int z) { return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(x)) << 32) | static_cast<std::uint32_t>(z); };
     for (std::size_t i = 0; i < receivers.size(); ++i) {
         const Box3& b = receivers[i];
+        if (b.max.x < lookMinX || b.min.x > lookMaxX || b.max.z < lookMinZ || b.min.z > lookMaxZ) continue;
         int x0 = cellOf(b.min.x), x1 = cellOf(b.max.x), z0 = cellOf(b.min.z), z1 = cellOf(b.max.z);
         if ((x1 - x0 + 1) * (z1 - z0 + 1) > 16) {
             hugeReceivers_.push_back(static_cast<int>(i));
@@ -281,9 +298,7 @@ void SceneRenderer::Collect(float dt) {
                      0.42f * std::exp(-gap * 1.2f)});
             continue;
         }
-        // Out of view wherever it falls: no surface to look for.
-        const BoundingSphere reach = BlobShadow::Bounds(c.box);
-        if (!frustum_.Touches(reach.centre, reach.reach)) continue;
+        if (!c.shown) continue;
         const Vector3 centre{(c.box.min.x + c.box.max.x) * 0.5f, c.box.min.y, (c.box.min.z + c.box.max.z) * 0.5f};
         const BlobShadow blob = BlobShadow::Under(c.box, surfaceBelow(centre, c.box.min.y, c.self));
         if (blob.alpha >= 0.02f) addBlob(blob);
@@ -309,6 +324,19 @@ BoundingSphere BlobShadow::Bounds(const Box3& caster) {
     const BlobShadow widest = Under(caster, 0);
     const float high = std::max(caster.min.y, 0.0f) + 0.06f;
     return {{widest.centre.x, high * 0.5f, widest.centre.z}, std::hypot(widest.Reach(), high * 0.5f)};
+}
+
+const MaterialTexture* SceneRenderer::TextureOf(const Material* m) {
+    if (!m || m->texture.empty()) return nullptr;
+    // Looked up by name for every shape in view in every frame: kept by material, checked by name. Scenes
+    // come and go with their materials, so the memo starts again once it holds far more than a scene's.
+    if (textureOf_.size() > 16384) textureOf_.clear();
+    auto& [name, texture] = textureOf_[m];
+    if (name != m->texture || !texture) {
+        name = m->texture;
+        texture = textures_.Get(name);
+    }
+    return texture;
 }
 
 ShaderProgram& SceneRenderer::UseFor(const Item& item) {

@@ -125,6 +125,7 @@ private:
     }
     void DrawShadows();
     void DrawWorldText(const Mat4& viewProj);
+    const MaterialTexture* TextureOf(const platform::Material* material);
     ShaderProgram& UseFor(const Item& item);  // the program for the item's texture, bound with its uniforms
     void SetFrameUniforms(ShaderProgram& program);
 
@@ -153,6 +154,7 @@ private:
     std::vector<int> hugeReceivers_;  // too large to bin
     std::vector<RigPart> rigParts_;
     std::unordered_map<const platform::Material*, float> scroll_;  // belt offsets by material
+    std::unordered_map<const platform::Material*, std::pair<std::string, const MaterialTexture*>> textureOf_;
     std::unordered_map<const platform::Animator*, float> humPhase_;  // of each animator playing "hum"
     Mat4 view_, proj_, viewProj_;
     Frustum frustum_;
