@@ -37,15 +37,15 @@ float Determinant3(const Mat4& a) {
 }
 
 Box3 WorldBounds(const Mesh& mesh, const Mat4& model) {
-    Box3 b{{1e9f, 1e9f, 1e9f}, {-1e9f, -1e9f, -1e9f}};
-    for (int i = 0; i < 8; ++i) {
-        Vector3 p{i & 1 ? mesh.boundsMax.x : mesh.boundsMin.x, i & 2 ? mesh.boundsMax.y : mesh.boundsMin.y,
-                  i & 4 ? mesh.boundsMax.z : mesh.boundsMin.z};
-        Vector3 w = model.TransformPoint(p);
-        b.min = {std::min(b.min.x, w.x), std::min(b.min.y, w.y), std::min(b.min.z, w.z)};
-        b.max = {std::max(b.max.x, w.x), std::max(b.max.y, w.y), std::max(b.max.z, w.z)};
+    // The placed box's centre, and on each world axis the reach of its half sides along it.
+    const Vector3 centre = model.TransformPoint((mesh.boundsMin + mesh.boundsMax) * 0.5f);
+    const Vector3 half = (mesh.boundsMax - mesh.boundsMin) * 0.5f;
+    Vector3 reach;
+    for (int row = 0; row < 3; ++row) {
+        const float r = std::fabs(model(row, 0)) * half.x + std::fabs(model(row, 1)) * half.y + std::fabs(model(row, 2)) * half.z;
+        (row == 0 ? reach.x : row == 1 ? reach.y : reach.z) = r;
     }
-    return b;
+    return {centre - reach, centre + reach};
 }
 
 Color DefaultSlotColour(int slot) {
