@@ -220,7 +220,9 @@ void CameraBrain::ApplyNoise(VirtualCamera& cam, float dt) {
     float a = cam.noise.amplitudeGain;
     if (a <= 0.001f) return;
     // Hand-held shake: a few incommensurate sines, scaled by the gains.
-    float n = static_cast<float>(std::fmod(noiseTime_, 1000.0)) * 2 * kPi;
+    // The remainder is the time itself for the first thousand seconds, without the call.
+    const double wrapped = noiseTime_ >= 0 && noiseTime_ < 1000.0 ? noiseTime_ : std::fmod(noiseTime_, 1000.0);
+    float n = static_cast<float>(wrapped) * 2 * kPi;
     if (!phasesSet_ || phaseSeed_ != cam.noise.seed) {
         phaseSeed_ = cam.noise.seed;
         phasesSet_ = true;

@@ -44,10 +44,10 @@ struct TweenCore {
     bool restable = false;  // writes nothing but `host`'s own local fields
     bool crowded = false;   // another tween of `host` started beside it: the order of their writes counts
     GameObject* host = nullptr;  // the object a transform or widget tween writes; null: none
-    std::vector<Owner> links;     // the tween ends silently when any of them is gone (add through Link)
     mutable std::uint64_t linksAliveAt = 0;  // Owner::deaths() when every link was last found alive; 0: never
     std::function<bool()> alive;  // a resource that is not a scene object (a material); empty: none
     std::function<void()> onUpdate;
+    std::vector<Owner> links;     // the tween ends silently when any of them is gone (add through Link)
     std::string id;
     const void* target = nullptr;
     std::function<void()> onStart, onComplete, onKill;
