@@ -28,15 +28,19 @@ GameObject* MakeHint(Transform* target, const std::string& name, const std::stri
     GameObject* hint = GameObject::CreateUI(name, target);
     const float offset = target->rect.sizeDelta.y * 0.5f + 70;
     // Kept on screen when the target sits near an edge.
-    const float centreX = WorldRect(*target).Center().x;
+    const Rect targetRect = WorldRect(*target);
+    const float centreX = targetRect.Center().x;
     const float shownX = std::clamp(centreX, kWidth * 0.5f + kMargin, 720 - kWidth * 0.5f - kMargin);
+    // The hand points at the target itself, a little right of its centre, even when the label is pushed in
+    // from the edge: a narrow button at the side would otherwise be shown its neighbour.
+    const float handX = centreX - shownX + std::min(90.0f, targetRect.width * 0.25f);
     Place(hint, {shownX - centreX, above ? offset : -offset}, {kWidth, 120});
     // The label pill, then the hand that bobs towards the button.
     Image* pill = MakeImage(&hint->transform, name + "Label", {0, above ? 28.0f : -28.0f}, {300, 56},
                             Color(0.12f, 0.14f, 0.19f, 0.88f), "button", 28);
     pill->raycastTarget = false;
     MakeText(&pill->transform(), name + "Text", {0, 0}, {284, 48}, label, 26);
-    Image* hand = MakeImage(&hint->transform, name + "Hand", {90, above ? -34.0f : 34.0f}, {72, 72}, Color::White(),
+    Image* hand = MakeImage(&hint->transform, name + "Hand", {handX, above ? -34.0f : 34.0f}, {72, 72}, Color::White(),
                             above ? "tutorial_hand_down" : "tutorial_hand_up");
     hand->raycastTarget = false;
     Tween::LocalMoveY(hand->transform(), above ? -50.0f : 50.0f, 0.45f)
