@@ -713,7 +713,7 @@ struct UiValue {
     platform::Color colour;
 };
 
-constexpr const char* kUiProperties = "active interactable text fill value colour sprite";
+constexpr const char* kUiProperties = "active shown interactable text fill value colour sprite";
 
 // The property's value, else nothing with `error` saying why.
 std::optional<UiValue> ReadUi(GameObject& o, const std::string& prop, std::string& error) {
@@ -734,6 +734,17 @@ std::optional<UiValue> ReadUi(GameObject& o, const std::string& prop, std::strin
         return v;
     };
     if (prop == "active") return boolean(o.activeInHierarchy());
+    if (prop == "shown") {
+        // What a player sees, which `active` alone does not say: a widget slid off its canvas, shrunk to
+        // nothing or faded out is active but gone.
+        if (!o.activeInHierarchy()) return boolean(false);
+        const platform::Rect r = platform::WorldRect(o.transform);
+        bool shown = r.width > 0 && r.height > 0;
+        if (auto* canvas = o.GetComponentInParent<platform::Canvas>())
+            shown = shown && canvas->LayoutRect().Contains(r.Center());
+        if (auto* g = o.GetComponentInChildren<platform::Graphic>()) shown = shown && g->EffectiveAlpha() > 0;
+        return boolean(shown);
+    }
     if (prop == "interactable") {
         auto* s = o.GetComponent<platform::Selectable>();
         if (!s) {

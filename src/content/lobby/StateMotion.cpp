@@ -57,6 +57,10 @@ void StateMotion::Apply(const Motion& m) {
             break;
         }
         case Kind::Pulse:
+            // A shine is played on a shown button, often in the same frame as its slide home (the skill
+            // shop closing, then the unlocking): only the last state of a frame is seen, so the shine
+            // brings the button home itself rather than leave it slid away.
+            Tween::LocalMove(t, home_, m.duration).SetEase(Ease::OutCubic);
             t.localScale = Vector3{1, 1, 1};
             Tween::PunchScale(t, Vector3{0.12f, 0.12f, 0}, m.duration, 6);
             break;

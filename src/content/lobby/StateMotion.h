@@ -20,7 +20,7 @@ public:
         SlideAway,  // move by `offset` from the home position
         SlideHome,  // move back to the home position
         Shake,      // a short horizontal shake
-        Pulse,      // a scale punch (a shine on a button)
+        Pulse,      // a scale punch (a shine on a shown button), back at the home position
     };
     struct Motion {
         Kind kind = Kind::Enter;
