@@ -5,6 +5,7 @@
 #include "content/lobby/MenuLayout.h"
 #include "content/lobby/MenuPartsKit.h"
 #include "content/lobby/StateMotion.h"
+#include "core/Database.h"
 #include "lobby/UIManager.h"
 #include "platform/SceneData.h"
 
@@ -44,8 +45,14 @@ SkillRow MakeSkillRow(Transform* panel, int skill, const std::string& unlockName
     row.cost = MakeText(t, costName, {width * 0.5f - 66, 0}, {120, 50}, "0", 34, palette::kTextDark);
     Image* lock = Decor(t, unlockName, {width * 0.5f - 26, 44}, {34, 34}, palette::kLockedLip, "lock");
     row.unlock = &lock->gameObject();
-    // Not pressable while the price shows: the money is short. Once bought, the price gives way to a tick.
-    menuparts::MarkUnaffordable(row.cost, [select = row.select] { return !select->interactable; });
+    // Red only while the money is short: a tutorial also makes the rows unpressable, and a red price
+    // there would tell a player who can pay that they cannot. Once bought, the price gives way to a tick.
+    menuparts::MarkUnaffordable(row.cost, [skill] {
+        Database& db = Database::Instance();
+        const ValuesData& v = db.GetValuesData();
+        const float price = skill == 1 ? v.firstSkillCost : skill == 2 ? v.secondSkillCost : v.thirdSkillCost;
+        return price > db.GetGamePlayData().money;
+    });
     Image* tick = Decor(t, "skill" + n + "BoughtTick", {width * 0.5f - 110, 0}, {64, 64}, palette::kSecondary, "tick");
     menuparts::ShowWhen(&tick->gameObject(), [cost = row.cost] { return !cost->gameObject().activeSelf(); });
     return row;
