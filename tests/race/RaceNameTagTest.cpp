@@ -1,11 +1,13 @@
 // The opponents' name tags stay legible and never fill the view: whatever a runner's distance from the
-// camera, its tag draws between 17 and 30 pixels of cap height on the 1280-tall screen; and none crowds a
-// hint's hand.
+// camera, a tag drawn has between 17 and 30 pixels of cap height on the 1280-tall screen; and none crowds a
+// hint's hand, lies over the stamina bar and the banner, or over a nearer runner's tag.
+// Tags are measured from the pose the frame is drawn with: the camera's, after the frame's updates.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <map>
 #include <utility>
+#include <vector>
 
 #include "platform/CameraBrain.h"
 #include "platform/SceneData.h"
@@ -39,28 +41,173 @@ protected:
         const float halfHeight = Dot(d, pose.forward) * std::tan(pose.fieldOfView * 0.5f * 3.14159265f / 180);
         return {360 + Dot(d, right) / halfHeight * 640, 640 + Dot(d, up) / halfHeight * 640};
     }
+    // One frame of the race: its tags as drawn, from the pose the camera drew them with.
+    struct Seen {
+        const RaceCharacterMovement* runner;
+        const platform::TextMesh3D* tag;
+        float px;      // cap height
+        float depth;   // from the camera
+        platform::Vector2 at;
+        float letters;
+    };
+    std::vector<Seen> Frame() {
+        game.Frames(1);
+        const platform::CameraPose pose = platform::CameraBrain::Instance().pose();
+        std::vector<Seen> out;
+        for (RaceCharacterMovement* runner : opponents()) {
+            const platform::TextMesh3D& tag = *runner->nameText;
+            const float px = CapPixels(*runner, pose);
+            if (std::isnan(px) || tag.text.empty()) continue;
+            out.push_back({runner, &tag, px,
+                           platform::Dot(tag.transform().position() - pose.position, pose.forward),
+                           OnScreen(tag.transform().position(), pose), static_cast<float>(tag.text.size())});
+        }
+        return out;
+    }
+    // The player sprints in bursts, so that it overtakes the field and runners pass by and behind the camera.
+    void Sprinting(float t) {
+        const bool on = t >= kJoining + kCountdown && std::fmod(t - kJoining - kCountdown, 3.5f) < 2.0f;
+        if (on && !pressed) game.Press();
+        if (!on && pressed) game.Release();
+        pressed = on;
+    }
+    // Surely clear of every other tag: a wide setting of both names and more apart.
+    static bool ClearOfOthers(const Seen& a, const std::vector<Seen>& all) {
+        for (const Seen& b : all)
+            if (b.tag != a.tag && std::fabs(a.at.x - b.at.x) < 0.5f * (a.px * a.letters + b.px * b.letters) + 30 &&
+                std::fabs(a.at.y - b.at.y) < a.px + b.px + 30)
+                return false;
+        return true;
+    }
+    // The same, and surely above the bottom's HUD, for the tag of `runner` among those seen.
+    bool ClearOfOthersAndTheHud(const RaceCharacterMovement* runner, const std::vector<Seen>& all) {
+        for (const Seen& s : all)
+            if (s.runner == runner) return ClearOfOthers(s, all) && AboveTheHud(s);
+        return false;
+    }
+    // The top of the stamina bar's bolt, the highest of the bottom's HUD.
+    float HudTop() { 
+        const platform::Rect r = platform::WorldRect(game.Find("staminaIcon")->transform);
+        return r.y + r.height;
+    }
+    // Surely above the bottom's HUD: the tag and its height again clear of it and its gap.
+    bool AboveTheHud(const Seen& s) { return s.at.y - 2 * s.px > HudTop() + 16 + 10; }
+    bool pressed = false;
 };
 
 TEST_F(RaceNameTags, DrawBetweenALegibleAndAModestSizeAtEveryDistance) {
     Open();
     UntilStart();
-    int seen = 0;
-    // Through the race, while the field spreads out: leaders far ahead, the last ones close to the camera.
-    for (float at : {0.5f, 8.0f, 16.0f, 24.0f}) {
-        AdvanceTo(kJoining + kCountdown + at);
-        // The camera moves after the frame's updates: the tags are sized from the pose the frame began with.
-        const platform::CameraPose pose = platform::CameraBrain::Instance().pose();
-        game.Frames(1);
-        for (RaceCharacterMovement* runner : opponents()) {
-            SCOPED_TRACE(testing::Message() << "slot " << runner->indexChar << " at " << at << " s");
-            const float px = CapPixels(*runner, pose);
-            if (std::isnan(px)) continue;
+    int seen = 0, near = 0;
+    // Through the race, while the field spreads out and the sprinting player passes runners: leaders far
+    // ahead, others beside and behind the camera.
+    while (platform::Time::time() - openedAt < kJoining + kCountdown + 24) {
+        const float t = platform::Time::time() - openedAt;
+        Sprinting(t);
+        for (const Seen& s : Frame()) {
+            if (s.tag->color.a <= 0.01f) continue;  // not drawn
+            SCOPED_TRACE(testing::Message() << s.tag->text << " at " << s.at.x << "," << s.at.y << ", "
+                                            << s.depth << " deep at " << t << " s");
             ++seen;
-            EXPECT_GE(px, 17 - 0.01f);
-            EXPECT_LE(px, 30 + 0.01f);
+            if (s.depth < 6) ++near;
+            EXPECT_GE(s.px, 17 - 0.2f);
+            EXPECT_LE(s.px, 30 + 0.2f);
         }
     }
-    EXPECT_GT(seen, 8) << "hardly any tag was in front of the camera";
+    EXPECT_GT(seen, 100) << "hardly any tag was drawn";
+    EXPECT_GT(near, 0) << "no tag came near the camera: the upper bound was not tried";
+}
+
+// A runner by or behind the camera has its tag low on the screen, over the stamina bar and the banner's
+// clear zone: there it fades out; well above them it shows (unless a nearer tag or a side hides it).
+TEST_F(RaceNameTags, FadeOverTheBottomsHudAndTheBanner) {
+    constexpr int kSettled = 6;  // frames in one state, past the fade
+    int lowChecked = 0, aboveChecked = 0;
+    for (const char* scene : {"Race_HC", "Race_BeachRock", "Race_Desert", "Race_HC_seaside"}) {
+        Open(scene);
+        pressed = false;
+        std::map<const platform::TextMesh3D*, std::pair<int, int>> runs;  // frames low, frames above
+        while (platform::Time::time() - openedAt < kJoining + kCountdown + 24) {
+            const float t = platform::Time::time() - openedAt;
+            Sprinting(t);
+            const std::vector<Seen> seen = Frame();
+            bool hint = false;  // over the first race's hand a tag fades anyway
+            for (const char* name : {"tapHoldTutorialPicture", "tapTapTutorialPicture"})
+                if (auto* h = game.Find(name); h && h->activeInHierarchy()) hint = true;
+            std::map<const platform::TextMesh3D*, bool> inView;
+            for (const Seen& s : seen) {
+                inView[s.tag] = true;
+                auto& [low, above] = runs[s.tag];
+                // Surely low: the cap reaches into the HUD's gap, between the sides (where the sides do not fade
+                // it). Surely above: see AboveTheHud.
+                low = s.at.y - 0.5f * s.px < HudTop() + 16 && InsideTheSides(s.at, 0.5f * s.px * s.letters)
+                          ? low + 1
+                          : 0;
+                above = !hint && AboveTheHud(s) && ClearOfOthers(s, seen) &&
+                                InsideTheSides(s.at, 0.5f * s.px * s.letters + 30)
+                            ? above + 1
+                            : 0;
+                SCOPED_TRACE(testing::Message() << scene << ": " << s.tag->text << " at " << s.at.x << ","
+                                                << s.at.y << ", " << s.px << " px at " << t << " s");
+                if (low >= kSettled) {
+                    ++lowChecked;
+
+                    EXPECT_LE(s.tag->color.a, 0.01f) << "a tag over the bottom's HUD still shows";
+                }
+                if (above >= kSettled) {
+                    ++aboveChecked;
+                    EXPECT_GE(s.tag->color.a, 0.99f) << "a tag well above the HUD is faded";
+                }
+            }
+            for (auto& [tag, r] : runs)
+                if (!inView.count(tag)) r = {0, 0};
+        }
+        if (pressed) game.Release();
+    }
+    EXPECT_GT(lowChecked, 0) << "no tag came low on the screen: the check saw nothing";
+    EXPECT_GT(aboveChecked, 0);
+}
+
+// Two overlapping tags read as one garbled word: the nearer runner's shows and the farther one's fades.
+TEST_F(RaceNameTags, OfTwoOverlappingTagsTheNearerRunnersShows) {
+    constexpr int kSettled = 6;
+    int pairsChecked = 0, nearerShown = 0;
+    for (const char* scene : {"Race_HC", "Race_BeachRock", "Race_Desert", "Race_HC_seaside"}) {
+        Open(scene);
+        pressed = false;
+        std::map<std::pair<const platform::TextMesh3D*, const platform::TextMesh3D*>, int> runs;
+        while (platform::Time::time() - openedAt < kJoining + kCountdown + 24) {
+            const float t = platform::Time::time() - openedAt;
+            Sprinting(t);
+            const std::vector<Seen> seen = Frame();
+            std::map<std::pair<const platform::TextMesh3D*, const platform::TextMesh3D*>, bool> now;
+            for (const Seen& nearer : seen)
+                for (const Seen& farther : seen) {
+                    if (nearer.depth >= farther.depth) continue;
+                    // Surely overlapping: even narrow settings of the names, cap over cap, cross.
+                    const bool overlap =
+                        std::fabs(nearer.at.x - farther.at.x) <
+                            0.3f * (nearer.px * nearer.letters + farther.px * farther.letters) &&
+                        std::fabs(nearer.at.y - farther.at.y) < 0.5f * (nearer.px + farther.px);
+                    if (!overlap) continue;
+                    const auto key = std::make_pair(nearer.tag, farther.tag);
+                    now[key] = true;
+                    if (++runs[key] < kSettled) continue;
+                    SCOPED_TRACE(testing::Message() << scene << ": " << nearer.tag->text << " over "
+                                                    << farther.tag->text << " at " << nearer.at.x << ","
+                                                    << nearer.at.y << " at " << t << " s");
+                    ++pairsChecked;
+                    EXPECT_FALSE(nearer.tag->color.a > 0.01f && farther.tag->color.a > 0.01f)
+                        << "both overlapping tags show";
+                    if (nearer.tag->color.a >= 0.99f) ++nearerShown;
+                }
+            for (auto& [key, n] : runs)
+                if (!now.count(key)) n = 0;
+        }
+        if (pressed) game.Release();
+    }
+    EXPECT_GT(pairsChecked, 0) << "no two tags overlapped: the check saw nothing";
+    EXPECT_GT(nearerShown, 0) << "of overlapping tags the nearer never showed";
 }
 
 // Over a hint's hand (the first race's tutorial) a tag fades out, so the hand stays readable; clear of it, a
@@ -73,8 +220,8 @@ TEST_F(RaceNameTags, FadeOverTheTutorialHandAndShowWholeClearOfIt) {
     std::map<const RaceCharacterMovement*, std::pair<int, int>> runs;  // frames over the hand, frames clear
     int overChecked = 0, clearChecked = 0;
     while (platform::Time::time() - openedAt < kJoining + kCountdown + 10) {
+        const std::vector<Seen> seen = Frame();
         const platform::CameraPose pose = platform::CameraBrain::Instance().pose();
-        game.Frames(1);
         const platform::Transform* hand = nullptr;
         for (const platform::Transform* h : hands)
             if (h->gameObject().activeInHierarchy()) hand = h;
@@ -99,7 +246,8 @@ TEST_F(RaceNameTags, FadeOverTheTutorialHandAndShowWholeClearOfIt) {
             const float awayX = px * letters + 30, awayY = 2 * px + 30;
             const bool surelyClear = (at.x < r.x - awayX || at.x > r.x + r.width + awayX || at.y < r.y - awayY ||
                                       at.y > r.y + r.height + awayY) &&
-                                     InsideTheSides(at, px * letters * 0.5f + 30);
+                                     InsideTheSides(at, px * letters * 0.5f + 30) &&
+                                     ClearOfOthersAndTheHud(runner, seen);
             over = surelyOver ? over + 1 : 0;
             clear = surelyClear ? clear + 1 : 0;
             SCOPED_TRACE(testing::Message() << tag.text << " at " << at.x << "," << at.y << " at "
@@ -118,7 +266,8 @@ TEST_F(RaceNameTags, FadeOverTheTutorialHandAndShowWholeClearOfIt) {
     EXPECT_GT(clearChecked, 0);
 }
 
-// A tag the screen's side would cut reads as a broken word: it fades out, and shows whole again once inside.
+// A tag the screen's side would cut reads as a broken word: it fades out, and shows whole again once inside
+// (clear of other tags and of the bottom's HUD).
 // The races are seeded alike, so runners in the outer lanes pass the sides on the same frames every run.
 TEST_F(RaceNameTags, FadeWhereTheScreensSideWouldCutThem) {
     constexpr int kSettled = 6;  // frames in one state, past the fade
@@ -127,8 +276,8 @@ TEST_F(RaceNameTags, FadeWhereTheScreensSideWouldCutThem) {
         Open(scene);
         std::map<const RaceCharacterMovement*, std::pair<int, int>> runs;  // frames cut, frames inside
         while (platform::Time::time() - openedAt < kJoining + kCountdown + 20) {
+            const std::vector<Seen> seen = Frame();
             const platform::CameraPose pose = platform::CameraBrain::Instance().pose();
-            game.Frames(1);
             bool hint = false;  // over the first race's hand a tag fades anyway
             for (const char* name : {"tapHoldTutorialPicture", "tapTapTutorialPicture"})
                 if (auto* h = game.Find(name); h && h->activeInHierarchy()) hint = true;
@@ -145,7 +294,9 @@ TEST_F(RaceNameTags, FadeWhereTheScreensSideWouldCutThem) {
                 // Surely cut: even a narrow setting of the name reaches past a side. Surely inside: a wide one
                 // and more stays in.
                 cut = InsideTheSides(at, 0.3f * px * letters) ? 0 : cut + 1;
-                inside = InsideTheSides(at, 0.5f * px * letters + 30) ? inside + 1 : 0;
+                inside = InsideTheSides(at, 0.5f * px * letters + 30) && ClearOfOthersAndTheHud(runner, seen)
+                             ? inside + 1
+                             : 0;
                 SCOPED_TRACE(testing::Message() << scene << ": " << tag.text << " at " << at.x << "," << at.y
                                                 << " at " << platform::Time::time() - openedAt << " s");
                 if (cut >= kSettled) {

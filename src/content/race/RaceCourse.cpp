@@ -31,55 +31,102 @@ namespace {
 
 // A name tag keeps its world size while that reads well, but never draws smaller than a legible label
 // (a runner far ahead) nor so large that it fills the view (a runner passing right by the camera).
-// The tags draw under the UI, but over a hint's hand they would still crowd it (the first race's
-// tutorial): there a tag fades out, and back in once clear. So does a tag the screen's side would cut
-// (a runner at the edge of the view), which would read as a broken word.
-class NameTagSize : public Component {
+// The tags draw under the UI, yet some places would still spoil them or what lies beneath: over a hint's
+// hand (the first race's tutorial) a tag crowds it; at the screen's side it is cut into a broken word;
+// low down it lies over the stamina bar and the banner's clear zone (a runner by or behind the camera);
+// over a nearer runner's tag the two read as one garbled word. There a tag fades out, and back in once
+// clear. All tags are weighed together so that of two overlapping ones the nearer runner's keeps showing.
+class NameTags : public Component {
 public:
-    TextMesh3D* label = nullptr;
+    std::vector<TextMesh3D*> labels;
     std::vector<const Transform*> hints;  // the hints' hands
 
 protected:
     void LateUpdate() override {
-        if (!label) return;
         const CameraPose& pose = CameraBrain::Instance().pose();
-        const float depth = Dot(transform().position() - pose.position, pose.forward);
-        if (depth <= 0.1f) return;  // behind the camera: not drawn
-        // World units per design pixel at this depth (the canvas is 1280 tall).
-        const float perPixel = 2 * depth * std::tan(pose.fieldOfView * 0.5f * 3.14159265f / 180) / 1280;
-        label->fontSize = std::clamp(values::kNameTagSize, values::kNameTagMinPixels * perPixel,
-                                     values::kNameTagMaxPixels * perPixel);
-        const float shown = Hidden(pose, perPixel) ? 0.0f : 1.0f;
-        const float step = Time::unscaledDeltaTime() / values::kNameTagFade;
-        label->color.a += std::clamp(shown - label->color.a, -step, step);
+        // The camera moves after this frame's updates and the tags are drawn from where it moves to: the
+        // tags are placed for that pose, guessed from the camera's last step. Near the camera a stale pose
+        // would draw a tag far larger than sized.
+        const Vector3 step = hasLast_ ? pose.position - lastCamera_ : Vector3{};
+        lastCamera_ = pose.position;
+        hasLast_ = true;
+        CameraPose next = pose;
+        next.position = pose.position + step;
+
+        const Vector3 right = Normalized(Cross(next.up, next.forward));
+        const Vector3 up = Normalized(Cross(next.forward, right));
+        std::vector<Tag> tags;
+        for (TextMesh3D* label : labels) {
+            const float depth = Dot(label->transform().position() - next.position, next.forward);
+            if (label->text.empty()) continue;
+            if (depth <= 0.1f) {
+                label->color.a = 0;  // behind the camera: it comes into view from below, faded
+                continue;
+            }
+            // World units per design pixel at this depth (the canvas is 1280 tall). The camera moves
+            // somewhere between staying and the guessed step: the size holds for both.
+            const float tanHalf = std::tan(next.fieldOfView * 0.5f * 3.14159265f / 180);
+            const float perPixel = 2 * depth * tanHalf / 1280;
+            const float stalePerPixel =
+                2 * std::max(Dot(label->transform().position() - pose.position, pose.forward), 0.1f) * tanHalf / 1280;
+            const float largest = values::kNameTagMaxPixels * std::min(perPixel, stalePerPixel);
+            label->fontSize = std::min(
+                std::max(values::kNameTagSize, values::kNameTagMinPixels * std::max(perPixel, stalePerPixel)),
+                largest);
+            const Vector3 d = label->transform().position() - next.position;
+            Tag t{label, depth, {360 + Dot(d, right) / perPixel, 640 + Dot(d, up) / perPixel}, 0, 0};
+            const float cap = label->fontSize / perPixel;
+            t.halfWidth = values::kNameTagCharWidth * cap * static_cast<float>(label->text.size()) * 0.5f;
+            t.halfHeight = cap * values::kNameTagHalfHeight;
+            tags.push_back(t);
+        }
+        std::sort(tags.begin(), tags.end(), [](const Tag& a, const Tag& b) { return a.depth < b.depth; });
+        std::vector<const Tag*> shown;
+        for (const Tag& t : tags) {
+            bool hidden = Spoilt(t);
+            if (!hidden) {
+                // A tag already faded comes back only with some room, so two tags at the edge of touching
+                // do not flicker.
+                const float gap = values::kNameTagGap + (t.label->color.a < 0.5f ? values::kNameTagGap : 0);
+                for (const Tag* nearer : shown)
+                    if (std::fabs(t.at.x - nearer->at.x) < t.halfWidth + nearer->halfWidth + gap &&
+                        std::fabs(t.at.y - nearer->at.y) < t.halfHeight + nearer->halfHeight + gap)
+                        hidden = true;
+            }
+            if (!hidden) shown.push_back(&t);
+            const float target = hidden ? 0.0f : 1.0f;
+            const float fade = Time::unscaledDeltaTime() / values::kNameTagFade;
+            t.label->color.a += std::clamp(target - t.label->color.a, -fade, fade);
+        }
     }
 
 private:
-    bool Hidden(const CameraPose& pose, float perPixel) const {
-        if (label->text.empty()) return false;
-        const Vector3 right = Normalized(Cross(pose.up, pose.forward));
-        const Vector3 up = Normalized(Cross(pose.forward, right));
-        const Vector3 d = transform().position() - pose.position;
-        // Where the tag shows, in the UI's design units (720 x 1280, origin bottom-left).
-        const Vector2 at{360 + Dot(d, right) / perPixel, 640 + Dot(d, up) / perPixel};
-        const float cap = label->fontSize / perPixel;
-        const float halfWidth = values::kNameTagCharWidth * cap * static_cast<float>(label->text.size()) * 0.5f;
-        // The cap and its outline, and as much again: the pose is the frame's first, and a camera following
-        // the field moves a close tag by some pixels before it is drawn.
-        const float halfHeight = cap;
-        if (at.x - halfWidth < 0 || at.x + halfWidth > values::kScreenWidth) return true;
+    struct Tag {
+        TextMesh3D* label;
+        float depth;
+        Vector2 at;  // where it shows, in the UI's design units (720 x 1280, origin bottom-left)
+        float halfWidth, halfHeight;
+    };
+
+    // Whether the tag falls where the screen would spoil it, whatever the other tags do.
+    bool Spoilt(const Tag& t) const {
+        if (t.at.x - t.halfWidth < 0 || t.at.x + t.halfWidth > values::kScreenWidth) return true;
+        if (t.at.y - t.halfHeight < values::kNameTagFloor) return true;
         for (const Transform* hint : hints) {
             if (!hint->gameObject().activeInHierarchy()) continue;
             Rect r = WorldRect(*hint);
             // The picture has air beside the hand (its tap marks reach the top): a tag there does not touch it.
             const float inset = r.width * values::kHintHandInset;
             r = {r.x + inset, r.y, r.width - 2 * inset, r.height};
-            if (at.x + halfWidth > r.x && at.x - halfWidth < r.x + r.width && at.y + halfHeight > r.y &&
-                at.y - halfHeight < r.y + r.height)
+            if (t.at.x + t.halfWidth > r.x && t.at.x - t.halfWidth < r.x + r.width && t.at.y + t.halfHeight > r.y &&
+                t.at.y - t.halfHeight < r.y + r.height)
                 return true;
         }
         return false;
     }
+
+    Vector3 lastCamera_{};
+    bool hasLast_ = false;
 };
 
 Collider* MakeVolume(const std::string& name, const layout::Box& box, const std::string& tag = "Untagged") {
@@ -146,7 +193,6 @@ RaceCharacterMovement* BuildRunner(Transform* parent, int slot) {
     if (slot % 2 == 1) tag->transform.localPosition.y += values::kNameTagRaise;
     auto* label = tag->AddComponent<TextMesh3D>();
     label->fontSize = values::kNameTagSize;
-    tag->AddComponent<NameTagSize>()->label = label;
     runner->nameText = label;
     return runner;
 }
@@ -176,8 +222,11 @@ void BuildRaceCourse(SceneContext&, const SceneFlags& flags) {
     manager->raceTypes = RaceTypeOf(flags);
 
     GameObject* runners = GameObject::Create("RaceCharacters");
-    for (int slot = 0; slot < layout::kLaneCount; ++slot)
+    auto* tags = runners->AddComponent<NameTags>();
+    for (int slot = 0; slot < layout::kLaneCount; ++slot) {
         manager->characters.push_back(BuildRunner(&runners->transform, slot));
+        tags->labels.push_back(manager->characters.back()->nameText);
+    }
 
     MakeVolume("EndRaceTrigger", layout::kEndTrigger, "EndRaceTrigger");
     MakeVolume("NearMissVolume", layout::kNearMissVolume);
@@ -190,8 +239,8 @@ void BuildRaceCourse(SceneContext&, const SceneFlags& flags) {
     const racecourse::RaceScreenParts screen = racecourse::BuildRaceScreen();
     for (RaceCharacterMovement* runner : manager->characters) {
         runner->flagImage = screen.runnerFlags.at(static_cast<std::size_t>(runner->indexChar));
-        runner->nameText->gameObject().GetComponent<NameTagSize>()->hints = screen.hintPictures;
     }
+    tags->hints = screen.hintPictures;
 }
 
 }  // namespace content

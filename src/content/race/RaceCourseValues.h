@@ -50,6 +50,10 @@ constexpr float kNameTagCharWidth = 0.8f;  // a letter's advance in cap heights,
 constexpr float kNameTagFade = 0.15f;      // seconds a tag takes to fade out over a hint's hand, or back in
 constexpr float kScreenWidth = 720;        // design units across the view the tags are drawn in
 constexpr float kHintHandInset = 0.12f;    // of a hint picture's width each side, the air beside its hand
+// Half a tag's height in cap heights: the cap, the outline, the descenders and some margin for a
+// camera that does not move quite as guessed.
+constexpr float kNameTagHalfHeight = 1.0f;
+constexpr float kNameTagGap = 4;  // design units two tags keep between them
 
 // Stamina bar bands.
 constexpr Color kBandGreen = palette::kStaminaGreen;
@@ -76,6 +80,8 @@ constexpr Vector2 kBackAt{-72, -244};  // below the progress block, clear of the
 constexpr Vector2 kBackSize{96, 96};
 constexpr Vector2 kStaminaAt{0, kBannerClear + 70};
 constexpr Vector2 kStaminaSize{520, 40};
+// Name tags keep above the stamina bar's bolt (56 tall) and the clear gap: the bar and the banner stay clean.
+constexpr float kNameTagFloor = kStaminaAt.y + 28 + 16;
 constexpr float kSkillX = -80;  // from the right edge
 constexpr float kSkillTopY = 140;  // from the middle, going down
 constexpr float kSkillStep = 140;
