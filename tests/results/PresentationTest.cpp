@@ -88,14 +88,26 @@ TEST_F(Presentation, TenCoinsLaunchAFrameApartEachWithItsOwnDelayAndVanishOnArri
     root->SetActive(false);  // as in a scene: set up before it runs
     auto* anim = root->AddComponent<MoneyUIAnim>();
     anim->SetEnabled(false);
+    root->transform.isRect = true;
+    root->transform.rect.anchorMin = {0, 0};
+    root->transform.rect.anchorMax = {1, 1};
+    root->transform.rect.sizeDelta = {0, 0};
+    // As on the results screen: the target hangs from the top edge, the coins stand on the foot, so their
+    // local positions are offsets from different anchors.
     GameObject* target = GameObject::CreateUI("target", &root->transform);
-    target->transform.localPosition = {-100, 560, 0};
+    target->transform.rect.anchorMin = target->transform.rect.anchorMax = {0.5f, 1};
+    target->transform.rect.sizeDelta = {10, 10};
+    target->transform.localPosition = {-100, -64, 0};
     anim->target = &target->transform;
     for (int i = 0; i < 10; ++i) {
         GameObject* coin = GameObject::CreateUI("coin" + std::to_string(i), &root->transform);
+        coin->transform.rect.anchorMin = coin->transform.rect.anchorMax = {0.5f, 0};
+        coin->transform.rect.sizeDelta = {56, 56};
+        coin->transform.localPosition = {150, 766, 0};
         anim->moneys.push_back(coin->AddComponent<Image>());
         coin->SetActive(false);
     }
+    const Vector2 aim = WorldRect(target->transform).Center();
     root->SetActive(true);
     game.Frames(3);
     for (Image* coin : anim->moneys) EXPECT_FALSE(coin->gameObject().activeSelf()) << "nothing flies before the payout";
@@ -111,9 +123,9 @@ TEST_F(Presentation, TenCoinsLaunchAFrameApartEachWithItsOwnDelayAndVanishOnArri
             }
             if (arrived[static_cast<std::size_t>(i)] < 0 && frame > 2 && !coin.activeSelf()) {
                 arrived[static_cast<std::size_t>(i)] = Time::timeAsDouble() - start;
-                const Vector3 p = coin.transform.position();
-                EXPECT_NEAR(p.x, -100, 0.01f) << "coin " << i << " vanished away from the target";
-                EXPECT_NEAR(p.y, 560, 0.01f) << "coin " << i;
+                const Vector2 p = WorldRect(coin.transform).Center();
+                EXPECT_NEAR(p.x, aim.x, 0.01f) << "coin " << i << " vanished away from the target";
+                EXPECT_NEAR(p.y, aim.y, 0.01f) << "coin " << i;
             }
         }
     }

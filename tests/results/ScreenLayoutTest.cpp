@@ -3,6 +3,10 @@
 // phone's safe area (the banner stands on the home bar there).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "ResultsScene.h"
 #include "platform/UI.h"
 
@@ -73,6 +77,45 @@ TEST_F(ScreenLayout, TheCoinsFlyOntoTheCountersCoin) {
         const Vector2 counter = WorldRect(game.Find("moneyCoin")->transform).Center();
         EXPECT_NEAR(target.x, counter.x, 1);
         EXPECT_NEAR(target.y, counter.y, 1);
+    }
+}
+
+// The flight itself: positions of UI elements are offsets from their own anchors, so only the drawn
+// rectangles tell whether the coins, standing on the foot, really reach the counter hanging from the top.
+TEST_F(ScreenLayout, ThePayoutsCoinsClimbToTheCounterAndVanishOnIt) {
+    for (const SafeAreaInsets& safe : kScreens) {
+        SCOPED_TRACE(testing::Message() << "safe area from the top " << safe.top);
+        Canvas::SetSafeArea(safe);
+        OpenToPanel(kFree, 1);
+        game.Advance(3.6f);  // the get button grows in and becomes usable
+        game.Click("getMoneyButton");
+        const Rect counter = WorldRect(game.Find("moneyCoin")->transform);
+        std::vector<GameObject*> coins;
+        for (int i = 0; i < 10; ++i) coins.push_back(game.Find("moneys" + std::to_string(i)));
+        std::vector<Vector2> last(coins.size());
+        std::vector<float> lowest(coins.size(), 1e9f);
+        std::vector<bool> flew(coins.size(), false), vanished(coins.size(), false);
+        for (int frame = 0; frame < 150 && GameObject::Find("moneyUIAnim"); ++frame) {
+            game.Frames(1);
+            for (std::size_t i = 0; i < coins.size(); ++i) {
+                if (vanished[i]) continue;
+                if (!coins[i]->activeSelf()) {
+                    vanished[i] = flew[i];
+                    continue;
+                }
+                flew[i] = true;
+                const Rect r = WorldRect(coins[i]->transform);
+                last[i] = r.Center();
+                lowest[i] = std::min(lowest[i], r.y);
+            }
+        }
+        for (std::size_t i = 0; i < coins.size(); ++i) {
+            SCOPED_TRACE(testing::Message() << "coin " << i);
+            ASSERT_TRUE(vanished[i]) << "the coin did not fly and vanish before the scene moved on";
+            EXPECT_TRUE(counter.Contains(last[i])) << "vanished at " << last[i].x << ", " << last[i].y
+                                                   << ", away from the counter's coin";
+            EXPECT_GE(lowest[i], safe.bottom + kBannerTop) << "the coin dipped into the banner's band";
+        }
     }
 }
 
