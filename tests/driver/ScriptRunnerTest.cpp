@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <sstream>
 
@@ -280,6 +281,29 @@ TEST_F(Script, PrintUiAndSprites) {
     for (const char* line : {"print-ui moneyText sprite", "print-ui flagIcon size", "print-ui nobody text",
                              "print-ui flagIcon", "expect-ui flagIcon sprite < a"}) {
         EXPECT_EQ(Run(line), 2) << line << "\n" << out.str();
+    }
+}
+
+TEST_F(Script, ShownTellsAWidgetAPlayerCanSeeFromOneThatIsOnlyActive) {
+    struct Case {
+        const char* what;
+        std::function<void(Button&)> change;
+        const char* expected;
+    };
+    const std::vector<Case> cases = {
+        {"untouched", [](Button&) {}, "true"},
+        {"hidden", [](Button& b) { b.gameObject().SetActive(false); }, "false"},
+        {"shrunk to nothing", [](Button& b) { b.transform().localScale = Vector3{0, 0, 0}; }, "false"},
+        {"slid below the canvas", [](Button& b) { b.transform().localPosition = Vector3{0, -900, 0}; }, "false"},
+        {"half off the edge", [](Button& b) { b.transform().localPosition = Vector3{0, -600, 0}; }, "true"},
+        {"faded out by its group",
+         [](Button& b) { b.transform().parent()->gameObject().AddComponent<CanvasGroup>()->alpha = 0; }, "false"},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        c.change(*button);
+        EXPECT_EQ(Run(std::string("expect-ui goButton shown == ") + c.expected + "\n"), 0) << c.what << "\n" << out.str();
+        TearDown();
     }
 }
 
