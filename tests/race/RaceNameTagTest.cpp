@@ -110,8 +110,9 @@ TEST_F(RaceNameTags, DrawBetweenALegibleAndAModestSizeAtEveryDistance) {
                                             << s.depth << " deep at " << t << " s");
             ++seen;
             if (s.depth < 6) ++near;
-            EXPECT_GE(s.px, 17 - 0.2f);
-            EXPECT_LE(s.px, 30 + 0.2f);
+            // A little slack: the tags are sized for the camera's next pose as guessed from its last step.
+            EXPECT_GE(s.px, 17 - 0.1f);
+            EXPECT_LE(s.px, 30 + 0.1f);
         }
     }
     EXPECT_GT(seen, 100) << "hardly any tag was drawn";
