@@ -255,7 +255,8 @@ CharacterChooseController* BuildRoster(Transform* canvas, UIManager& ui) {
     Image* lockIcon = MakeImage(&unlock->transform(), "unlockButtonLock", {-150, 3}, {60, 60}, Color::White(), "lock");
     lockIcon->raycastTarget = false;
     MakeText(&unlock->transform(), "unlockButtonText", {-20, 24}, {200, 44}, "UNLOCK", 34);
-    Image* coin = MakeImage(&unlock->transform(), "unlockButtonCoin", {-60, -24}, {36, 36}, palette::kMoney, "coin", 18);
+    // Clear of the price, whose left-anchored box begins at x -45.
+    Image* coin = MakeImage(&unlock->transform(), "unlockButtonCoin", {-72, -24}, {36, 36}, palette::kMoney, "coin", 18);
     coin->raycastTarget = false;
     ui.incrementals.unlockCostText =
         MakeText(&unlock->transform(), "unlockCostText", {30, -24}, {150, 40}, "5000", 34, Color::White(),
