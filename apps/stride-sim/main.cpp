@@ -2,12 +2,7 @@
 // as the machine allows, and plays a script (see src/driver/ScriptRunner.h for the language).
 #include <CLI/CLI.hpp>
 
-#include <cerrno>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <sstream>
 
 #include "driver/BootFlags.h"
@@ -46,23 +41,12 @@ int main(int argc, char** argv) {
     std::istringstream text;
     std::istream* in = &std::cin;
     if (script != "-") {
-        // A folder opens as a stream that reads nothing, which would look like an empty script that held.
-        std::error_code ec;
-        if (std::filesystem::is_directory(script, ec)) {
-            std::cerr << "stride-sim: the script " << script << " is a folder\n";
+        std::string whole;
+        if (!driver::ReadScriptFile(script, whole, error)) {
+            std::cerr << "stride-sim: " << error << "\n";
             return 2;
         }
-        std::ifstream file(script, std::ios::binary);
-        if (!file) {
-            std::cerr << "stride-sim: cannot read the script " << script << ": " << std::strerror(errno) << "\n";
-            return 2;
-        }
-        // Read whole, so the header and the run both read it from the top even from a pipe (<(...), a FIFO).
-        text.str(std::string(std::istreambuf_iterator<char>(file), {}));
-        if (file.bad()) {
-            std::cerr << "stride-sim: cannot read the script " << script << ": " << std::strerror(errno) << "\n";
-            return 2;
-        }
+        text.str(std::move(whole));
         in = &text;
         // A recording names the seed, clock and launch options it was played with.
         if (!driver::ApplySessionHeader(text, boot, error)) {

@@ -6,8 +6,8 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <iostream>
+#include <sstream>
 #include <thread>
 
 #include "backends/sdl/DesktopApp.h"
@@ -16,6 +16,7 @@
 #include "driver/EventLog.h"
 #include "driver/GameBoot.h"
 #include "driver/ScriptRunner.h"
+#include "driver/SessionRecorder.h"
 #include "backends/headless/HeadlessAudioDevice.h"
 #include "platform/Audio.h"
 #include "platform/Engine.h"
@@ -137,13 +138,14 @@ int main(int argc, char** argv) {
         std::cerr << "stride: " << error << "\n";
         return 2;
     }
-    std::ifstream scriptFile;
+    std::istringstream scriptFile;
     if (!script.empty()) {
-        scriptFile.open(script);
-        if (!scriptFile) {
-            std::cerr << "stride: cannot read the script " << script << "\n";
+        std::string whole;
+        if (!driver::ReadScriptFile(script, whole, error)) {
+            std::cerr << "stride: " << error << "\n";
             return 2;
         }
+        scriptFile.str(std::move(whole));
         if (!driver::ApplySessionHeader(scriptFile, boot, error)) {
             std::cerr << "stride: " << script << ": " << error << "\n";
             return 2;

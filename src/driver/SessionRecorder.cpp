@@ -4,8 +4,13 @@
 
 #include <chrono>
 #include <cmath>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <istream>
+#include <iterator>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -52,6 +57,21 @@ std::string HashText(std::uint64_t hash) {
     char buf[20];
     std::snprintf(buf, sizeof buf, "%016llx", static_cast<unsigned long long>(hash));
     return buf;
+}
+
+bool ReadScriptFile(const std::string& path, std::string& text, std::string& error) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+        error = "the script " + path + " is a folder";
+        return false;
+    }
+    std::ifstream file(path, std::ios::binary);
+    if (file) text.assign(std::istreambuf_iterator<char>(file), {});
+    if (!file.is_open() || file.bad()) {
+        error = "cannot read the script " + path + ": " + std::strerror(errno);
+        return false;
+    }
+    return true;
 }
 
 bool ApplySessionHeader(std::istream& script, BootOptions& boot, std::string& error) {

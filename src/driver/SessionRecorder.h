@@ -37,6 +37,11 @@ std::string HashText(std::uint64_t hash);  // 16 lowercase hex digits
 // stream cannot be put back (a pipe); a script without one leaves `boot` alone.
 bool ApplySessionHeader(std::istream& script, BootOptions& boot, std::string& error);
 
+// The whole text of the script file `path`, read at once so its session header and its run both read it
+// from the top, also from a pipe (<(...), a FIFO). False with why for a folder or a file that cannot be read
+// (a folder would open as a stream that reads nothing: an empty script that held).
+bool ReadScriptFile(const std::string& path, std::string& text, std::string& error);
+
 class SessionRecorder {
 public:
     // `path` empty: kept in memory only (for the crash path). `launchFlags` is the session line's text;
