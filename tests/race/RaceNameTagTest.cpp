@@ -19,6 +19,25 @@ namespace {
 
 using namespace race_test;
 
+constexpr int kSettled = 6;  // frames in one state, past the fade
+
+// Once a tag has surely been in one state for kSettled frames it is wholly faded, or wholly shown. Each
+// check is counted, so a test can tell that it saw some.
+struct SettledFade {
+    int fadedChecks = 0, shownChecks = 0;
+    void Check(const platform::TextMesh3D& tag, int fadedFrames, int shownFrames, const char* stillShows,
+               const char* isFaded) {
+        if (fadedFrames >= kSettled) {
+            ++fadedChecks;
+            EXPECT_LE(tag.color.a, 0.01f) << stillShows;
+        }
+        if (shownFrames >= kSettled) {
+            ++shownChecks;
+            EXPECT_GE(tag.color.a, 0.99f) << isFaded;
+        }
+    }
+};
+
 class RaceNameTags : public RaceScene {
 protected:
     // The tag's cap height in design pixels as seen from `pose`; NAN when it is behind the camera.
@@ -122,8 +141,7 @@ TEST_F(RaceNameTags, DrawBetweenALegibleAndAModestSizeAtEveryDistance) {
 // A runner by or behind the camera has its tag low on the screen, over the stamina bar and the banner's
 // clear zone: there it fades out; well above them it shows (unless a nearer tag or a side hides it).
 TEST_F(RaceNameTags, FadeOverTheBottomsHudAndTheBanner) {
-    constexpr int kSettled = 6;  // frames in one state, past the fade
-    int lowChecked = 0, aboveChecked = 0;
+    SettledFade checks;
     for (const char* scene : {"Race_HC", "Race_BeachRock", "Race_Desert", "Race_HC_seaside"}) {
         Open(scene);
         pressed = false;
@@ -150,28 +168,20 @@ TEST_F(RaceNameTags, FadeOverTheBottomsHudAndTheBanner) {
                             : 0;
                 SCOPED_TRACE(testing::Message() << scene << ": " << s.tag->text << " at " << s.at.x << ","
                                                 << s.at.y << ", " << s.px << " px at " << t << " s");
-                if (low >= kSettled) {
-                    ++lowChecked;
-
-                    EXPECT_LE(s.tag->color.a, 0.01f) << "a tag over the bottom's HUD still shows";
-                }
-                if (above >= kSettled) {
-                    ++aboveChecked;
-                    EXPECT_GE(s.tag->color.a, 0.99f) << "a tag well above the HUD is faded";
-                }
+                checks.Check(*s.tag, low, above, "a tag over the bottom's HUD still shows",
+                             "a tag well above the HUD is faded");
             }
             for (auto& [tag, r] : runs)
                 if (!inView.count(tag)) r = {0, 0};
         }
         if (pressed) game.Release();
     }
-    EXPECT_GT(lowChecked, 0) << "no tag came low on the screen: the check saw nothing";
-    EXPECT_GT(aboveChecked, 0);
+    EXPECT_GT(checks.fadedChecks, 0) << "no tag came low on the screen: the check saw nothing";
+    EXPECT_GT(checks.shownChecks, 0);
 }
 
 // Two overlapping tags read as one garbled word: the nearer runner's shows and the farther one's fades.
 TEST_F(RaceNameTags, OfTwoOverlappingTagsTheNearerRunnersShows) {
-    constexpr int kSettled = 6;
     int pairsChecked = 0, nearerShown = 0;
     for (const char* scene : {"Race_HC", "Race_BeachRock", "Race_Desert", "Race_HC_seaside"}) {
         Open(scene);
@@ -217,9 +227,8 @@ TEST_F(RaceNameTags, FadeOverTheTutorialHandAndShowWholeClearOfIt) {
     Open();
     const platform::Transform* hands[2] = {&game.Find("tapHoldTutorialPicture")->transform,
                                            &game.Find("tapTapTutorialPicture")->transform};
-    constexpr int kSettled = 6;  // frames in one state, past the fade
     std::map<const RaceCharacterMovement*, std::pair<int, int>> runs;  // frames over the hand, frames clear
-    int overChecked = 0, clearChecked = 0;
+    SettledFade checks;
     while (platform::Time::time() - openedAt < kJoining + kCountdown + 10) {
         const std::vector<Seen> seen = Frame();
         const platform::CameraPose pose = platform::CameraBrain::Instance().pose();
@@ -253,26 +262,18 @@ TEST_F(RaceNameTags, FadeOverTheTutorialHandAndShowWholeClearOfIt) {
             clear = surelyClear ? clear + 1 : 0;
             SCOPED_TRACE(testing::Message() << tag.text << " at " << at.x << "," << at.y << " at "
                                             << platform::Time::time() - openedAt << " s");
-            if (over >= kSettled) {
-                ++overChecked;
-                EXPECT_LE(tag.color.a, 0.01f) << "a tag over the hand still shows";
-            }
-            if (clear >= kSettled) {
-                ++clearChecked;
-                EXPECT_GE(tag.color.a, 0.99f) << "a tag clear of the hand is faded";
-            }
+            checks.Check(tag, over, clear, "a tag over the hand still shows", "a tag clear of the hand is faded");
         }
     }
-    EXPECT_GT(overChecked, 0) << "no tag crossed the hand: the check saw nothing";
-    EXPECT_GT(clearChecked, 0);
+    EXPECT_GT(checks.fadedChecks, 0) << "no tag crossed the hand: the check saw nothing";
+    EXPECT_GT(checks.shownChecks, 0);
 }
 
 // A tag the screen's side would cut reads as a broken word: it fades out, and shows whole again once inside
 // (clear of other tags and of the bottom's HUD).
 // The races are seeded alike, so runners in the outer lanes pass the sides on the same frames every run.
 TEST_F(RaceNameTags, FadeWhereTheScreensSideWouldCutThem) {
-    constexpr int kSettled = 6;  // frames in one state, past the fade
-    int cutChecked = 0, insideChecked = 0;
+    SettledFade checks;
     for (const char* scene : {"Race_HC", "Race_BeachRock", "Race_Desert", "Race_HC_seaside"}) {
         Open(scene);
         std::map<const RaceCharacterMovement*, std::pair<int, int>> runs;  // frames cut, frames inside
@@ -300,19 +301,12 @@ TEST_F(RaceNameTags, FadeWhereTheScreensSideWouldCutThem) {
                              : 0;
                 SCOPED_TRACE(testing::Message() << scene << ": " << tag.text << " at " << at.x << "," << at.y
                                                 << " at " << platform::Time::time() - openedAt << " s");
-                if (cut >= kSettled) {
-                    ++cutChecked;
-                    EXPECT_LE(tag.color.a, 0.01f) << "a tag the side cuts still shows";
-                }
-                if (inside >= kSettled) {
-                    ++insideChecked;
-                    EXPECT_GE(tag.color.a, 0.99f) << "a tag inside the screen is faded";
-                }
+                checks.Check(tag, cut, inside, "a tag the side cuts still shows", "a tag inside the screen is faded");
             }
         }
     }
-    EXPECT_GT(cutChecked, 0) << "no tag reached a side: the check saw nothing";
-    EXPECT_GT(insideChecked, 0);
+    EXPECT_GT(checks.fadedChecks, 0) << "no tag reached a side: the check saw nothing";
+    EXPECT_GT(checks.shownChecks, 0);
 }
 
 }  // namespace
