@@ -972,16 +972,9 @@ void PutKey(Sink& sink, const char (&name)[N]) {
     *p++ = ':';
 }
 
+// A list whose elements are records: each element's text is kept apart.
 template <class T>
-struct ElementOfList {
-    using Type = void;
-};
-template <class T>
-struct ElementOfList<std::vector<T>> {
-    using Type = T;
-};
-template <class T>
-using ElementOf = typename ElementOfList<T>::Type;  // void for anything but a list
+concept ListOfRecords = records::List<T> && records::Record<typename records::ListTraits<T>::Element>;
 
 // Writes `value` compact, as Writer does, and notes in `span` where it and the records inside it sit;
 // `before` is where the value before it ends (or the text holding it starts).
@@ -1006,7 +999,7 @@ void WriteSpanned(Sink& sink, Writer& writer, SaveWriter::Span& span, std::size_
             part(field);
         });
         sink.Put('}');
-    } else if constexpr (records::Record<ElementOf<T>>) {
+    } else if constexpr (ListOfRecords<T>) {
         sink.Put('[');
         for (std::size_t i = 0; i < value.size(); ++i) {
             if (i > 0) sink.Put(',');
@@ -1187,7 +1180,7 @@ SaveWriter::Change SaveWriter::Refresh(Span& span, std::size_t at, T& kept, cons
             F& keptField = *reinterpret_cast<F*>(keptBase + (reinterpret_cast<const char*>(&valueField) - base));
             refreshPart(span.parts[field++], keptField, valueField);
         });
-    } else if constexpr (records::Record<ElementOf<T>>) {
+    } else if constexpr (ListOfRecords<T>) {
         if (kept.size() == value.size()) {
             for (std::size_t i = 0; i < value.size(); ++i) refreshPart(span.parts[i], kept[i], value[i]);
         } else {
