@@ -96,7 +96,7 @@ TEST(SaveWriter, EveryInPlaceChangeReachesTheNextSave) {
          }},
         // A long text lives in a buffer of its own, a short one inside the string; a change of the same
         // length leaves the string's own bytes as they were.
-        {"a long text changed in place", [](Data& d) { d.teamData.characters[0].lastStaminaUpgradeTime = "639337014000000000"; }},
+        {"a short text becomes a long one", [](Data& d) { d.teamData.characters[0].lastStaminaUpgradeTime = "639337014000000000"; }},
         {"one digit of it", [](Data& d) { d.teamData.characters[0].lastStaminaUpgradeTime[17] = '7'; }},
         {"a short text changed in place", [](Data& d) { d.teamData.characters[1].stats.power.statName[0] = 'X'; }},
         {"the runners moved to more room, unchanged", [](Data& d) { d.teamData.characters.reserve(d.teamData.characters.capacity() + 8); }},
