@@ -74,7 +74,7 @@ int RunBench(desktop::DesktopApp& app, int frames, std::chrono::steady_clock::ti
         app.StepLogic(dt);
         app.DrawAndPresent(dt, true);
     }
-    std::vector<double> total, logic, render, idle, held, calls, triangles, vertices, mainCpu, mainCpuHeld, processCpu,
+    std::vector<double> total, logic, render, idle, held, calls, triangles, vertices, mainCpu, processCpu,
         faults;
     for (int i = 0; i < frames && !app.closed(); ++i) {
         app.PollEvents();
@@ -86,7 +86,6 @@ int RunBench(desktop::DesktopApp& app, int frames, std::chrono::steady_clock::ti
         app.DrawAndPresent(dt, true);
         double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
         mainCpu.push_back(CpuMs(CLOCK_THREAD_CPUTIME_ID) - cpu0);
-        if (i >= frames / 2) mainCpuHeld.push_back(mainCpu.back());
         processCpu.push_back(CpuMs(CLOCK_PROCESS_CPUTIME_ID) - all0);
         faults.push_back(static_cast<double>(ThreadPageFaults() - faults0));
         total.push_back(ms);
@@ -105,7 +104,7 @@ int RunBench(desktop::DesktopApp& app, int frames, std::chrono::steady_clock::ti
     Print("logic", Summarise(logic));
     Print("draw + gpu", Summarise(render));
     Print("main thread cpu", Summarise(mainCpu));
-    Print("  holding half", Summarise(mainCpuHeld));
+    Print("  holding half", Summarise({mainCpu.begin() + std::min<std::ptrdiff_t>(mainCpu.size(), frames / 2), mainCpu.end()}));
     Print("all threads cpu", Summarise(processCpu));
     // Per frame, of the 3D pass (the UI pass comes on top).
     auto counts = [](const char* what, std::vector<double> v) {
