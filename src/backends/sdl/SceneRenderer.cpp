@@ -305,7 +305,7 @@ void SceneRenderer::Collect(float dt) {
     }
 }
 
-float BlobShadow::Reach() const { return std::hypot(halfX + soft * 1.5f, halfZ + soft * 1.5f); }
+float BlobShadow::Reach() const { return std::hypot(Half().x, Half().y); }
 
 BlobShadow BlobShadow::Under(const Box3& caster, float top) {
     const float hx = (caster.max.x - caster.min.x) * 0.5f, hz = (caster.max.z - caster.min.z) * 0.5f;
@@ -607,7 +607,7 @@ void SceneRenderer::DrawShadows() {
     std::vector<float> v;
     v.reserve(blobs_.size() * 60);
     for (const BlobShadow& b : blobs_) {
-        float mx = b.halfX + b.soft * 1.5f, mz = b.halfZ + b.soft * 1.5f;
+        const float mx = b.Half().x, mz = b.Half().y;
         float corners[4][2] = {{-mx, -mz}, {mx, -mz}, {mx, mz}, {-mx, mz}};
         for (int k : {0, 1, 2, 0, 2, 3}) {
             v.insert(v.end(), {b.centre.x + corners[k][0], b.centre.y, b.centre.z + corners[k][1], corners[k][0],

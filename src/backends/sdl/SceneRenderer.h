@@ -59,7 +59,8 @@ bool LostInFog(const Mesh& mesh, const Mat4& model, const BoundingSphere& bounds
 struct BlobShadow {
     Vector3 centre;
     float halfX, halfZ, radius, soft, alpha;
-    // From the centre to its quad's corners.
+    // The half sides of its quad, and from the centre to the quad's corners.
+    platform::Vector2 Half() const { return {halfX + soft * 1.5f, halfZ + soft * 1.5f}; }
     float Reach() const;
     // Under a caster of world bounds `caster`, on a surface at height `top` (at most just over its bottom).
     static BlobShadow Under(const Box3& caster, float top);
