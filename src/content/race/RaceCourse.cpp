@@ -47,7 +47,9 @@ protected:
         // The camera moves after this frame's updates and the tags are drawn from where it moves to: the
         // tags are placed for that pose, guessed from the camera's last step. Near the camera a stale pose
         // would draw a tag far larger than sized.
-        const Vector3 step = hasLast_ ? pose.position - lastCamera_ : Vector3{};
+        Vector3 step = hasLast_ ? pose.position - lastCamera_ : Vector3{};
+        // A cut (the race's first camera taking over) is no step the camera will repeat.
+        if (Dot(step, step) > kCutStep * kCutStep) step = {};
         lastCamera_ = pose.position;
         hasLast_ = true;
         CameraPose next = pose;
@@ -125,6 +127,7 @@ private:
         return false;
     }
 
+    static constexpr float kCutStep = 2;  // units in one frame: further than the race camera ever moves
     Vector3 lastCamera_{};
     bool hasLast_ = false;
 };
