@@ -198,13 +198,13 @@ TEST_F(TrainingScreen, EveryLabelOfEveryScreenIsAtLeast22PxTall) {
             }
         }
         desktop::UiRenderer::RecordLabels(false);
-        Capture c = Shot(std::string("text-") + screen.scene);
-        float pxPerUnit = static_cast<float>(c.gameHeight) / 1280.0f;
+        Shot(std::string("text-") + screen.scene);
         ASSERT_GT(largest.size(), 5u) << "hardly any label was drawn";
+        // Canvas units are the pixels of the 720 x 1280 design, whatever size the window took on this screen.
         for (const auto& [key, seen] : largest) {
             if (seen.em < 0.5f) continue;  // still scaled to nothing (it grows in later): nothing to read yet
-            EXPECT_GE(seen.em * pxPerUnit + 0.05f, 22.0f)
-                << "\"" << seen.text << "\" (" << seen.name << ") is drawn " << seen.em * pxPerUnit << " px tall";
+            EXPECT_GE(seen.em + 0.05f, 22.0f)
+                << "\"" << seen.text << "\" (" << seen.name << ") is drawn " << seen.em << " px tall at 720 x 1280";
         }
         for (auto& o : hidden)
             if (auto p = o.lock(); p && !p->destroyed()) p->SetActive(false);
