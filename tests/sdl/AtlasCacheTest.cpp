@@ -25,6 +25,7 @@
 #include "platform/Time.h"
 #include "support/Harness.h"
 #include "support/ProcessState.h"
+#include "support/CiSkip.h"
 
 namespace {
 
@@ -128,7 +129,7 @@ protected:
         options.windowWidth = 360;
         options.windowHeight = 640;
         options.fixedFrames = true;
-        if (!app_->Open(options)) GTEST_SKIP() << "no window (the test runs under run-visual)";
+        if (!app_->Open(options)) SKIP_OUTSIDE_CI("no window (the test runs under run-visual)");
     }
     std::unique_ptr<desktop::DesktopApp> app_;
 };
@@ -174,7 +175,7 @@ GlyphPicture GlyphsOf(const std::string& cacheFile) {
 }
 
 TEST_F(AtlasInWindow, GlyphsFromTheFileAreTheGlyphsFreetypeMakes) {
-    if (!std::filesystem::exists(kRegular)) GTEST_SKIP() << "no DejaVu fonts";
+    if (!std::filesystem::exists(kRegular)) SKIP_OUTSIDE_CI("no DejaVu fonts");
     const GlyphPicture plain = GlyphsOf("");
     const GlyphPicture first = GlyphsOf("glyph-cache.bin");
     const GlyphPicture second = GlyphsOf("glyph-cache.bin");
@@ -186,7 +187,7 @@ TEST_F(AtlasInWindow, GlyphsFromTheFileAreTheGlyphsFreetypeMakes) {
 }
 
 TEST(FontFaces, AFontThatCannotBeOpenedIsNamedAndTheOtherStandsIn) {
-    if (!std::filesystem::exists(kRegular)) GTEST_SKIP() << "no DejaVu fonts";
+    if (!std::filesystem::exists(kRegular)) SKIP_OUTSIDE_CI("no DejaVu fonts");
     const std::string garbage = (std::filesystem::temp_directory_path() / "stride-not-a-font.ttf").string();
     Spill(garbage, "not a font, but not empty either");
     const std::string missing = "/nonexistent/stride/Font.ttf";
@@ -288,7 +289,7 @@ TEST(StartupCache, TheTrainingScreenFromTheFilesIsTheFreshlyMadeOne) {
     testing_support::TempFolder fresh, cached;
     int freshHits = -1, cachedHits = -1;
     const std::vector<std::uint8_t> made = TrainingScreen(fresh.path(), freshHits);
-    if (made.empty()) GTEST_SKIP() << "no window (the test runs under run-visual)";
+    if (made.empty()) SKIP_OUTSIDE_CI("no window (the test runs under run-visual)");
     for (const char* file : {"glyph-cache.bin", "sprite-cache.bin"}) {
         ASSERT_TRUE(std::filesystem::exists(fresh.File(file))) << file << " was not written";
         std::filesystem::copy_file(fresh.File(file), cached.File(file));

@@ -8,6 +8,7 @@
 
 #include "backends/sdl/SdlAudioDevice.h"
 #include "platform/Audio.h"
+#include "support/CiSkip.h"
 
 namespace {
 
@@ -17,7 +18,7 @@ class AudioMixer : public ::testing::Test {
 protected:
     void SetUp() override {
         device_ = SdlAudioDevice::Open();
-        if (!device_) GTEST_SKIP() << "no audio device (not even SDL's dummy one)";
+        if (!device_) SKIP_OUTSIDE_CI("no audio device (not even SDL's dummy one)");
         device_->SetSuspended(true);
         // A constant clip at the device's rate: each output frame reads one sample.
         platform::AudioClipData dc;

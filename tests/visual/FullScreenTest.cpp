@@ -19,6 +19,7 @@
 #include "platform/Engine.h"
 #include "platform/Time.h"
 #include "visual/GameWindow.h"
+#include "support/CiSkip.h"
 
 namespace {
 
@@ -44,11 +45,8 @@ protected:
     }
     void SetUp() override {
         if (!WindowManagerRuns()) {
-            const char* ci = std::getenv("CI");
-            // CI installs and starts one, so there a missing window manager is a fault, not a reason to skip.
-            ASSERT_FALSE(ci && std::string(ci) == "true") << "no window manager runs in CI";
-            GTEST_SKIP() << "no window manager runs on this display, so nothing can grant full screen "
-                            "(tests/visual/run-with-wm starts one; scripts/install-deps installs openbox)";
+            SKIP_OUTSIDE_CI("no window manager runs on this display, so nothing can grant full screen "
+                            "(tests/visual/run-with-wm starts one; scripts/install-deps installs openbox)");
         }
         WindowSuite::SetUp();
     }

@@ -18,6 +18,7 @@
 #include "platform/Audio.h"
 #include "platform/Engine.h"
 #include "platform/UI.h"
+#include "support/CiSkip.h"
 
 namespace visual {
 
@@ -132,7 +133,7 @@ protected:
     }
     void SetUp() override {
         ASSERT_FALSE(shadersFailed_) << "the renderer's shaders do not build";
-        if (!opened_) GTEST_SKIP() << "no window could be opened (no display)";
+        if (!opened_) SKIP_OUTSIDE_CI("no window could be opened (no display)");
     }
 
     static void Frames(int n) { visual::Frames(*app_, n); }

@@ -15,6 +15,7 @@
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/Time.h"
+#include "support/CiSkip.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ TEST(Gles, TrainingScreenDrawsWithEveryShaderBuilt) {
     options.gles = true;
     if (!app.Open(options)) {
         ASSERT_NE(app.openFailure(), desktop::OpenFailure::ShadersDoNotBuild) << "a shader is not valid GLSL ES 3.00";
-        GTEST_SKIP() << "no OpenGL ES 3.0 context here";
+        SKIP_OUTSIDE_CI("no OpenGL ES 3.0 context here");
     }
     platform::Audio::SetDevice(std::make_shared<headless::HeadlessAudioDevice>());
     platform::Application::SetHeadless(false);
