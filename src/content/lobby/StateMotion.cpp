@@ -33,6 +33,8 @@ void StateMotion::LateUpdate() {
 }
 
 void StateMotion::Apply(const Motion& m) {
+    // Left alone, and its slide away not cut short: nobody sees a shine under the panel.
+    if (m.kind == Kind::Pulse && m.keepAway && m.keepAway()) return;
     Transform& t = target->transform;
     Tween::Kill(&t);
     switch (m.kind) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 
@@ -28,6 +29,8 @@ public:
         float duration = 0.3f;      // seconds
         platform::GameObject* flash = nullptr;  // shown for `flashSeconds` when the state is entered
         float flashSeconds = 1.5f;
+        // Pulse: skipped while this holds, so a widget slid away from under an open panel stays away.
+        std::function<bool()> keepAway = nullptr;
     };
 
     platform::Animator* animator = nullptr;  // the controller to follow

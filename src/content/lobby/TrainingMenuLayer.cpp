@@ -37,9 +37,11 @@ void BuildMainButtons(Transform* canvas, UIManager& ui) {
                                  ButtonStyle::Primary, 58, "RaceButOut", "RaceButIn", {0, -320, 0}, &ui.raceButAnimator);
     ui.raceButton = &race->transform().parent()->gameObject();
     ui.raceButtonObj = &race->gameObject();
-    // The first race press shines until it is made.
+    // The first race press shines until it is made. A shine that comes while the skill shop is open stays
+    // out with the slot: the shop's closing brings the button home and shines it again.
     auto* shine = ui.raceButton->GetComponent<StateMotion>();
-    shine->motions["RaceButShine"] = {StateMotion::Kind::Pulse, {}, 0.6f};
+    shine->motions["RaceButShine"] = {StateMotion::Kind::Pulse, {}, 0.6f, nullptr, 1.5f,
+                                      [owner = &ui] { return owner->isSkillShopOpen; }};
     menu::Bind(race, ui, &UIManager::OpenRaceTypesPanel);
 
     Button* skills = SlottedButton(canvas, "skillButton", "skillButtonObj", {-268, band::kBottomRowY}, {156, 108}, "SKILLS",
