@@ -125,11 +125,15 @@ private:
     std::shared_ptr<Entries> entries_;  // null: never subscribed to
 };
 
-// A notification: carries arguments, returns nothing.
+// A notification: carries arguments, returns nothing. The raise keeps its own copy of the arguments, so a
+// handler that changes what was passed does not change what the later handlers see; the handlers get that
+// copy by reference, so one that takes a reference copies nothing.
 template <class... Args>
-class Event : public SlotStorage<void(Args...)> {
+class Event : public SlotStorage<void(const Args&...)> {
 public:
-    void Raise(Args... args) const {
+    void Raise(Args... args) const { RaiseConstant(args...); }
+    // For arguments no handler can change during the raise (a table of constant names): no copy at all.
+    void RaiseConstant(const Args&... args) const {
         ++this->raises_;
         if (BusWatch::onRaise) [[unlikely]] {
             const BusArg views[sizeof...(Args) + 1] = {BusArg{&typeid(Args), &args}..., BusArg{nullptr, nullptr}};

@@ -35,7 +35,7 @@ Sound* AudioManager::FindSound(const std::string& name) {
     return nullptr;
 }
 
-void AudioManager::PlaySound(std::string name) {
+void AudioManager::PlaySound(const std::string& name) {
     gameSettingsData = Database::Instance().GetGameSettingsData();
     if (gameSettingsData.noSound) return;
     Sound* sound = FindSound(name);
@@ -57,7 +57,7 @@ void AudioManager::PlaySound(std::string name) {
                   {"loop", sound->loop ? "true" : "false"}}});
 }
 
-void AudioManager::StopSound(std::string name) {
+void AudioManager::StopSound(const std::string& name) {
     gameSettingsData = Database::Instance().GetGameSettingsData();
     if (gameSettingsData.noSound) return;
     Sound* sound = FindSound(name);

@@ -31,8 +31,8 @@ public:
     std::vector<Sound> sounds;            // set with the scene
     GameSettingsData gameSettingsData;    // refreshed at every request
 
-    void PlaySound(std::string sound);
-    void StopSound(std::string sound);
+    void PlaySound(const std::string& sound);
+    void StopSound(const std::string& sound);
 
 protected:
     void Awake() override;

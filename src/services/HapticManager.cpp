@@ -37,6 +37,7 @@ void HapticManager::VibrateDevice(vibrationTypes hapticTypes) {
         return;
     }
     platform::Haptics::Play(preset);
+    if (!platform::Debug::HasSinks()) return;  // footsteps vibrate every few frames
     platform::Debug::Emit({"haptic", {}, {{"preset", platform::Debug::Quote(platform::ToString(preset))}}});
 }
 

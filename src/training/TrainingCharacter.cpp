@@ -53,15 +53,28 @@ platform::Animator* TrainingCharacter::ReturnCharacterAnimator() {
     return animator;
 }
 
+namespace {
+// One of the four variants of a footstep, 1 to 4. The names are made once: a foot comes down every few
+// frames, and a name this long would be allocated each time.
+const std::string& FootstepSound(bool low, int variant) {
+    static const std::string names[2][4] = {
+        {"Player_Footstep_Treadmill_1", "Player_Footstep_Treadmill_2", "Player_Footstep_Treadmill_3",
+         "Player_Footstep_Treadmill_4"},
+        {"Player_LowFootstep_Treadmill_1", "Player_LowFootstep_Treadmill_2", "Player_LowFootstep_Treadmill_3",
+         "Player_LowFootstep_Treadmill_4"}};
+    return names[low ? 1 : 0][variant - 1];
+}
+}  // namespace
+
 void TrainingCharacter::StepSFX(int isLow) {
     if (EventManager::racePanelActive.Ask()) return;
     if (isLow == -1) {
-        EventManager::playSound.Raise("Player_LowFootstep_Treadmill_" + std::to_string(platform::Random::Range(1, 5)));
+        EventManager::playSound.RaiseConstant(FootstepSound(true, platform::Random::Range(1, 5)));
     } else if (isLow == 1) {
-        EventManager::playSound.Raise("Player_LowFootstep_Treadmill_" + std::to_string(platform::Random::Range(1, 5)));
+        EventManager::playSound.RaiseConstant(FootstepSound(true, platform::Random::Range(1, 5)));
         EventManager::invokeHaptic.Raise(vibrationTypes::LightImpact);
     } else {
-        EventManager::playSound.Raise("Player_Footstep_Treadmill_" + std::to_string(platform::Random::Range(1, 5)));
+        EventManager::playSound.RaiseConstant(FootstepSound(false, platform::Random::Range(1, 5)));
         EventManager::invokeHaptic.Raise(vibrationTypes::MediumImpact);
     }
 }

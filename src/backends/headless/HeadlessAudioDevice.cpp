@@ -9,31 +9,39 @@ namespace headless {
 
 int HeadlessAudioDevice::Play(const std::string& clip, float volume, float pitch, bool loop) {
     const int id = next_++;
-    Voice voice{clip, 0, volume};
     // The length alone: nothing is heard here, so the clip's samples are never made.
     const double length = platform::AudioClips::Seconds(clip);
     if (length < 0) platform::Debug::Log("audio: no clip " + clip);
     const double seconds = length > 0 ? length / std::max(pitch, 0.01f) : 0.0;
-    voice.endsAt = loop && length >= 0 ? -1.0 : platform::Time::unscaledTimeAsDouble() + seconds;
+    const double now = platform::Time::unscaledTimeAsDouble();
     // Finished voices are forgotten as new ones start, so a long session does not pile them up.
-    for (auto it = voices_.begin(); it != voices_.end();) {
-        it = IsPlaying(it->first) ? std::next(it) : voices_.erase(it);
-    }
-    voices_[id] = voice;
+    std::erase_if(voices_, [now](const Voice& v) { return !v.Playing(now); });
+    voices_.push_back(Voice{id, loop && length >= 0 ? -1.0 : now + seconds, volume});
     return id;
 }
 
-void HeadlessAudioDevice::Stop(int voice) { voices_.erase(voice); }
+const HeadlessAudioDevice::Voice* HeadlessAudioDevice::Find(int voice) const {
+    const auto it = std::lower_bound(voices_.begin(), voices_.end(), voice,
+                                     [](const Voice& v, int id) { return v.id < id; });
+    return it != voices_.end() && it->id == voice ? &*it : nullptr;
+}
+
+void HeadlessAudioDevice::Stop(int voice) {
+    if (const Voice* v = Find(voice)) voices_.erase(voices_.begin() + (v - voices_.data()));
+}
 
 bool HeadlessAudioDevice::IsPlaying(int voice) const {
-    auto it = voices_.find(voice);
-    if (it == voices_.end()) return false;
-    return it->second.endsAt < 0 || platform::Time::unscaledTimeAsDouble() < it->second.endsAt;
+    const Voice* v = Find(voice);
+    return v && v->Playing(platform::Time::unscaledTimeAsDouble());
 }
 
 void HeadlessAudioDevice::SetVoiceVolume(int voice, float volume) {
-    auto it = voices_.find(voice);
-    if (it != voices_.end()) it->second.volume = volume;
+    if (const Voice* v = Find(voice)) voices_[static_cast<std::size_t>(v - voices_.data())].volume = volume;
+}
+
+float HeadlessAudioDevice::voiceVolume(int voice) const {
+    const Voice* v = Find(voice);
+    return v ? v->volume : 0.0f;
 }
 
 }  // namespace headless

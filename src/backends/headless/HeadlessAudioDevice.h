@@ -3,8 +3,8 @@
 // and stop is in the event log (written by the game's audio manager).
 #pragma once
 
-#include <map>
 #include <string>
+#include <vector>
 
 #include "platform/Audio.h"
 
@@ -22,14 +22,18 @@ public:
     float listenerVolume() const { return listenerVolume_; }
     bool paused() const { return paused_; }
     int voiceCount() const { return static_cast<int>(voices_.size()); }
+    float voiceVolume(int voice) const;  // 0 for a voice it does not hold
 
 private:
     struct Voice {
-        std::string clip;
+        int id = 0;
         double endsAt = 0;  // unscaled seconds; <0: loops until stopped
         float volume = 1;
+        bool Playing(double now) const { return endsAt < 0 || now < endsAt; }
     };
-    std::map<int, Voice> voices_;
+    const Voice* Find(int voice) const;
+    // In the order they started (ids only grow), so a footstep's play reuses the room and allocates nothing.
+    std::vector<Voice> voices_;
     int next_ = 1;
     float listenerVolume_ = 1;
     bool paused_ = false;
