@@ -36,7 +36,9 @@ void main() {
 }
 )";
 
-// The three fragment programs share the fill test and the rounded-rectangle distance.
+// The three fragment programs share the fill test and the rounded-rectangle distance, and they read
+// every input alike: a software rasteriser makes (and keeps in no cache) a triangle set-up routine for
+// each distinct set of inputs a program reads, about 5 ms each on the first frame.
 const char* kFragmentCommon = R"(
 in vec2 vUv;
 in vec2 vLocal;
@@ -49,6 +51,12 @@ layout(location = 0) out vec4 fragColor;
 float sdRoundRect(vec2 p, vec2 h, float r) {
     vec2 q = abs(p) - h + r;
     return length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
+}
+// 1 for every vertex the renderer writes (all finite and far below the bound): multiplying by it keeps
+// each input read without changing a bit of the colour.
+float allInputs() {
+    vec4 sum = vec4(vUv, vLocal) + vColor + vShape + vMode + vFill + vArc;
+    return all(lessThan(abs(sum), vec4(1e30))) ? 1.0 : 0.0;
 }
 bool outsideFill() {
     float kind = vMode.z;
@@ -81,7 +89,7 @@ void main() {
         float aa = max(fwidth(d), 1e-4);
         alpha = clamp(0.5 - d / aa, 0.0, 1.0) * clamp(0.5 + (d + vShape.w) / aa, 0.0, 1.0);
     }
-    alpha *= vColor.a;
+    alpha *= vColor.a * allInputs();
     fragColor = vec4(vColor.rgb * alpha, alpha);
 }
 )";
@@ -89,7 +97,7 @@ const char* kSpriteMain = R"(
 uniform sampler2D uTexture;
 void main() {
     if (outsideFill()) discard;
-    fragColor = texture(uTexture, vUv) * vec4(vColor.rgb * vColor.a, vColor.a);
+    fragColor = texture(uTexture, vUv) * (vec4(vColor.rgb * vColor.a, vColor.a) * allInputs());
 }
 )";
 const char* kTextMain = R"(
@@ -97,7 +105,7 @@ uniform sampler2D uTexture;
 void main() {
     float dist = texture(uTexture, vUv).r;
     float w = max(fwidth(dist), 1e-4) * 0.75;
-    float alpha = smoothstep(vMode.y - w, vMode.y + w, dist) * vColor.a;
+    float alpha = smoothstep(vMode.y - w, vMode.y + w, dist) * (vColor.a * allInputs());
     fragColor = vec4(vColor.rgb * alpha, alpha);
 }
 )";
