@@ -107,6 +107,49 @@ TEST_F(RaceScreen, FourOpponentsJoinWithDifferentNamesAndFlagsThenThePanelCloses
     }
 }
 
+// Frame by frame through the joining card's closing: the countdown card never shows while the joining card,
+// which covers its place, is still drawn, and no label of the shrinking card is drawn below 22 px.
+TEST_F(RaceScreen, TheCountdownCardWaitsForTheJoiningCardAndNoShrinkingLabelIsDrawnSmall) {
+    Open();
+    GameObject* joiningCard = game.Find("joiningCard");
+    GameObject* waitCard = game.Find("waitCard");
+    ASSERT_TRUE(joiningCard && waitCard);
+    auto drawn = [](GameObject* o) {
+        auto* g = o->GetComponent<Graphic>();
+        return o->activeInHierarchy() && g && g->EffectiveAlpha() > 0.01f && WorldRect(o->transform).width > 1;
+    };
+    // The size the label is drawn at in design pixels: its font times every scale above it.
+    auto drawnSize = [](const Text* text) {
+        float scale = 1;
+        for (const Transform* t = &text->transform(); t && !t->gameObject().GetComponent<Canvas>(); t = t->parent())
+            scale *= t->localScale.y;
+        return text->fontSize * scale;
+    };
+    AdvanceTo(kJoining - 0.1f);
+    ASSERT_TRUE(drawn(joiningCard));
+    int bothFrames = 0, shrinkingFrames = 0;
+    bool countdownSeen = false;
+    while (Time::time() - openedAt < kJoining + 0.6f) {
+        game.Frames(1);
+        const bool joining = drawn(joiningCard);
+        if (joining && joiningCard->transform.parent()->localScale.y < 0.999f) ++shrinkingFrames;
+        if (joining && drawn(waitCard)) {
+            const Rect a = WorldRect(joiningCard->transform), b = WorldRect(waitCard->transform);
+            if (a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height)
+                ++bothFrames;
+        }
+        countdownSeen = countdownSeen || drawn(waitCard);
+        for (Text* label : joiningCard->GetComponentsInChildren<Text>()) {
+            if (!drawn(&label->gameObject())) continue;
+            EXPECT_GE(drawnSize(label), 22 - 0.05f) << "\"" << label->text << "\" drawn small while shrinking";
+        }
+    }
+    EXPECT_GT(shrinkingFrames, 0) << "the joining card was never seen shrinking";
+    EXPECT_EQ(bothFrames, 0) << "frames with the joining card over the countdown card";
+    EXPECT_TRUE(countdownSeen) << "the countdown card never showed";
+    EXPECT_FALSE(game.Find("joiningPanel")->activeSelf());
+}
+
 TEST_F(RaceScreen, TheRepeatedNamesComeUpTwiceAsOften) {
     std::map<std::string_view, int> listed;
     for (auto n : race::OpponentNames()) ++listed[n];

@@ -99,6 +99,8 @@ constexpr float kTutorialFont = 36;  // its longest label stays clear of the ski
 constexpr Vector2 kJoinCardSize{600, 620};
 constexpr float kJoinRowTop = 130;
 constexpr float kJoinRowStep = 110;
+constexpr float kJoinNameFont = 34;
+constexpr float kSmallestLabel = 22;  // the type scale's floor at 720 x 1280
 constexpr Vector2 kFlagSize{96, 64};
 constexpr float kSpinnerTurn = 360;  // degrees per second
 

@@ -35,6 +35,31 @@ protected:
     void Update() override { transform().localEulerAngles.z -= degreesPerSecond * Time::deltaTime(); }
 };
 
+// Fades a card out while the panel holding it shrinks, gone before its smallest label would be drawn under the
+// type scale's smallest size: a name part-way to nothing is not something to read.
+class FadeAsItShrinks : public Component {
+public:
+    const Transform* shrinking = nullptr;  // the panel whose scale the closing tweens
+    float readableScale = 1;               // the smallest label is drawn at the type scale's floor here
+
+    // Nothing of the card is drawn any more.
+    bool Gone() const { return !gameObject().activeInHierarchy() || (group_ && group_->alpha <= 0); }
+
+protected:
+    void Awake() override {
+        group_ = gameObject().GetComponent<CanvasGroup>();
+        if (!group_) group_ = gameObject().AddComponent<CanvasGroup>();
+    }
+    void LateUpdate() override {
+        if (!shrinking || readableScale >= 1) return;
+        const float scale = shrinking->localScale.y;
+        group_->alpha = std::clamp((scale - readableScale) / (1 - readableScale), 0.0f, 1.0f);
+    }
+
+private:
+    CanvasGroup* group_ = nullptr;
+};
+
 // Counts the seconds to the start on the countdown panel, from the moment the panel shows.
 class CountdownView : public Component {
 public:
@@ -194,6 +219,15 @@ void BuildJoiningPanel(Transform* canvas, Race_UIManager* ui) {
     menuparts::ShowWhen(&shade->gameObject(), [countdown] { return !countdown || !countdown->activeSelf(); });
     Image* card = MakePanel(&panel->transform, "joiningCard", {0, 60}, values::kJoinCardSize);
     card->raycastTarget = false;
+    auto* fade = card->gameObject().AddComponent<FadeAsItShrinks>();
+    fade->shrinking = &panel->transform;
+    fade->readableScale = values::kSmallestLabel / values::kJoinNameFont;
+    // The joining card, larger, lies where the countdown card shows: that card waits until this one has
+    // faded, so the two are never seen on top of each other.
+    if (Transform* waitCard = countdown ? countdown->transform.FindDeep("waitCard") : nullptr) {
+        menuparts::ShowWhen(&waitCard->gameObject(), [fade] { return fade->Gone(); });
+        waitCard->gameObject().SetActive(false);
+    }
     Label(&card->transform(), "joiningTitle", {0, 250}, {540, 70}, kCentre, "PLAYERS JOINING", 44, palette::kTextDark);
     for (int k = 0; k < 4; ++k) {
         const std::string n = std::to_string(k);
@@ -201,8 +235,8 @@ void BuildJoiningPanel(Transform* canvas, Race_UIManager* ui) {
         Decor(&card->transform(), "joiningRow" + n, {0, y}, {540, 92}, kCentre, Color::Hex(0xEEF2F7), "", 18);
         ui->flagImages.push_back(Decor(&card->transform(), "flagImage" + n, {-200, y}, values::kFlagSize, kCentre,
                                        Color::White(), std::string(race::kWaitingFlag), 6));
-        Text* name = Label(&card->transform(), "joiningName" + n, {20, y}, {300, 60}, kCentre, "Waiting...", 34,
-                           palette::kTextDark, TextAnchor::MiddleLeft);
+        Text* name = Label(&card->transform(), "joiningName" + n, {20, y}, {300, 60}, kCentre, "Waiting...",
+                           values::kJoinNameFont, palette::kTextDark, TextAnchor::MiddleLeft);
         name->outlineWidth = 0;
         ui->names.push_back(name);
         Image* spinner = Decor(&card->transform(), "loadingImage" + n, {210, y}, {60, 60}, kCentre,
@@ -219,6 +253,7 @@ void BuildWaitPanel(Transform* canvas, Race_UIManager* ui) {
     GameObject* panel = BackdropPanel(canvas, "waitPanel");
     Image* card = MakePanel(&panel->transform, "waitCard", values::kCountdownCardAt, values::kCountdownCardSize);
     card->raycastTarget = false;
+
     Label(&card->transform(), "waitTitle", {0, 110}, {480, 64}, kCentre, "GET READY", 48, palette::kTextDark);
     Text* number = Label(&card->transform(), "countdownText", {0, -30}, {300, 180}, kCentre, "5", 160,
                          palette::kPrimary);
