@@ -231,6 +231,8 @@ TEST_F(Screens, RacePanelsCoverTheHud) {
                                        "skillPanelThree", "tapHoldTutorial", "staminaSlider"};
     ExpectHudHiddenUnder("joining", "joiningPanel", "joiningCard", hud);
     SetActive({"joiningPanel"}, false);
+    SetActive({"waitPanel"}, true);
+    Frames(1);  // its card shows once the joining card has gone
     ExpectHudHiddenUnder("countdown", "waitPanel", "waitCard", hud);
 }
 
