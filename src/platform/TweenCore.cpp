@@ -4,17 +4,6 @@
 
 namespace platform {
 
-namespace tweening {
-std::vector<std::shared_ptr<TweenCore>>& Active() {
-    static std::vector<std::shared_ptr<TweenCore>> active;
-    return active;
-}
-TweenHandle Register(std::shared_ptr<TweenCore> core) {
-    tweening::Active().push_back(core);
-    return TweenHandle(core);
-}
-}  // namespace tweening
-
 namespace {
 bool anyDormant = false;  // some tween may rest: WakeShown has work
 bool stepping = false;
@@ -24,7 +13,121 @@ std::vector<std::shared_ptr<TweenCore>>& Parked() {
     static std::vector<std::shared_ptr<TweenCore>> parked;
     return parked;
 }
+
+// The tweens a step visits: every active one but those resting, in creation order. A step walks it by
+// index; a tween put back or taken out during the step moves `next` and `end`, so the step visits exactly
+// the tweens it would find walking the active list as it was when the step began.
+struct StepList {
+    std::vector<TweenCore*> items;
+    std::size_t next = 0, end = 0;
+    bool running = false;
+};
+StepList& Stepped() {
+    static StepList list;
+    return list;
+}
+std::size_t IndexOf(const StepList& list, std::uint64_t order) {
+    return static_cast<std::size_t>(
+        std::lower_bound(list.items.begin(), list.items.end(), order,
+                         [](const TweenCore* t, std::uint64_t o) { return t->order < o; }) -
+        list.items.begin());
+}
+
+// The time of every step since the first resting tween went to rest, for each to add when it wakes: the same
+// additions, in the same order, as on every frame, so its time is the same float to the last bit.
+struct StepTime {
+    float scaled, unscaled;
+};
+std::vector<StepTime>& Ledger() {
+    static std::vector<StepTime> ledger;
+    return ledger;
+}
+// Past this many steps the resting tweens add what they missed and the ledger starts again, so a tween that
+// rests for hours keeps no more than this.
+constexpr std::size_t kLedgerSteps = 1024;
+constexpr std::size_t kNoStep = static_cast<std::size_t>(-1);
+std::size_t resting = 0;         // tweens out of the step's list
+std::size_t thisStep = kNoStep;  // the ledger's entry of the step under way
+std::uint64_t restingDeaths = 0;  // Owner::deaths() when every resting tween was last found alive
+std::uint64_t nextOrder = 1;
+
+void CatchUp(TweenCore& t, std::size_t upTo) {
+    const std::vector<StepTime>& ledger = Ledger();
+    for (std::size_t i = t.restedAt; i < upTo; ++i) t.elapsed += t.unscaled ? ledger[i].unscaled : ledger[i].scaled;
+    t.restedAt = upTo;
+}
+
+void Rest(TweenCore& t) {
+    t.resting = true;
+    t.restedAt = Ledger().size();  // it has had this step's time
+    ++resting;
+}
+
+// Resting tweens created between the two (exclusive) whose owner is gone end now, silently, as the step would
+// have ended them on reaching them. Returns whether any did.
+bool EndOrphans(std::uint64_t after, std::uint64_t before) {
+    bool any = false;
+    auto& active = tweening::Active();
+    auto it = std::upper_bound(active.begin(), active.end(), after,
+                               [](std::uint64_t o, const std::shared_ptr<TweenCore>& t) { return o < t->order; });
+    for (std::size_t i = static_cast<std::size_t>(it - active.begin()); i < active.size(); ++i) {
+        TweenCore& t = *active[i];
+        if (t.order >= before) break;
+        if (t.resting && !t.TargetAlive()) {
+            t.Finish(false);
+            any = true;
+        }
+    }
+    return any;
+}
 }  // namespace
+
+namespace tweening {
+std::vector<std::shared_ptr<TweenCore>>& Active() {
+    static std::vector<std::shared_ptr<TweenCore>> active;
+    return active;
+}
+void Enlist(const std::shared_ptr<TweenCore>& core) {
+    core->order = nextOrder++;
+    Active().push_back(core);
+    // After every tween the step began with: not visited before the next step.
+    Stepped().items.push_back(core.get());
+    core->listed = true;
+}
+TweenHandle Register(std::shared_ptr<TweenCore> core) {
+    Enlist(core);
+    return TweenHandle(core);
+}
+void Unlist(TweenCore& t) {
+    if (!t.listed) return;
+    StepList& list = Stepped();
+    const std::size_t at = IndexOf(list, t.order);
+    if (at >= list.items.size() || list.items[at] != &t) return;
+    list.items.erase(list.items.begin() + static_cast<std::ptrdiff_t>(at));
+    t.listed = false;
+    if (list.running) {
+        if (at < list.next) --list.next;
+        if (at < list.end) --list.end;
+    }
+}
+void Unrest(TweenCore& t) {
+    if (!t.resting) return;
+    t.resting = false;
+    --resting;
+    if (t.listed) return;  // went to rest in this step and has had its time
+    StepList& list = Stepped();
+    const std::size_t at = IndexOf(list, t.order);
+    // A step under way that has yet to reach it adds this step's time itself.
+    const bool reachedLater = list.running && at >= list.next && thisStep != kNoStep;
+    CatchUp(t, reachedLater ? thisStep : Ledger().size());
+    list.items.insert(list.items.begin() + static_cast<std::ptrdiff_t>(at), &t);
+    t.listed = true;
+    if (list.running) {
+        if (at < list.next) ++list.next;
+        if (at <= list.end) ++list.end;
+    }
+}
+}  // namespace tweening
 
 void tweening::Starting(TweenCore& tween) {
     for (const auto& t : Active()) {
@@ -92,9 +195,11 @@ int ForMatching(const Match& match, bool complete) {
 
 // ----- handle ----------------------------------------------------------------------------------------
 
+// A change to a resting tween puts it back in the step's list first: the step asks again what it changed.
 #define TWEEN_CORE_OR_RETURN \
     auto c = core_.lock();   \
-    if (!c) return *this;
+    if (!c) return *this;    \
+    tweening::Unrest(*c);
 
 TweenHandle& TweenHandle::SetEase(Ease e) { TWEEN_CORE_OR_RETURN c->ease = e; return *this; }
 TweenHandle& TweenHandle::SetDelay(float s) {
@@ -130,10 +235,10 @@ void TweenHandle::Kill(bool complete) {
 }
 void TweenHandle::Complete() { Kill(true); }
 void TweenHandle::Pause() {
-    if (auto c = core_.lock()) c->paused = true;
+    if (auto c = core_.lock()) tweening::Unrest(*c), c->paused = true;
 }
 void TweenHandle::Play() {
-    if (auto c = core_.lock()) c->paused = false;
+    if (auto c = core_.lock()) tweening::Unrest(*c), c->paused = false;
 }
 bool TweenHandle::IsActive() const {
     auto c = core_.lock();
@@ -150,6 +255,7 @@ float TweenHandle::Duration() const {
 float TweenHandle::Elapsed() const {
     auto c = core_.lock();
     if (!c) return 0;
+    tweening::Unrest(*c);
     float local = std::max(0.0f, c->elapsed - c->delay);
     return c->duration > 0 ? std::fmod(local, c->duration) : 0;
 }
@@ -215,14 +321,41 @@ int ActiveCount() {
 }  // namespace Tween
 
 void TweenRunner::Step(float scaledDelta, float unscaledDelta) {
-    // The tweens at the start of the step: callbacks may start, adopt or kill others. Plain pointers, kept
-    // from step to step so a frame allocates nothing and leaves the reference counts alone: the active list
-    // owns every tween until the sweep below, and a Reset during the step parks what it drops.
-    static std::vector<TweenCore*> snapshot;
-    snapshot.clear();
-    for (const auto& t : tweening::Active()) snapshot.push_back(t.get());
+    // Hidden endless tweens (see below) rest out of the list, which saves visiting them on every frame only to
+    // count the time: the ledger keeps the time for them.
+    std::vector<StepTime>& ledger = Ledger();
+    if (resting == 0) {
+        ledger.clear();
+    } else {
+        if (ledger.size() >= kLedgerSteps) {
+            for (const auto& t : tweening::Active())
+                if (t->resting) CatchUp(*t, ledger.size()), t->restedAt = 0;
+            ledger.clear();
+        }
+        thisStep = ledger.size();
+        ledger.push_back({scaledDelta, unscaledDelta});
+    }
+    // Callbacks may start, adopt or kill tweens; the list keeps its room from step to step, so a frame
+    // allocates nothing and leaves the reference counts alone. The active list owns every tween until the
+    // sweep below, and a Reset during the step parks what it drops and ends the walk.
+    StepList& list = Stepped();
+    list.running = true;
+    list.next = 0;
+    list.end = list.items.size();
     stepping = true;
-    for (TweenCore* t : snapshot) {
+    // A resting tween whose owner died ends where the walk would have reached it: the ones before or after
+    // the tween whose callback killed it, in this step or the next.
+    const std::uint64_t deathsAtStart = Owner::deaths();
+    bool orphansLooked = false;
+    std::uint64_t lastOrder = 0;
+    while (list.next < list.end) {
+        TweenCore* t = list.items[list.next];
+        if (resting && (orphansLooked || Owner::deaths() != restingDeaths)) {
+            orphansLooked = true;
+            if (EndOrphans(lastOrder, t->order)) continue;  // put back in the list before this one
+        }
+        ++list.next;
+        lastOrder = t->order;
         if (t->ended || t->inSequence) continue;
         if (t->fresh) {
             t->fresh = false;
@@ -237,20 +370,33 @@ void TweenRunner::Step(float scaledDelta, float unscaledDelta) {
         // A resting tween's object is still hidden and childless: showing it, giving it a child or moving it
         // wakes the tween (WakeShown, WakeObject), and so does another tween of it starting. Only what a
         // handle may change since (the loops, an update callback) is asked again.
-        if (t->dormant && t->loops < 0 && !t->onUpdate) continue;
+        if (t->dormant && t->loops < 0 && !t->onUpdate) {
+            if (!t->resting && !t->alive) Rest(*t);
+            continue;
+        }
         // Most endless tweens of a scene bob hints and highlights that are hidden: they rest until shown. Only
         // on an object without children, whose fields no other object's world place is built from.
         if (t->restable && !t->crowded && t->loops < 0 && t->started && !t->onUpdate &&
             t->host->transform.childCount() == 0 && !t->host->activeInHierarchy()) {
             t->dormant = true;
             anyDormant = true;
+            // One whose liveness is a question to ask on every frame stays in the list.
+            if (!t->alive) Rest(*t);
             continue;
         }
         if (t->GotoTime(t->elapsed)) t->Finish(true);
     }
+    if (resting && (orphansLooked || Owner::deaths() != restingDeaths)) EndOrphans(lastOrder, nextOrder);
+    if (resting) restingDeaths = deathsAtStart;
+    list.running = false;
+    thisStep = kNoStep;
     stepping = false;
-    snapshot.clear();
     if (!killing) Parked().clear();
+    std::erase_if(list.items, [](TweenCore* t) {
+        if (!t->ended && !t->resting) return false;
+        t->listed = false;
+        return true;
+    });
     auto& a = tweening::Active();
     a.erase(std::remove_if(a.begin(), a.end(), [](const std::shared_ptr<TweenCore>& t) { return t->ended; }), a.end());
 }
@@ -258,8 +404,14 @@ void TweenRunner::Step(float scaledDelta, float unscaledDelta) {
 void TweenRunner::Reset() {
     auto snapshot = std::move(tweening::Active());
     tweening::Active().clear();
-    for (auto& t : snapshot) t->ended = true;
+    for (auto& t : snapshot) t->ended = true, t->resting = false, t->listed = false;
     if (stepping || killing) Parked().insert(Parked().end(), snapshot.begin(), snapshot.end());
+    StepList& list = Stepped();
+    list.items.clear();
+    list.next = list.end = 0;  // a step under way goes no further
+    Ledger().clear();
+    resting = 0;
+    thisStep = kNoStep;
 }
 
 

@@ -19,6 +19,9 @@ namespace tweening {
 // A tween of an object starts: the object's resting tweens are brought up to date, so that the start value is
 // the one shown, and tweens of an object that has more than one never rest (see TweenCore::dormant).
 void Starting(TweenCore& tween);
+// A resting tween leaves the step's list (see TweenRunner::Step); this adds the time of the steps it missed
+// and puts it back, before anything reads or changes it. Nothing for a tween that is not resting.
+void Unrest(TweenCore& tween);
 }  // namespace tweening
 
 // What every frame reads comes first, so that a step touches as few cache lines of a tween as it can.
@@ -43,6 +46,11 @@ struct TweenCore {
     bool dormant = false;
     bool restable = false;  // writes nothing but `host`'s own local fields
     bool crowded = false;   // another tween of `host` started beside it: the order of their writes counts
+    // Out of the step's list while dormant with nothing to do but count the time (see TweenRunner::Step).
+    bool resting = false;
+    bool listed = false;         // in the step's list
+    std::uint64_t order = 0;     // creation order: the order of the step's list
+    std::size_t restedAt = 0;    // while resting: the first step whose time it has yet to add
     GameObject* host = nullptr;  // the object a transform or widget tween writes; null: none
     mutable std::uint64_t linksAliveAt = 0;  // Owner::deaths() when every link was last found alive; 0: never
     std::function<bool()> alive;  // a resource that is not a scene object (a material); empty: none
@@ -106,6 +114,7 @@ struct TweenCore {
     // Ends the tween; one whose owner is gone ends without any callback, since they act for that owner.
     void Finish(bool runComplete) {
         if (ended) return;
+        tweening::Unrest(*this);
         if (dormant) Wake();
         ended = true;
         if (!TargetAlive()) return;
@@ -118,12 +127,14 @@ struct TweenCore {
 
     // Applies the value `elapsed` stands for, as every step did while the object was hidden.
     void Wake() {
+        tweening::Unrest(*this);
         dormant = false;
         if (TargetAlive()) GotoTime(elapsed);
     }
 
     void CompleteNow() {
         if (ended) return;
+        tweening::Unrest(*this);
         if (!TargetAlive()) {
             Finish(false);
             return;
@@ -139,6 +150,8 @@ namespace tweening {
 // The tweens being played on their own (not those a sequence drives), in creation order.
 std::vector<std::shared_ptr<TweenCore>>& Active();
 TweenHandle Register(std::shared_ptr<TweenCore> core);
+void Enlist(const std::shared_ptr<TweenCore>& core);  // into the active list and the step's, without a handle
+void Unlist(TweenCore& core);  // out of the step's list, for a sequence to drive it
 
 template <class T>
 T Add(const T& a, const T& b) {

@@ -94,6 +94,7 @@ SequenceCore* AsSequence(const std::shared_ptr<TweenCore>& c) { return dynamic_c
 void Adopt(const std::shared_ptr<TweenCore>& child) {
     if (child->dormant) child->Wake();  // the sequence drives it from now on, shown or not
     child->inSequence = true;
+    tweening::Unlist(*child);
     auto& a = tweening::Active();
     a.erase(std::remove(a.begin(), a.end(), child), a.end());
 }
@@ -169,7 +170,7 @@ namespace Tween {
 SequenceHandle Sequence() {
     auto core = std::make_shared<SequenceCore>();
     core->ease = Ease::Linear;
-    tweening::Active().push_back(core);
+    tweening::Enlist(core);
     return SequenceHandle(std::weak_ptr<TweenCore>(core));
 }
 

@@ -5,8 +5,11 @@
 
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/Engine.h"
+#include "platform/Time.h"
 #include "platform/Tween.h"
 #include "platform/UI.h"
 
@@ -221,6 +224,102 @@ TEST_F(HiddenTweens, AHiddenObjectsTweensStillEndWithItsOwner) {
     GameObject::Destroy(hidden.folder);
     Frames(2);
     EXPECT_EQ(Tween::ActiveCount(), 0);
+}
+
+
+TEST_F(HiddenTweens, ALongRestWithUnevenFramesAndTwoClocksEndsOnTheSameBits) {
+    // Frames of three lengths under a slowed clock, far more of them than a rest keeps apart, and a tween
+    // on real time beside the ones on game time.
+    auto unscaledLeaf = [](const Twin& t) {
+        GameObject* leaf = GameObject::Create("realTime", &t.folder->transform);
+        Tween::LocalMoveX(leaf->transform, 7.0f, 0.7f).SetLoops(-1, LoopType::Yoyo).SetUpdate(true);
+        return leaf;
+    };
+    GameObject* shownLeaf = unscaledLeaf(shown);
+    GameObject* hiddenLeaf = unscaledLeaf(hidden);
+    Animate(shown);
+    Animate(hidden);
+    hidden.folder->SetActive(false);
+    Time::SetTimeScale(0.5f);
+    const float steps[] = {1.0f / 30, 1.0f / 60, 0.05f};
+    for (int i = 0; i < 2500; ++i) Engine::Instance().Step(steps[i % 3]);
+    hidden.folder->SetActive(true);
+    Time::SetTimeScale(1);
+    ExpectSame("after 2,500 uneven frames");
+    EXPECT_EQ(shownLeaf->transform.localPosition, hiddenLeaf->transform.localPosition);
+    Frames(3);
+    ExpectSame("shown");
+    EXPECT_EQ(shownLeaf->transform.localPosition, hiddenLeaf->transform.localPosition);
+}
+
+TEST_F(HiddenTweens, ATweenShownByTheCallbackOfAnOlderOrANewerTweenShowsWhatItWouldHaveShown) {
+    for (const bool older : {true, false}) {
+        SCOPED_TRACE(older ? "an older tween's callback" : "a newer tween's callback");
+        SetUp();
+        auto show = [this] {
+            hidden.folder->SetActive(true);
+            ExpectSame("right after");
+        };
+        // Steps visit tweens in the order they were made: the show comes before or after the resting ones.
+        if (older) Tween::DelayedCall(0.55f, show);
+        Animate(shown);
+        Animate(hidden);
+        if (!older) Tween::DelayedCall(0.55f, show);
+        hidden.folder->SetActive(false);
+        Frames(20);
+        ASSERT_TRUE(hidden.folder->activeSelf());
+        ExpectSame("at the end of the frame");
+        Frames(4);
+        ExpectSame("frames later");
+    }
+}
+
+TEST_F(HiddenTweens, ARestingTweenPausedOrReadKeepsTheTimeOfAShownOne) {
+    auto bob = [](const Twin& t) {
+        return Tween::LocalMoveY(t.item->transform, 40.0f, 0.45f).SetEase(Ease::InOutSine).SetLoops(-1, LoopType::Yoyo);
+    };
+    TweenHandle shownBob = bob(shown), hiddenBob = bob(hidden);
+    hidden.folder->SetActive(false);
+    Frames(9);
+    EXPECT_EQ(shownBob.Elapsed(), hiddenBob.Elapsed());
+    shownBob.Pause();
+    hiddenBob.Pause();
+    Frames(6);
+    EXPECT_EQ(shownBob.Elapsed(), hiddenBob.Elapsed());
+    shownBob.Play();
+    hiddenBob.Play();
+    Frames(13);
+    EXPECT_EQ(shownBob.Elapsed(), hiddenBob.Elapsed());
+    hidden.folder->SetActive(true);
+    EXPECT_EQ(shown.item->transform.localPosition, hidden.item->transform.localPosition);
+}
+
+TEST_F(HiddenTweens, AnOwnerDestroyedByATweensCallbackEndsARestingTweenWhenItEndsAShownOne) {
+    for (const bool older : {true, false}) {
+        SCOPED_TRACE(older ? "destroyed by an older tween's callback" : "destroyed by a newer tween's callback");
+        SetUp();
+        auto destroy = [this] {
+            GameObject::Destroy(shown.folder);
+            GameObject::Destroy(hidden.folder);
+        };
+        if (older) Tween::DelayedCall(0.3f, destroy);
+        TweenHandle shownBob = Tween::LocalMoveY(shown.item->transform, 40.0f, 0.45f).SetLoops(-1, LoopType::Yoyo);
+        TweenHandle hiddenBob = Tween::LocalMoveY(hidden.item->transform, 40.0f, 0.45f).SetLoops(-1, LoopType::Yoyo);
+        if (!older) Tween::DelayedCall(0.3f, destroy);
+        // What the rest of the frame sees of both, on every frame around the destruction: a newer tween's
+        // callback in the same step, and a late update.
+        std::vector<std::pair<bool, bool>> seen;
+        auto look = [&] { seen.emplace_back(shownBob.IsActive(), hiddenBob.IsActive()); };
+        Tween::DelayedCall(0.3f, look);
+        hidden.folder->SetActive(false);
+        hooks->onLateUpdate = look;
+        Frames(14);
+        ASSERT_EQ(seen.size(), 15u);
+        for (const auto& [shownActive, hiddenActive] : seen) EXPECT_EQ(shownActive, hiddenActive);
+        EXPECT_FALSE(seen.back().second);
+        EXPECT_EQ(Tween::ActiveCount(), 0);
+        hooks->onLateUpdate = nullptr;
+    }
 }
 
 }  // namespace
