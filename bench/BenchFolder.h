@@ -1,5 +1,5 @@
-// The data folder a benchmark writes its files to: $STRIDE_BENCH_DIR if set, else a new folder of its own,
-// made once per program and printed with the results.
+// The data folder a benchmark writes its files to: $STRIDE_BENCH_DIR if set (kept), else a new folder of its
+// own, made once per program, printed with the results and removed when the program ends.
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -27,6 +27,14 @@ inline const std::string& DataFolder(const char* name, Medium medium) {
             const bool ram = medium == Medium::Ram && std::filesystem::is_directory("/dev/shm", ec);
             dir = std::string(ram ? "/dev/shm/" : "/tmp/") + name + "-XXXXXX";
             if (!mkdtemp(dir.data())) std::abort();
+            // A folder of its own goes with the program: left in /dev/shm, each run's files would stay in memory.
+            static const struct Remover {
+                std::string dir;
+                ~Remover() {
+                    std::error_code ignored;
+                    std::filesystem::remove_all(dir, ignored);
+                }
+            } remover{dir};
         }
         benchmark::AddCustomContext("data folder", dir);
         return dir;

@@ -4,7 +4,8 @@
 //   BM_SaveAlone/<scene>        Database::SaveData() with the scene loaded and in the same state
 //   BM_TrainingFrame/<scene>/0  Engine::Step(1/30): the runner walking (idle wear, idle payment every 4 s)
 //   BM_TrainingFrame/<scene>/1  the runner held and sprinting under infinite stamina, so it never tires
-//                               (run step, earning step with a payment and a second save every 30 frames)
+//                               (run step, earning step with a payment and its save every 30 frames; with a
+//                               timed save about every 75 frames, some 1.05 saves a frame)
 //   BM_TrainingFrameWithoutWearSave/<scene>/<sprinting>  the same frames on the top treadmill, which never wears and so
 //                               never saves: the frame's logic alone, apart from the payments' saves
 //   BM_SaveCallsAfterSweep/<KiB>, BM_SaveCallsInTrainingFrame  the save's file calls alone (counter calls_us: the
