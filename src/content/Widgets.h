@@ -47,6 +47,10 @@ constexpr float kBannerGap = 16;
 constexpr float kBannerClear = kBannerBand + kBannerGap;  // the lowest y any widget (lip included) may reach
 // The centre of the bottom row of buttons (108-112 tall with a 6 px lip), anchored at the screen's foot.
 constexpr float kBottomRowY = kBannerClear + 70;
+constexpr float kBottomRowTop = kBottomRowY + 56;  // the top of its tallest button
+// Clear above the bottom row, under whatever stands on it: a tutorial hint's label and hand go there, so
+// they point at a button without covering the prices and titles above it.
+constexpr float kHintStrip = 48;
 }  // namespace band
 
 // The training screen's free band between the top widgets (ending with the stat panels) and the upgrade
@@ -54,7 +58,9 @@ constexpr float kBottomRowY = kBannerClear + 70;
 // so a notch or a home bar squeezes them instead of pushing them under the panels.
 namespace hud {
 constexpr float kTopWidgetsEnd = 376;
-constexpr float kLowerWidgetsStart = 500;
+constexpr float kUpgradeTrayHeight = 240;
+constexpr float kUpgradeTrayY = band::kBottomRowTop + band::kHintStrip + kUpgradeTrayHeight * 0.5f;  // its centre
+constexpr float kLowerWidgetsStart = kUpgradeTrayY + kUpgradeTrayHeight * 0.5f + 8;
 constexpr float kFullBandHeight = 1280 - kTopWidgetsEnd - kLowerWidgetsStart;
 }  // namespace hud
 

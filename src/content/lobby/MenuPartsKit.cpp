@@ -21,31 +21,65 @@ Image* AddAdBadge(Button* button) {
     return badge;
 }
 
+namespace {
+// The hint's measures, in design units whatever the scale of its button.
+constexpr float kPillHeight = 44, kHintFont = 24, kHand = 46, kBob = 6, kGap = 6, kMargin = 12, kScreen = 720;
+constexpr float kStripHalf = kPillHeight * 0.5f + 4;
+}  // namespace
+
+void HintPlacement::OnEnable() { Place(); }
+
+void HintPlacement::LateUpdate() { Place(); }
+
+void HintPlacement::Place() {
+    Transform* target = transform().parent();
+    if (!target || !pill || !hand) return;
+    // Undo the button's scale: a card popping in, or drawn smaller, would shrink the label under the type
+    // scale. Nearly at nothing the button is not there to point at.
+    const Vector3 s = target->lossyScale();
+    if (s.x < 0.3f || s.y < 0.3f) {
+        transform().localScale = {0, 0, 0};
+        return;
+    }
+    transform().localScale = {1 / s.x, 1 / s.y, 1};
+    const float dir = above ? 1.0f : -1.0f;
+    transform().localPosition = {0, dir * (target->rect.sizeDelta.y * 0.5f + kStripHalf / s.y), 0};
+    // The hand points at the button itself, a little right of its centre; the label beside it on the side
+    // with more room, kept on screen.
+    const Rect r = WorldRect(*target);
+    const float centreX = r.Center().x;
+    const float handX = centreX + std::min(90.0f, r.width * 0.25f);
+    const float width = pill->transform().rect.sizeDelta.x;
+    const float beside = kHand * 0.5f + kGap + width * 0.5f;
+    const float pillX = std::clamp(kScreen - handX > handX ? handX + beside : handX - beside, kMargin + width * 0.5f,
+                                   kScreen - kMargin - width * 0.5f);
+    pill->transform().localPosition.x = pillX - centreX;
+    hand->transform().localPosition.x = handX - centreX;
+}
+
 GameObject* MakeHint(Transform* target, const std::string& name, const std::string& label, bool above) {
     if (!target) return nullptr;
-    constexpr float kWidth = 320;
-    constexpr float kMargin = 12;  // from the screen's edges
+    // The label and the hand stand side by side in a strip along the button's edge, as high as the label:
+    // stacked, they would reach over the prices and titles that lie above a button.
     GameObject* hint = GameObject::CreateUI(name, target);
-    const float offset = target->rect.sizeDelta.y * 0.5f + 70;
-    // Kept on screen when the target sits near an edge.
-    const Rect targetRect = WorldRect(*target);
-    const float centreX = targetRect.Center().x;
-    const float shownX = std::clamp(centreX, kWidth * 0.5f + kMargin, 720 - kWidth * 0.5f - kMargin);
-    // The hand points at the target itself, a little right of its centre, even when the label is pushed in
-    // from the edge: a narrow button at the side would otherwise be shown its neighbour.
-    const float handX = centreX - shownX + std::min(90.0f, targetRect.width * 0.25f);
-    Place(hint, {shownX - centreX, above ? offset : -offset}, {kWidth, 120});
-    // The label pill, then the hand that bobs towards the button.
-    Image* pill = MakeImage(&hint->transform, name + "Label", {0, above ? 28.0f : -28.0f}, {300, 56},
-                            Color(0.12f, 0.14f, 0.19f, 0.88f), "button", 28);
+    Place(hint, {0, 0}, {kScreen, kPillHeight});
+    const float width = std::clamp(static_cast<float>(label.size()) * 14.0f + 44.0f, 150.0f, 320.0f);
+    Image* pill = MakeImage(&hint->transform, name + "Label", {0, 0}, {width, kPillHeight},
+                            Color(0.12f, 0.14f, 0.19f, 0.88f), "button", kPillHeight * 0.5f);
     pill->raycastTarget = false;
-    MakeText(&pill->transform(), name + "Text", {0, 0}, {284, 48}, label, 26);
-    Image* hand = MakeImage(&hint->transform, name + "Hand", {handX, above ? -34.0f : 34.0f}, {72, 72}, Color::White(),
+    MakeText(&pill->transform(), name + "Text", {0, 0}, {width - 16, kPillHeight - 6}, label, kHintFont);
+    // At rest its tip is just off the button's edge; it bobs onto it.
+    const float dir = above ? 1.0f : -1.0f;
+    const float handY = dir * (kHand * 0.5f + 2 - kStripHalf);
+    Image* hand = MakeImage(&hint->transform, name + "Hand", {0, handY}, {kHand, kHand}, Color::White(),
                             above ? "tutorial_hand_down" : "tutorial_hand_up");
     hand->raycastTarget = false;
-    Tween::LocalMoveY(hand->transform(), above ? -50.0f : 50.0f, 0.45f)
-        .SetEase(Ease::InOutSine)
-        .SetLoops(-1, LoopType::Yoyo);
+    Tween::LocalMoveY(hand->transform(), handY - dir * kBob, 0.45f).SetEase(Ease::InOutSine).SetLoops(-1, LoopType::Yoyo);
+    auto* placement = hint->AddComponent<HintPlacement>();
+    placement->above = above;
+    placement->pill = pill;
+    placement->hand = hand;
+    placement->Place();
     hint->SetActive(false);
     return hint;
 }

@@ -13,10 +13,25 @@ namespace content::menuparts {
 // The small "play" badge of a rewarded button, at its left end.
 platform::Image* AddAdBadge(platform::Button* button);
 
-// A pointing hand with a short label, shown by a tutorial step; created hidden, never catches the pointer.
-// `above` places it over the target (else below).
+// A pointing hand with a short label beside it, shown by a tutorial step; created hidden, never catches the
+// pointer. `above` places both in a strip 48 units high along the target's top edge (else its bottom edge):
+// the layout keeps that strip clear.
 platform::GameObject* MakeHint(platform::Transform* target, const std::string& name, const std::string& label,
                                bool above = true);
+
+// Keeps a hint beside its button while the button moves or scales (a panel sliding or popping in), at the
+// design size; MakeHint adds it.
+class HintPlacement : public platform::Component {
+public:
+    bool above = true;
+    platform::Image* pill = nullptr;
+    platform::Image* hand = nullptr;
+    void Place();
+
+protected:
+    void OnEnable() override;
+    void LateUpdate() override;
+};
 
 // Keeps a widget from catching the pointer while it is scaled (nearly) to nothing: a widget at scale 0
 // still covers its centre for hit testing, and a pop-up's delayed "No thanks" must not be pressable before

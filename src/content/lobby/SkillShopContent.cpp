@@ -15,7 +15,14 @@ using namespace platform;
 
 namespace {
 
-constexpr float kRowHeight = 150;
+// The card is 760 high: the title, the three rows, the back and learn buttons. A tutorial hint stands in the
+// room left above the first row and above the learn button, clear of the title and of the rows' prices.
+constexpr float kTitleY = 336;  // its box is 64 high
+constexpr float kRowHeight = 134;
+constexpr float kRowGap = 10;
+constexpr float kHintRoom = 63;
+constexpr float kFirstRowY = kTitleY - 32 - kHintRoom - kRowHeight * 0.5f;
+constexpr float kButtonsY = -300;  // 110 high: kHintRoom again between their tops and the last row
 
 struct SkillRow {
     Button* select;
@@ -29,7 +36,7 @@ SkillRow MakeSkillRow(Transform* panel, int skill, const std::string& unlockName
                       const std::string& blurb, float y, float width) {
     SkillRow row{};
     const std::string n = std::to_string(skill);
-    row.select = MakeButton(panel, "skill" + n + "Toggle", {0, y}, {width, kRowHeight - 14}, "", ButtonStyle::Plain);
+    row.select = MakeButton(panel, "skill" + n + "Toggle", {0, y}, {width, kRowHeight}, "", ButtonStyle::Plain);
     Transform* t = &row.select->transform();
     const float left = -width * 0.5f;
     Image* backing = Decor(t, "skill" + n + "PictureBG", {left + 70, 0}, {100, 100}, palette::kAdOffer, "button", 24);
@@ -87,15 +94,17 @@ void BuildSkillShop(Transform* canvas, UIManager& ui, bool overlay) {
     motion->motions["SkillShopOut"] = {StateMotion::Kind::Exit, {}, 0.25f};
     Transform* panel = &card->transform();
 
-    MakeText(panel, "skillPanelTitle", {0, 330}, {500, 64}, "SKILLS", 52, palette::kTextDark);
+    MakeText(panel, "skillPanelTitle", {0, kTitleY}, {500, 64}, "SKILLS", 52, palette::kTextDark);
+    constexpr float kStep = kRowHeight + kRowGap;
     const float width = size.x - 48;
     SkillRow speed = MakeSkillRow(panel, 1, "speedyDistanceUnlock", "speedyDistanceCostText", "skillPanel.speedMoneyIcon",
-                                  p.sprintImage.name, "Super Speed", "A burst of pace", 180, width);
+                                  p.sprintImage.name, "Super Speed", "A burst of pace", kFirstRowY, width);
     SkillRow block = MakeSkillRow(panel, 2, "blockOthersUnlock", "blockOthersCostText", "blockmoneyIcon",
-                                  p.slowImage.name, "Block Others", "Slows the runners near you", 30, width);
+                                  p.slowImage.name, "Block Others", "Slows the runners near you", kFirstRowY - kStep,
+                                  width);
     SkillRow stamina = MakeSkillRow(panel, 3, "goldenBlockOthersUnlock", "goldenBlockOthersCostText",
                                     "skillPanel.staminaMoneyIcon", p.staminaImage.name, "Stamina Steroid",
-                                    "Refills your stamina", -120, width);
+                                    "Refills your stamina", kFirstRowY - 2 * kStep, width);
     p.skill1Toggle = speed.select;
     p.skill2Toggle = block.select;
     p.skill3Toggle = stamina.select;
@@ -118,7 +127,7 @@ void BuildSkillShop(Transform* canvas, UIManager& ui, bool overlay) {
     none->gameObject().SetActive(false);
     p.defaultToggle = none;
 
-    Button* learn = MakeButton(panel, "learnButton", {110, -300}, {380, 110}, "", ButtonStyle::Primary);
+    Button* learn = MakeButton(panel, "learnButton", {110, kButtonsY}, {380, 110}, "", ButtonStyle::Primary);
     learn->interactable = false;
     p.learnButton = learn;
     p.learnText = MakeText(&learn->transform(), "learnText", {0, 3}, {360, 90}, "LEARN", 50, Color(1, 1, 1, 0.6f));
@@ -126,7 +135,7 @@ void BuildSkillShop(Transform* canvas, UIManager& ui, bool overlay) {
 
     // Back: to the upgrades over the training screen, to the training scene from the skills screen. It shakes
     // when a skill cannot be paid.
-    Button* back = MakeButton(panel, overlay ? "trainingPanel.trainingButton" : "trainingButton", {-200, -300},
+    Button* back = MakeButton(panel, overlay ? "trainingPanel.trainingButton" : "trainingButton", {-200, kButtonsY},
                               {200, 110}, "BACK", ButtonStyle::Secondary, 40);
     auto* backAnimator = back->gameObject().AddComponent<Animator>();
     backAnimator->controller = "ui";

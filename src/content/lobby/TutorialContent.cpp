@@ -58,8 +58,9 @@ void BuildTrainingTutorial(Transform* canvas, UIManager& ui) {
     ui.tutorialPanel = makePanel("tutorialPanel", "tutorial_hand_hold", false);
     ui.tapTaptutorialPanel = makePanel("tapTaptutorialPanel", "tutorial_hand_tap", true);
 
-    // Between the stat widgets and the upgrade cards, clear of the offer buttons on the left edge.
-    const Vector2 holdAt{0, -std::min(74.0f, MiddleBandHeight(canvas) * 0.3f)};
+    // Between the stat widgets and the upgrade cards, clear of the offer buttons on the left edge; in a band
+    // squeezed by a safe area its box still starts below the band's top.
+    const Vector2 holdAt{0, -std::clamp(MiddleBandHeight(canvas) * 0.3f, 45.0f, 74.0f)};
     ui.tutorialText = MakeText(band, "tutorialText", holdAt, {420, 90}, "Hold To Run", 56);
     Place(&ui.tutorialText->gameObject(), holdAt, {420, 90}, {0.5f, 1});
     ui.tutorialText->gameObject().SetActive(false);
@@ -122,7 +123,8 @@ TutorialManager* BuildTutorials(Transform* canvas, UIManager& ui) {
     ui.button3 = ui.raceRequierments.openFreeButton;
     ui.step1 = MakeHint(TransformOf(ui.button1), "step1", "Upgrade your speed");
     ui.step2 = MakeHint(TransformOf(ui.button2), "step2", "Time to race!");
-    ui.step3 = MakeHint(TransformOf(ui.button3), "step3", "Start a free race");
+    // Under its button: above it stands the race's title.
+    ui.step3 = MakeHint(TransformOf(ui.button3), "step3", "Start a free race", /*above*/ false);
 
     // The skill shop and the new runner.
     ui.ttSkillButton = ButtonOf(ui.skillButtonObj) ? ButtonOf(ui.skillButtonObj) : ButtonOf(ui.skillButton);

@@ -120,7 +120,8 @@ CardWidgets MakeCard(Transform* parent, const std::string& stat, const std::stri
 
 void BuildUpgradePanel(Transform* canvas, UIManager& ui) {
     // The group that slides away while the skill shop is open; the upgrade tutorial shows and hides it.
-    GameObject* group = Group(canvas, "incrementals", {0, 372}, {700, 240}, {0.5f, 0});
+    GameObject* group =
+        Group(canvas, "incrementals", {0, hud::kUpgradeTrayY}, {700, hud::kUpgradeTrayHeight}, {0.5f, 0});
     auto* animator = group->AddComponent<Animator>();
     animator->controller = "ui";
     auto* motion = group->AddComponent<StateMotion>();
@@ -131,7 +132,8 @@ void BuildUpgradePanel(Transform* canvas, UIManager& ui) {
     ui.incrementalsParent = group;
 
     // The tray behind the cards.
-    Image* tray = MakePanel(&group->transform, "trainingButton", {0, 0}, {704, 240}, Color(1, 1, 1, 0.45f), 30);
+    Image* tray =
+        MakePanel(&group->transform, "trainingButton", {0, 0}, {704, hud::kUpgradeTrayHeight}, Color(1, 1, 1, 0.45f), 30);
     tray->raycastTarget = false;
     ui.trainingButton = &tray->gameObject();
 

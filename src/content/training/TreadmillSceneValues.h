@@ -87,7 +87,8 @@ constexpr int kMenuCamPriority = 15;
 // Screen (anchors in the canvas).
 // The stamina bar stands on the right edge from under the championship track down to the cards' tray; a
 // shorter safe area makes it shorter.
-constexpr float kStaminaBarX = -52, kStaminaBarWidth = 40, kStaminaBarTop = 310, kStaminaBarBottom = 510;
+constexpr float kStaminaBarX = -52, kStaminaBarWidth = 40, kStaminaBarTop = 310,
+                kStaminaBarBottom = hud::kLowerWidgetsStart + 10;
 constexpr Vector2 kTrainingMoneyAt{0, -126}, kTrainingMoneySize{240, 34};  // under the menu's money counter
 constexpr float kTrainingMoneyFont = 24;
 constexpr Vector2 kTopCentre{0.5f, 1};
