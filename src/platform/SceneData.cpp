@@ -11,18 +11,18 @@ namespace platform {
 // ----- Animator ------------------------------------------------------------------------------------
 
 void Animator::SetBool(const std::string& n, bool v) { bools_[n] = v; }
-bool Animator::GetBool(const std::string& n) const {
+bool Animator::GetBool(std::string_view n) const {
     auto it = bools_.find(n);
     return it != bools_.end() && it->second;
 }
 void Animator::SetFloat(const std::string& n, float v) { floats_[n] = v; }
-float Animator::GetFloat(const std::string& n) const {
+float Animator::GetFloat(std::string_view n) const {
     auto it = floats_.find(n);
     return it == floats_.end() ? 0.0f : it->second;
 }
-bool Animator::HasFloat(const std::string& n) const { return floats_.count(n) > 0; }
+bool Animator::HasFloat(std::string_view n) const { return floats_.find(n) != floats_.end(); }
 void Animator::SetInteger(const std::string& n, int v) { ints_[n] = v; }
-int Animator::GetInteger(const std::string& n) const {
+int Animator::GetInteger(std::string_view n) const {
     auto it = ints_.find(n);
     return it == ints_.end() ? 0 : it->second;
 }

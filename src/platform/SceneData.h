@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/ClipTable.h"
@@ -27,12 +28,13 @@ public:
     ClipTable clips;         // what a renderer plays for the state and parameters (see ClipTable.h)
 
     void SetBool(const std::string& name, bool value);
-    bool GetBool(const std::string& name) const;
+    // Read by name every frame, often from a literal: no string is made for the look-up.
+    bool GetBool(std::string_view name) const;
     void SetFloat(const std::string& name, float value);
-    float GetFloat(const std::string& name) const;  // 0 when never set
-    bool HasFloat(const std::string& name) const;
+    float GetFloat(std::string_view name) const;  // 0 when never set
+    bool HasFloat(std::string_view name) const;
     void SetInteger(const std::string& name, int value);
-    int GetInteger(const std::string& name) const;
+    int GetInteger(std::string_view name) const;
     void SetTrigger(const std::string& name);
     void ResetTrigger(const std::string& name);
     bool IsTriggerSet(const std::string& name) const;
@@ -46,9 +48,9 @@ public:
     int triggerCount(const std::string& name) const;  // how many times it was fired (for tests and logs)
     const std::string& lastTrigger() const { return lastTrigger_; }
     // Every parameter by name, for the driver and debug views.
-    const std::map<std::string, bool>& bools() const { return bools_; }
-    const std::map<std::string, float>& floats() const { return floats_; }
-    const std::map<std::string, int>& integers() const { return ints_; }
+    const std::map<std::string, bool, std::less<>>& bools() const { return bools_; }
+    const std::map<std::string, float, std::less<>>& floats() const { return floats_; }
+    const std::map<std::string, int, std::less<>>& integers() const { return ints_; }
     const std::map<std::string, bool>& triggers() const { return triggers_; }
     // The clip the table picks for the current state and parameters.
     ClipChoice CurrentClip() const { return clips.Resolve(*this); }
@@ -70,9 +72,9 @@ private:
         std::function<void()> onEnd;
     };
     void Enter(const std::string& state);
-    std::map<std::string, bool> bools_;
-    std::map<std::string, float> floats_;
-    std::map<std::string, int> ints_;
+    std::map<std::string, bool, std::less<>> bools_;
+    std::map<std::string, float, std::less<>> floats_;
+    std::map<std::string, int, std::less<>> ints_;
     std::map<std::string, bool> triggers_;
     std::map<std::string, int> triggerCounts_;
     std::map<std::string, std::string> transitions_;

@@ -164,6 +164,18 @@ namespace {
 
 template <class Match>
 int ForMatching(const Match& match, bool complete) {
+    // Most kills find nothing (the tween they would replace has already ended): a look costs less than the list.
+    bool any = false;
+    for (const auto& t : tweening::Active()) {
+        if (!t->ended && !t->inSequence && match(*t)) {
+            any = true;
+            break;
+        }
+    }
+    if (!any) {
+        if (killing == 0 && !stepping) Parked().clear();
+        return 0;
+    }
     // The tweens at the start of the kill, as plain pointers on a stack that nested kills share, so a kill
     // allocates nothing and leaves the reference counts alone. The active list owns every tween until a
     // step's sweep, and a Reset during the kill parks what it drops.
