@@ -16,20 +16,28 @@ using namespace platform;
 
 namespace {
 
-TEST(TutorialHint, TheHandPointsAtItsButtonAlsoAtTheScreensSides) {
+// In a card drawn smaller than built (the race cards open at 0.7 from nothing) the hint keeps the design size,
+// so its label is not shrunk under the type scale, and still stands on the button's edge.
+TEST(TutorialHint, TheHandPointsAtItsButtonAlsoAtTheScreensSidesAndInAScaledCard) {
     struct Case {
         const char* name;
         float x, width;  // the button's centre from the screen's centre, and its width
+        float cardScale;
     } cases[] = {
-        {"narrow, left edge", -268, 156}, {"wide, middle", 0, 350}, {"narrow, right edge", 268, 156},
-        {"narrow, middle", 0, 156},       {"tiny, left corner", -330, 50},
+        {"narrow, left edge", -268, 156, 1}, {"wide, middle", 0, 350, 1}, {"narrow, right edge", 268, 156, 1},
+        {"narrow, middle", 0, 156, 1},       {"tiny, left corner", -330, 50, 1}, {"in a card at 0.7", 230, 340, 0.7f},
     };
     GameObject* canvas = content::MakeCanvas("Canvas");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Button* button = content::MakeButton(&canvas->transform, c.name, {c.x, -500}, {c.width, 90}, "GO");
+        GameObject* card = GameObject::CreateUI(std::string(c.name) + "Card", &canvas->transform);
+        content::Place(card, {0, -200}, {720, 400});
+        card->transform.localScale = {0, 0, 0};  // built closed, as a card that pops in
+        Button* button = content::MakeButton(&card->transform, c.name, {c.x, -100}, {c.width, 90}, "GO");
         GameObject* hint = content::menuparts::MakeHint(&button->transform(), std::string(c.name) + "Hint", "Go");
         ASSERT_NE(hint, nullptr);
+        card->transform.localScale = {c.cardScale, c.cardScale, 1};
+        hint->GetComponent<content::menuparts::HintPlacement>()->Place();  // what each frame does while it shows
         const Rect target = WorldRect(button->transform());
         const Rect hand = WorldRect(*hint->transform.FindDeep(std::string(c.name) + "HintHand"));
         const Rect label = WorldRect(*hint->transform.FindDeep(std::string(c.name) + "HintLabel"));
@@ -37,6 +45,8 @@ TEST(TutorialHint, TheHandPointsAtItsButtonAlsoAtTheScreensSides) {
         EXPECT_LE(hand.Center().x, target.x + target.width);
         EXPECT_GE(label.x, 0);
         EXPECT_LE(label.x + label.width, 720);
+        EXPECT_NEAR(label.height, 44, 0.01f) << "the label is drawn at another size than designed";
+        EXPECT_NEAR(label.y, target.y + target.height + 4, 0.01f) << "the label does not stand on the button's edge";
     }
     Engine::Instance().Reset();
 }

@@ -42,11 +42,11 @@ void HintPlacement::Place() {
         return;
     }
     transform().localScale = {1 / s.x, 1 / s.y, 1};
+    const Rect r = WorldRect(*target);
     const float dir = above ? 1.0f : -1.0f;
-    transform().localPosition = {0, dir * (target->rect.sizeDelta.y * 0.5f + kStripHalf / s.y), 0};
+    transform().localPosition = {0, dir * (r.height * 0.5f + kStripHalf) / s.y, 0};
     // The hand points at the button itself, a little right of its centre; the label beside it on the side
     // with more room, kept on screen.
-    const Rect r = WorldRect(*target);
     const float centreX = r.Center().x;
     const float handX = centreX + std::min(90.0f, r.width * 0.25f);
     const float width = pill->transform().rect.sizeDelta.x;
