@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -103,6 +104,31 @@ void FitToScreen(int& w, int& h) {
     w = static_cast<int>(std::lround(w * scale));
     h = static_cast<int>(std::lround(h * scale));
 }
+#if defined(__GLIBC__)
+// A block of heap faulted in on a thread of its own, and handed back to the heap when released: the
+// allocations after that find their pages already there.
+class HeapWarmer {
+public:
+    explicit HeapWarmer(std::size_t bytes) : block_(static_cast<char*>(std::malloc(bytes))) {
+        if (!block_) return;
+        toucher_ = std::jthread([block = block_, bytes] {
+            for (std::size_t i = 0; i < bytes; i += 4096) static_cast<volatile char*>(block)[i] = 0;
+        });
+    }
+    ~HeapWarmer() { Release(); }
+    void Release() {
+        if (toucher_.joinable()) toucher_.join();
+        std::free(block_);
+        block_ = nullptr;
+    }
+    HeapWarmer(const HeapWarmer&) = delete;
+    HeapWarmer& operator=(const HeapWarmer&) = delete;
+
+private:
+    char* block_;
+    std::jthread toucher_;
+};
+#endif
 }  // namespace
 
 double SecondsSinceProcessStart() {
@@ -283,6 +309,11 @@ bool DesktopApp::Open(const DesktopOptions& options) {
     // Fixing the trim threshold also fixes glibc's mmap threshold at 128 kB: a race's larger vertex buffers
     // were mapped and unmapped every frame (about 250 faults a frame). They come from the heap too.
     mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    // The software rasteriser zeroes what it allocates for the window's buffers, the atlas pages and the
+    // 3D target, about 17 MB: faulting those pages in (some 4,000 faults) cost the main thread 15-20 ms
+    // before the first frame. A thread faults a block in while SDL opens the window; freed before the
+    // context is made (the trim threshold keeps it in the heap), it serves those allocations.
+    HeapWarmer warmHeap(20 << 20);
 #endif
     s.options = options;
     s.warmUp = std::make_unique<GlWarmUp>();
@@ -323,6 +354,9 @@ bool DesktopApp::Open(const DesktopOptions& options) {
         return false;
     }
     SDL_SetWindowMinimumSize(s.window, 180, 320);
+#if defined(__GLIBC__)
+    warmHeap.Release();
+#endif
     s.context = SDL_GL_CreateContext(s.window);
     if (!s.context) {
         std::fprintf(stderr, "stride: no %s context (%s)\n", options.gles ? "OpenGL ES 3.0" : "OpenGL 3.3 core",
