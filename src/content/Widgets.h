@@ -58,7 +58,8 @@ constexpr float kHintStrip = 48;
 // so a notch or a home bar squeezes them instead of pushing them under the panels.
 namespace hud {
 constexpr float kTopWidgetsEnd = 376;
-constexpr float kUpgradeTrayHeight = 240;
+// Low enough that its top stays under the treadmill's deck, so the runner's feet are never hidden.
+constexpr float kUpgradeTrayHeight = 202;
 constexpr float kUpgradeTrayY = band::kBottomRowTop + band::kHintStrip + kUpgradeTrayHeight * 0.5f;  // its centre
 constexpr float kLowerWidgetsStart = kUpgradeTrayY + kUpgradeTrayHeight * 0.5f + 8;
 constexpr float kFullBandHeight = 1280 - kTopWidgetsEnd - kLowerWidgetsStart;

@@ -16,7 +16,7 @@ using namespace platform;
 
 namespace {
 
-constexpr Vector2 kCardSize{212, 226};
+constexpr Vector2 kCardSize{212, 188};
 constexpr float kCardSpacing = 228;
 constexpr Color kPriceBG{0.10f, 0.30f, 0.17f, 0.55f};
 constexpr Color kBoostFace = palette::kPrimary;
@@ -67,21 +67,21 @@ CardWidgets MakeCard(Transform* parent, const std::string& stat, const std::stri
     look->looks[sprites::kUpgradeBoost] = {kBoostFace, kBoostLip, /*greyWhenDisabled*/ false};
     Transform* card = &c.button->transform();
 
-    MakeText(card, stat + "Title", {0, 84}, {196, 36}, title, 28);
-    Decor(card, stat + "Icon", {-56, 34}, {58, 58}, Color::White(), "icon_" + stat, 12);
-    c.levelText = MakeText(card, "base" + Stat + "LevelText", {34, 34}, {110, 56}, "10", 46);
-    c.boughtText = MakeText(card, "base" + Stat + "BoughtText", {0, -14}, {204, 30}, boughtLabel, 22, palette::kMoney);
+    MakeText(card, stat + "Title", {0, 66}, {196, 36}, title, 28);
+    Decor(card, stat + "Icon", {-56, 20}, {58, 58}, Color::White(), "icon_" + stat, 12);
+    c.levelText = MakeText(card, "base" + Stat + "LevelText", {34, 20}, {110, 56}, "10", 46);
+    c.boughtText = MakeText(card, "base" + Stat + "BoughtText", {0, -22}, {204, 30}, boughtLabel, 22, palette::kMoney);
     c.boughtText->gameObject().SetActive(false);
 
     // Price: coin and number in a darker pill.
-    Image* cost = Decor(card, stat + "CostObject", {0, -70}, {190, 58}, kPriceBG, "track", 29);
+    Image* cost = Decor(card, stat + "CostObject", {0, -58}, {190, 58}, kPriceBG, "track", 29);
     c.costObject = &cost->gameObject();
     c.moneyIconObject = Group(&cost->transform(), stat + "MoneyIconObject", {-58, 0}, {44, 44});
     c.moneyIcon = &Coin(&c.moneyIconObject->transform, stat + "MoneyIcon", {0, 0}, 40)->gameObject();
     c.costText = MakeText(&cost->transform(), "base" + Stat + "CostText", {22, 0}, {130, 50}, "100", 36);
 
     // Advertisement offer: a play badge and the levels it grants.
-    Image* rewarded = Decor(card, stat + "RewardedObject", {0, -70}, {190, 58}, palette::kAdOfferLip, "track", 29);
+    Image* rewarded = Decor(card, stat + "RewardedObject", {0, -58}, {190, 58}, palette::kAdOfferLip, "track", 29);
     Decor(&rewarded->transform(), stat + "RewardedPlay", {-60, 0}, {40, 40}, Color::White(), "play", 20);
     c.rwAdvantageText = MakeText(&rewarded->transform(), stat + "RwAdvantageText", {20, 0}, {130, 50}, "+4", 36);
     c.rewardedObject = &rewarded->gameObject();
@@ -92,11 +92,11 @@ CardWidgets MakeCard(Transform* parent, const std::string& stat, const std::stri
                          "shine", 22);
     c.shine = &shine->gameObject();
     c.shine->SetActive(false);
-    c.infinity = &Decor(card, stat + "Infinity", {34, 34}, {96, 56}, Color::White(), "infinity")->gameObject();
+    c.infinity = &Decor(card, stat + "Infinity", {34, 20}, {96, 56}, Color::White(), "infinity")->gameObject();
     c.infinity->SetActive(false);
-    c.timerImage = &Decor(card, stat + "TimerImage", {-56, -70}, {42, 42}, Color::White(), "clock", 21)->gameObject();
+    c.timerImage = &Decor(card, stat + "TimerImage", {-56, -58}, {42, 42}, Color::White(), "clock", 21)->gameObject();
     c.timerImage->SetActive(false);
-    c.timer = MakeText(card, stat + "Timer", {22, -70}, {120, 50}, "25", 38);
+    c.timer = MakeText(card, stat + "Timer", {22, -58}, {120, 50}, "25", 38);
     c.timer->gameObject().SetActive(false);
 
     // Lock overlay: not affordable (or the runner is not owned). It lies over the card rather than in it,
@@ -104,10 +104,10 @@ CardWidgets MakeCard(Transform* parent, const std::string& stat, const std::stri
     Image* unlock = Decor(parent, stat + "ButtonUnlock", {x, 0}, kCardSize, Color(0.42f, 0.45f, 0.50f, 0.55f),
                           "button", 28);
     // In the corner, clear of the title.
-    Decor(&unlock->transform(), stat + "ButtonUnlockIcon", {88, 98}, {34, 34}, Color::White(), "lock");
-    Image* adUsed = Decor(&unlock->transform(), stat + "AdUsedBadge", {0, -16}, {150, 36}, palette::kTextDark, "track", 18);
+    Decor(&unlock->transform(), stat + "ButtonUnlockIcon", {88, 80}, {34, 34}, Color::White(), "lock");
+    Image* adUsed = Decor(&unlock->transform(), stat + "AdUsedBadge", {0, -18}, {150, 32}, palette::kTextDark, "track", 18);
     Decor(&adUsed->transform(), stat + "AdUsedClock", {-52, 0}, {26, 26}, Color::White(), "clock", 13);
-    MakeText(&adUsed->transform(), stat + "AdUsedText", {14, 0}, {104, 32}, "AD USED", 22);
+    MakeText(&adUsed->transform(), stat + "AdUsedText", {14, 0}, {104, 30}, "AD USED", 22);
     adUsed->gameObject().SetActive(false);
     auto* marker = unlock->gameObject().AddComponent<AdUsedMarker>();
     marker->stat = stat == "speed" ? 0 : stat == "stamina" ? 1 : 2;
@@ -190,7 +190,7 @@ void BuildUpgradePanel(Transform* canvas, UIManager& ui) {
     ui.offerIncImage = {sprites::kUpgradeBoost};
 
     // Auto-run: a bar along the speed card's foot that empties as the boost runs out.
-    GameObject* autoRun = Group(&speed.button->transform(), "autoRunParent", {0, -104}, {188, 16});
+    GameObject* autoRun = Group(&speed.button->transform(), "autoRunParent", {0, -89}, {188, 16});
     Decor(&autoRun->transform, "autoRunTrack", {0, 0}, {188, 16}, palette::kTrack, "track", 8);
     Image* fill = Decor(&autoRun->transform, "autoRunFillable", {0, 0}, {182, 10}, palette::kMoney, "track", 5);
     fill->type = ImageType::Filled;
