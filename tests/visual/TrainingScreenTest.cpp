@@ -17,6 +17,7 @@
 #include "driver/GameBoot.h"
 #include "driver/ScriptRunner.h"
 #include "lobby/UIManager.h"
+#include "training/TrainingCharacter.h"
 #include "training/TrainingTapMechanic.h"
 #include "platform/Audio.h"
 #include "platform/Engine.h"
@@ -352,6 +353,51 @@ TEST_F(TrainingScreen, TheFloatingIncomeStaysBelowTheStatPanels) {
     EXPECT_GE(framesSeen, 5) << "the floating income was hardly drawn";
     EXPECT_GE(highest, panelsBottom + 4) << "the floating income reaches the stat panels (its top at row " << highest
                                          << ", their foot at row " << panelsBottom << ")";
+}
+
+// The runner is the screen's subject: over a walk and a sprint its lowest drawn pixel stays above the upgrade
+// tray's top, so the tray never hides its feet. The runner's pixels are those that change when it alone is
+// hidden, with the tray hidden too.
+TEST_F(TrainingScreen, TheUpgradeTrayHidesNoPartOfTheRunner) {
+    TempData& temp = Database::Instance().data.tempData;
+    temp.interstitialTimer = 1000;
+    temp.staminaFreezeTimer = 1000;
+    platform::SceneManager::LoadSceneNow("TrainingHC");
+    Frames(60);
+    platform::GameObject* runner = nullptr;
+    for (TrainingCharacter* c : platform::FindObjectsOfType<TrainingCharacter>())
+        if (c->gameObject().activeInHierarchy()) runner = &c->gameObject();
+    ASSERT_NE(runner, nullptr) << "no runner on the treadmill";
+    int lowest = -1, trayTop = 0, samples = 0;
+    auto sample = [&] {
+        Capture shown = app_->CaptureWindow();
+        trayTop = RectOf(shown, "incrementals").y0;
+        SetActive({"incrementals"}, false);
+        Capture bare = app_->CaptureWindow();
+        runner->SetActive(false);
+        Capture without = app_->CaptureWindow();
+        runner->SetActive(true);
+        SetActive({"incrementals"}, true);
+        int drawn = 0;
+        for (int y = 0; y < bare.height; ++y)
+            for (int x = bare.gameX; x < bare.gameX + bare.gameWidth; ++x) {
+                Rgb p = At(bare, x, y), q = At(without, x, y);
+                if (std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b) > 60) {
+                    ++drawn;
+                    lowest = std::max(lowest, y);
+                }
+            }
+        if (drawn > 2000) ++samples;
+    };
+    for (int i = 0; i < 6; ++i, Frames(5)) sample();
+    Press(true);
+    Frames(60);
+    for (int i = 0; i < 6; ++i, Frames(5)) sample();
+    Press(false);
+    Frames(2);
+    EXPECT_EQ(samples, 12) << "the runner was hardly drawn";
+    EXPECT_LT(lowest, trayTop) << "the runner is drawn down to row " << lowest << ", under the tray's top at row "
+                               << trayTop;
 }
 
 TEST_F(TrainingScreen, IsAPictureNotABlankWindow) {
