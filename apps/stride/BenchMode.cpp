@@ -62,6 +62,9 @@ int RunBench(desktop::DesktopApp& app, int frames, std::chrono::steady_clock::ti
     std::printf("renderer: %s\n", app.rendererDescription().c_str());
     std::printf("first frame: %.0f ms after process start, %.0f ms after main() (%d glyphs and sprites from the data folder)\n",
                 sinceStart, sinceMain, app.atlasCacheHits());
+    const desktop::StartupSteps& steps = app.startupSteps();
+    std::printf("start-up steps: video %.1f ms, window %.1f, GL context %.1f, renderer %.1f, first draw %.1f, present %.1f\n",
+                steps.video, steps.window, steps.context, steps.renderer, steps.draw, steps.present);
     std::printf("first_frame_unix_ms=%lld\n", static_cast<long long>(platform::Clock::UnixMillis()));
     // The real wall clock (a fixed game clock must not move it), fine enough for scripts/startup-ratio.
     auto wall = std::chrono::system_clock::now().time_since_epoch();

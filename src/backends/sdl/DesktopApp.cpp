@@ -183,6 +183,15 @@ struct DesktopApp::State {
     bool quitSent = false;
     FrameTiming timing;
     double firstFrame = -1;
+    StartupSteps startup;
+    SteadyClock::time_point stepStart = SteadyClock::now();
+    // Milliseconds since the last step ended; the next begins now.
+    double Step() {
+        auto now = SteadyClock::now();
+        double ms = Ms(now - stepStart);
+        stepStart = now;
+        return ms;
+    }
     SteadyClock::time_point lastPace = SteadyClock::now();
 
     void UpdateViewport() {
@@ -316,6 +325,7 @@ bool DesktopApp::Open(const DesktopOptions& options) {
     HeapWarmer warmHeap(20 << 20);
 #endif
     s.options = options;
+    s.stepStart = SteadyClock::now();
     s.warmUp = std::make_unique<GlWarmUp>();
     // FreeType reads the fonts while SDL opens the window: neither touches the other's state.
     s.gfx = std::make_unique<Graphics>();
@@ -332,6 +342,7 @@ bool DesktopApp::Open(const DesktopOptions& options) {
         s.failure = OpenFailure::NoDisplay;
         return false;
     }
+    s.startup.video = s.Step();
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, options.gles ? 0 : 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, options.gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
@@ -354,6 +365,7 @@ bool DesktopApp::Open(const DesktopOptions& options) {
         return false;
     }
     SDL_SetWindowMinimumSize(s.window, 180, 320);
+    s.startup.window = s.Step();
 #if defined(__GLIBC__)
     warmHeap.Release();
 #endif
@@ -365,6 +377,7 @@ bool DesktopApp::Open(const DesktopOptions& options) {
         return false;
     }
     SDL_GL_MakeCurrent(s.window, s.context);
+    s.startup.context = s.Step();
     if (options.vsync && !options.fixedFrames) {
         if (SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
     } else {
@@ -399,6 +412,7 @@ bool DesktopApp::Open(const DesktopOptions& options) {
     std::snprintf(quality, sizeof quality, " (3D at %.2f scale, %dx multisampling)", scale, samples);
     s.description = rendererName + quality;
     s.UpdateViewport();
+    s.startup.renderer = s.Step();
 
     s.lastPace = SteadyClock::now();
     return true;
@@ -410,6 +424,7 @@ std::string DesktopApp::rendererDescription() const { return s_->description; }
 bool DesktopApp::hasSoundCard() const { return s_->audio != nullptr; }
 const FrameTiming& DesktopApp::lastFrame() const { return s_->timing; }
 double DesktopApp::firstFrameSeconds() const { return s_->firstFrame; }
+const StartupSteps& DesktopApp::startupSteps() const { return s_->startup; }
 int DesktopApp::atlasCacheHits() const {
     if (!s_->gfx) return 0;
     std::size_t hits = 0;
@@ -546,6 +561,7 @@ void DesktopApp::DrawAndPresent(float dt, bool waitForGpu) {
     State& s = *s_;
     ShaderProgram::FlushWarnings();
     auto t0 = SteadyClock::now();
+    if (s.firstFrame < 0) s.stepStart = t0;
     Graphics& g = *s.gfx;
     DrawLayers(std::clamp(dt, 0.0f, 0.1f) * Time::timeScale());
     s.timing.sceneDrawCalls = g.scene.stats().drawCalls;
@@ -553,9 +569,11 @@ void DesktopApp::DrawAndPresent(float dt, bool waitForGpu) {
     s.timing.sceneVertices = g.scene.stats().vertices;
     if (waitForGpu) glFinish();
     s.timing.renderMs = Ms(SteadyClock::now() - t0);
+    if (s.firstFrame < 0) s.startup.draw = s.Step();
     SDL_GL_SwapWindow(s.window);
     if (s.firstFrame < 0) {
         glFinish();
+        s.startup.present = s.Step();
         s.firstFrame = SecondsSinceProcessStart();
         s.warmUp->Release();
     }

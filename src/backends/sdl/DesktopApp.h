@@ -71,6 +71,17 @@ struct FrameTiming {
     long long sceneTriangles = 0, sceneVertices = 0;
 };
 
+// Milliseconds each step of the start-up took, from Open to the first frame on screen (0 until done);
+// the game's own first step between Open and the first frame is not among them.
+struct StartupSteps {
+    double video = 0;     // SDL's video
+    double window = 0;    // the window
+    double context = 0;   // the GL context
+    double renderer = 0;  // fonts, atlases, programs and buffers of the renderer
+    double draw = 0;      // the first frame's drawing (with --bench, until the rasteriser finished)
+    double present = 0;   // its swap, until it is on screen
+};
+
 class DesktopApp {
 public:
     DesktopApp();
@@ -116,6 +127,7 @@ public:
     std::string rendererDescription() const;
     // Seconds from process start to the first frame on screen (-1 before it).
     double firstFrameSeconds() const;
+    const StartupSteps& startupSteps() const;
     // Glyphs and sprites the atlases took from their files in the data folder rather than making them.
     int atlasCacheHits() const;
 
