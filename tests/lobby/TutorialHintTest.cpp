@@ -27,28 +27,35 @@ TEST(TutorialHint, TheHandPointsAtItsButtonAlsoAtTheScreensSidesAndInAScaledCard
         {"narrow, left edge", -268, 156, 1}, {"wide, middle", 0, 350, 1}, {"narrow, right edge", 268, 156, 1},
         {"narrow, middle", 0, 156, 1},       {"tiny, left corner", -330, 50, 1}, {"in a card at 0.7", 230, 340, 0.7f},
     };
-    GameObject* canvas = content::MakeCanvas("Canvas");
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        GameObject* card = GameObject::CreateUI(std::string(c.name) + "Card", &canvas->transform);
-        content::Place(card, {0, -200}, {720, 400});
-        card->transform.localScale = {0, 0, 0};  // built closed, as a card that pops in
-        Button* button = content::MakeButton(&card->transform, c.name, {c.x, -100}, {c.width, 90}, "GO");
-        GameObject* hint = content::menuparts::MakeHint(&button->transform(), std::string(c.name) + "Hint", "Go");
-        ASSERT_NE(hint, nullptr);
-        card->transform.localScale = {c.cardScale, c.cardScale, 1};
-        hint->GetComponent<content::menuparts::HintPlacement>()->Place();  // what each frame does while it shows
-        const Rect target = WorldRect(button->transform());
-        const Rect hand = WorldRect(*hint->transform.FindDeep(std::string(c.name) + "HintHand"));
-        const Rect label = WorldRect(*hint->transform.FindDeep(std::string(c.name) + "HintLabel"));
-        EXPECT_GE(hand.Center().x, target.x);
-        EXPECT_LE(hand.Center().x, target.x + target.width);
-        EXPECT_GE(label.x, 0);
-        EXPECT_LE(label.x + label.width, 720);
-        EXPECT_NEAR(label.height, 44, 0.01f) << "the label is drawn at another size than designed";
-        EXPECT_NEAR(label.y, target.y + target.height + 4, 0.01f) << "the label does not stand on the button's edge";
+    // A safe area narrower than the screen draws the whole canvas smaller: the hint with it.
+    for (const float side : {0.0f, 72.0f}) {
+        Canvas::SetSafeArea({0, side, 0, side});
+        const float drawn = (720 - 2 * side) / 720;
+        GameObject* canvas = content::MakeCanvas("Canvas");
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (side > 0 ? ", side insets" : ""));
+            GameObject* card = GameObject::CreateUI(std::string(c.name) + "Card", &canvas->transform);
+            content::Place(card, {0, -200}, {720, 400});
+            card->transform.localScale = {0, 0, 0};  // built closed, as a card that pops in
+            Button* button = content::MakeButton(&card->transform, c.name, {c.x, -100}, {c.width, 90}, "GO");
+            GameObject* hint = content::menuparts::MakeHint(&button->transform(), std::string(c.name) + "Hint", "Go");
+            ASSERT_NE(hint, nullptr);
+            card->transform.localScale = {c.cardScale, c.cardScale, 1};
+            hint->GetComponent<content::menuparts::HintPlacement>()->Place();  // what each frame does while it shows
+            const Rect target = WorldRect(button->transform());
+            const Rect hand = WorldRect(*hint->transform.FindDeep(std::string(c.name) + "HintHand"));
+            const Rect label = WorldRect(*hint->transform.FindDeep(std::string(c.name) + "HintLabel"));
+            EXPECT_GE(hand.Center().x, target.x);
+            EXPECT_LE(hand.Center().x, target.x + target.width);
+            EXPECT_GE(label.x, side);
+            EXPECT_LE(label.x + label.width, 720 - side);
+            EXPECT_NEAR(label.height, 44 * drawn, 0.01f) << "the label is drawn at another size than designed";
+            EXPECT_NEAR(label.y, target.y + target.height + 4 * drawn, 0.01f)
+                << "the label does not stand on the button's edge";
+        }
+        Engine::Instance().Reset();
     }
-    Engine::Instance().Reset();
+    Canvas::SetSafeArea({});
 }
 
 // On the real screens, in the state each step is shown in, a hint's label and hand (over the whole bob) stay

@@ -401,6 +401,11 @@ bool DesktopApp::Open(const DesktopOptions& options) {
                     rendererName.find("softpipe") != std::string::npos ||
                     rendererName.find("SwiftShader") != std::string::npos ||
                     rendererName.find("swrast") != std::string::npos;
+#if defined(__GLIBC__)
+    // The warmed heap serves a software rasteriser's buffers; a GPU driver keeps its own, so what of the
+    // block is still free goes back to the system rather than staying resident unused.
+    if (!software) malloc_trim(0);
+#endif
     GLint maxSamples = 0;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
     int samples = options.samples >= 0 ? options.samples : (software ? 0 : 4);

@@ -42,19 +42,25 @@ void HintPlacement::Place() {
         return;
     }
     transform().localScale = {1 / s.x, 1 / s.y, 1};
+    // The canvas draws everything below it scaled by `c` (a safe area narrower than the screen); the target's
+    // rectangle is in screen units with that scale in, the hint's own measures without it.
+    const Canvas* canvas = target->gameObject().GetComponentInParent<Canvas>();
+    const float c = canvas ? canvas->ContentScale() : 1.0f;
+    const Rect screen = canvas ? canvas->LayoutRect() : Rect{0, 0, kScreen, 1280};
     const Rect r = WorldRect(*target);
     const float dir = above ? 1.0f : -1.0f;
-    transform().localPosition = {0, dir * (r.height * 0.5f + kStripHalf) / s.y, 0};
+    transform().localPosition = {0, dir * (r.height * 0.5f + kStripHalf * c) / (s.y * c), 0};
     // The hand points at the button itself, a little right of its centre; the label beside it on the side
-    // with more room, kept on screen.
+    // with more room, kept inside the safe area.
     const float centreX = r.Center().x;
-    const float handX = centreX + std::min(90.0f, r.width * 0.25f);
-    const float width = pill->transform().rect.sizeDelta.x;
-    const float beside = kHand * 0.5f + kGap + width * 0.5f;
-    const float pillX = std::clamp(kScreen - handX > handX ? handX + beside : handX - beside, kMargin + width * 0.5f,
-                                   kScreen - kMargin - width * 0.5f);
-    pill->transform().localPosition.x = pillX - centreX;
-    hand->transform().localPosition.x = handX - centreX;
+    const float handX = centreX + std::min(90.0f * c, r.width * 0.25f);
+    const float width = pill->transform().rect.sizeDelta.x * c;
+    const float beside = (kHand * 0.5f + kGap) * c + width * 0.5f;
+    const float left = screen.x + kMargin * c + width * 0.5f, right = screen.x + screen.width - kMargin * c - width * 0.5f;
+    const float roomRight = screen.x + screen.width - handX, roomLeft = handX - screen.x;
+    const float pillX = std::clamp(roomRight > roomLeft ? handX + beside : handX - beside, left, right);
+    pill->transform().localPosition.x = (pillX - centreX) / c;
+    hand->transform().localPosition.x = (handX - centreX) / c;
 }
 
 GameObject* MakeHint(Transform* target, const std::string& name, const std::string& label, bool above) {

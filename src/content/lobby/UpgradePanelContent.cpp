@@ -70,7 +70,7 @@ CardWidgets MakeCard(Transform* parent, const std::string& stat, const std::stri
     MakeText(card, stat + "Title", {0, 66}, {196, 36}, title, 28);
     Decor(card, stat + "Icon", {-56, 20}, {58, 58}, Color::White(), "icon_" + stat, 12);
     c.levelText = MakeText(card, "base" + Stat + "LevelText", {34, 20}, {110, 56}, "10", 46);
-    c.boughtText = MakeText(card, "base" + Stat + "BoughtText", {0, -22}, {204, 30}, boughtLabel, 22, palette::kMoney);
+    c.boughtText = MakeText(card, "base" + Stat + "BoughtText", {0, -13}, {204, 28}, boughtLabel, 22, palette::kMoney);
     c.boughtText->gameObject().SetActive(false);
 
     // Price: coin and number in a darker pill.
