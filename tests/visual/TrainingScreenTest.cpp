@@ -69,6 +69,32 @@ protected:
             o->SetActive(active);
         }
     }
+    // The training screen loaded fresh and settled, with no advertisement or freeze offer due meanwhile.
+    static void QuietTraining() {
+        TempData& temp = Database::Instance().data.tempData;
+        temp.interstitialTimer = 1000;
+        temp.staminaFreezeTimer = 1000;
+        platform::SceneManager::LoadSceneNow("TrainingHC");
+        Frames(60);
+    }
+    // The pixels of the game's area whose colour differs clearly between two captures, and their rows.
+    struct Changed {
+        int count = 0, top = 0, bottom = -1;
+    };
+    static Changed ChangedPixels(const Capture& a, const Capture& b) {
+        Changed out;
+        out.top = a.height;
+        for (int y = 0; y < a.height; ++y)
+            for (int x = a.gameX; x < a.gameX + a.gameWidth; ++x) {
+                Rgb p = At(a, x, y), q = At(b, x, y);
+                if (std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b) > 60) {
+                    ++out.count;
+                    out.top = std::min(out.top, y);
+                    out.bottom = std::max(out.bottom, y);
+                }
+            }
+        return out;
+    }
     static void Press(bool down) {
         Vector2 centre{360, 700};  // over the treadmill, clear of the buttons
         platform::Input::FeedPointerMove(centre);
@@ -310,11 +336,7 @@ TEST_F(TrainingScreen, ACardLockedAfterItsRewardedUpgradeShowsTheAdUsedBadge) {
 // The floating income rises in the band between the runner and the stat panels: over its whole rise, the
 // pixels it changes stay clear below the panels (passing under them would change pixels right at their edge).
 TEST_F(TrainingScreen, TheFloatingIncomeStaysBelowTheStatPanels) {
-    TempData& temp = Database::Instance().data.tempData;
-    temp.interstitialTimer = 1000;
-    temp.staminaFreezeTimer = 1000;
-    platform::SceneManager::LoadSceneNow("TrainingHC");
-    Frames(60);
+    QuietTraining();
     auto* tap = platform::FindObjectOfType<TrainingTapMechanic>();
     ASSERT_TRUE(tap && tap->floatingMoneyText);
     platform::GameObject* text = &tap->floatingMoneyText->gameObject();
@@ -332,18 +354,10 @@ TEST_F(TrainingScreen, TheFloatingIncomeStaysBelowTheStatPanels) {
         text->SetActive(false);
         Capture without = app_->CaptureWindow();
         text->SetActive(true);
-        int changed = 0, top = with.height;
-        for (int y = 0; y < with.height; ++y)
-            for (int x = with.gameX; x < with.gameX + with.gameWidth; ++x) {
-                Rgb p = At(with, x, y), q = At(without, x, y);
-                if (std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b) > 60) {
-                    ++changed;
-                    top = std::min(top, y);
-                }
-            }
-        if (changed > 40) {
+        const Changed changed = ChangedPixels(with, without);
+        if (changed.count > 40) {
             ++framesSeen;
-            highest = std::min(highest, top);
+            highest = std::min(highest, changed.top);
         }
         if (i == 4) app_->SaveScreenshot(OutputDir() + "/floating-income.png");
         Frames(1);
@@ -359,11 +373,7 @@ TEST_F(TrainingScreen, TheFloatingIncomeStaysBelowTheStatPanels) {
 // tray's top, so the tray never hides its feet. The runner's pixels are those that change when it alone is
 // hidden, with the tray hidden too.
 TEST_F(TrainingScreen, TheUpgradeTrayHidesNoPartOfTheRunner) {
-    TempData& temp = Database::Instance().data.tempData;
-    temp.interstitialTimer = 1000;
-    temp.staminaFreezeTimer = 1000;
-    platform::SceneManager::LoadSceneNow("TrainingHC");
-    Frames(60);
+    QuietTraining();
     platform::GameObject* runner = nullptr;
     for (TrainingCharacter* c : platform::FindObjectsOfType<TrainingCharacter>())
         if (c->gameObject().activeInHierarchy()) runner = &c->gameObject();
@@ -378,16 +388,9 @@ TEST_F(TrainingScreen, TheUpgradeTrayHidesNoPartOfTheRunner) {
         Capture without = app_->CaptureWindow();
         runner->SetActive(true);
         SetActive({"incrementals"}, true);
-        int drawn = 0;
-        for (int y = 0; y < bare.height; ++y)
-            for (int x = bare.gameX; x < bare.gameX + bare.gameWidth; ++x) {
-                Rgb p = At(bare, x, y), q = At(without, x, y);
-                if (std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b) > 60) {
-                    ++drawn;
-                    lowest = std::max(lowest, y);
-                }
-            }
-        if (drawn > 2000) ++samples;
+        const Changed drawn = ChangedPixels(bare, without);
+        lowest = std::max(lowest, drawn.bottom);
+        if (drawn.count > 2000) ++samples;
     };
     for (int i = 0; i < 6; ++i, Frames(5)) sample();
     Press(true);
