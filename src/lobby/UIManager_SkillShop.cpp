@@ -57,8 +57,13 @@ SkillView ViewOf(UIManager& ui, int skill, CharacterData* runner) {
     }
 }
 
+// A picked row keeps its colour when locked: the skill tutorial locks every row but LEARN once a skill is
+// picked, and greyed the pick would no longer show which skill LEARN buys.
 void Tint(Button* button, Color colour) {
-    if (Image* image = ImageOf(button)) image->color = colour;
+    if (Image* image = ImageOf(button)) {
+        image->color = colour;
+        image->greyWhenDisabled = colour == Color::White();
+    }
 }
 
 }  // namespace

@@ -141,6 +141,23 @@ TEST_F(SkillShop, SelectingMovesTheTintAndAnUnknownSkillOnlyReports) {
     EXPECT_FLOAT_EQ(gameplay().money, 5000);
 }
 
+// The skill lesson locks every row once a skill is picked: the picked row is still drawn in its picked colour,
+// not the locked grey, so the player sees which skill LEARN buys; learning puts it back with the others.
+TEST_F(SkillShop, APickedRowKeepsItsColourWhileTheRowsAreLocked) {
+    OpenSkills(10000);
+    game.Click("skill1Toggle");
+    for (const char* row : {"skill1Toggle", "skill2Toggle", "skill3Toggle"})
+        game.Widget<Button>(row)->interactable = false;  // as the lesson's lock
+    EXPECT_FALSE(game.Widget<Image>("skill1Toggle")->greyWhenDisabled);
+    EXPECT_NE(game.Widget<Image>("skill1Toggle")->color, Color::White());
+    EXPECT_TRUE(game.Widget<Image>("skill2Toggle")->greyWhenDisabled);
+    EXPECT_TRUE(game.Widget<Image>("skill3Toggle")->greyWhenDisabled);
+    ui->LearnSkill();
+    game.Advance(6);  // past the learned notice, which clears the pick
+    EXPECT_EQ(game.Widget<Image>("skill1Toggle")->color, Color::White());
+    EXPECT_TRUE(game.Widget<Image>("skill1Toggle")->greyWhenDisabled);
+}
+
 TEST_F(SkillShop, OpensOverTheTrainingScreenOnceAndClosesBack) {
     Settled();
     data().tempData.skillButtonActivity = true;
