@@ -253,7 +253,6 @@ void BuildWaitPanel(Transform* canvas, Race_UIManager* ui) {
     GameObject* panel = BackdropPanel(canvas, "waitPanel");
     Image* card = MakePanel(&panel->transform, "waitCard", values::kCountdownCardAt, values::kCountdownCardSize);
     card->raycastTarget = false;
-
     Label(&card->transform(), "waitTitle", {0, 110}, {480, 64}, kCentre, "GET READY", 48, palette::kTextDark);
     Text* number = Label(&card->transform(), "countdownText", {0, -30}, {300, 180}, kCentre, "5", 160,
                          palette::kPrimary);
