@@ -20,28 +20,28 @@ int HeadlessAudioDevice::Play(const std::string& clip, float volume, float pitch
     return id;
 }
 
-const HeadlessAudioDevice::Voice* HeadlessAudioDevice::Find(int voice) const {
+std::size_t HeadlessAudioDevice::IndexOf(int voice) const {
     const auto it = std::lower_bound(voices_.begin(), voices_.end(), voice,
                                      [](const Voice& v, int id) { return v.id < id; });
-    return it != voices_.end() && it->id == voice ? &*it : nullptr;
+    return it != voices_.end() && it->id == voice ? static_cast<std::size_t>(it - voices_.begin()) : voices_.size();
 }
 
 void HeadlessAudioDevice::Stop(int voice) {
-    if (const Voice* v = Find(voice)) voices_.erase(voices_.begin() + (v - voices_.data()));
+    if (const std::size_t i = IndexOf(voice); i < voices_.size()) voices_.erase(voices_.begin() + static_cast<std::ptrdiff_t>(i));
 }
 
 bool HeadlessAudioDevice::IsPlaying(int voice) const {
-    const Voice* v = Find(voice);
-    return v && v->Playing(platform::Time::unscaledTimeAsDouble());
+    const std::size_t i = IndexOf(voice);
+    return i < voices_.size() && voices_[i].Playing(platform::Time::unscaledTimeAsDouble());
 }
 
 void HeadlessAudioDevice::SetVoiceVolume(int voice, float volume) {
-    if (const Voice* v = Find(voice)) voices_[static_cast<std::size_t>(v - voices_.data())].volume = volume;
+    if (const std::size_t i = IndexOf(voice); i < voices_.size()) voices_[i].volume = volume;
 }
 
 float HeadlessAudioDevice::voiceVolume(int voice) const {
-    const Voice* v = Find(voice);
-    return v ? v->volume : 0.0f;
+    const std::size_t i = IndexOf(voice);
+    return i < voices_.size() ? voices_[i].volume : 0.0f;
 }
 
 }  // namespace headless

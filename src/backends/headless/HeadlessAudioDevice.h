@@ -3,6 +3,7 @@
 // and stop is in the event log (written by the game's audio manager).
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -31,7 +32,7 @@ private:
         float volume = 1;
         bool Playing(double now) const { return endsAt < 0 || now < endsAt; }
     };
-    const Voice* Find(int voice) const;
+    std::size_t IndexOf(int voice) const;  // voices_.size() for a voice it does not hold
     // In the order they started (ids only grow), so a footstep's play reuses the room and allocates nothing.
     std::vector<Voice> voices_;
     int next_ = 1;
