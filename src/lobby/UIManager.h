@@ -432,6 +432,7 @@ public:
     void OpenSkillsShop();
     void CloseSkillsShop();
     void SelectSkill(int skill);
+    static float SkillPrice(int skill);  // skill 1, 2 or 3 (any other: the third), from the tuning
     void LearnSkill();
     void UpdateSkillPanelView();
     platform::Routine SkillUpgradeTime(int id);

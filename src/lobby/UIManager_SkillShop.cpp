@@ -36,26 +36,35 @@ struct SkillView {
 
 // Skill 1, 2 or 3 of the runner in use; nullptr owned flag when there is no such runner.
 SkillView ViewOf(UIManager& ui, int skill, CharacterData* runner) {
-    const ValuesData& values = Database::Instance().GetValuesData();
+    const float price = UIManager::SkillPrice(skill);
     SkillPanel& p = ui.skillPanel;
     Incrementals& inc = ui.incrementals;
     SkillData* s = runner ? &runner->skill : nullptr;
     switch (skill) {
         case 1:
-            return {s ? &s->isSpeedSkillSelected : nullptr, values.firstSkillCost, &p.speedyDistanceSelected,
+            return {s ? &s->isSpeedSkillSelected : nullptr, price, &p.speedyDistanceSelected,
                     &p.speedyDistanceBought, p.speedyDistanceUnlock, p.speedyDistanceCostText, p.speedMoneyIcon,
                     p.skill1Toggle, p.sprintImage, "Super Speed", "Speed", inc.baseSpeedBoughtText};
         case 2:
-            return {s ? &s->isBlockSkillSelected : nullptr, values.secondSkillCost, &p.blockOthersSelected,
+            return {s ? &s->isBlockSkillSelected : nullptr, price, &p.blockOthersSelected,
                     &p.blockOthersBought, p.blockOthersUnlock, p.blockOthersCostText, p.blockmoneyIcon,
                     p.skill2Toggle, p.slowImage, "Block Others", "BlockOthers", inc.baseStaminaBoughtText};
         default:
-            return {s ? &s->isStaminaSkillSelected : nullptr, values.thirdSkillCost, &p.goldenBlockOthersSelected,
+            return {s ? &s->isStaminaSkillSelected : nullptr, price, &p.goldenBlockOthersSelected,
                     &p.goldenBlockOthersBought, p.goldenBlockOthersUnlock, p.goldenBlockOthersCostText,
                     p.staminaMoneyIcon, p.skill3Toggle, p.staminaImage, "Stamina Steroid", "Stamina",
                     inc.baseIncomeBoughtText};
     }
 }
+
+}  // namespace
+
+float UIManager::SkillPrice(int skill) {
+    const ValuesData& v = Database::Instance().GetValuesData();
+    return skill == 1 ? v.firstSkillCost : skill == 2 ? v.secondSkillCost : v.thirdSkillCost;
+}
+
+namespace {
 
 // A picked row keeps its colour when locked: the skill tutorial locks every row but LEARN once a skill is
 // picked, and greyed the pick would no longer show which skill LEARN buys.

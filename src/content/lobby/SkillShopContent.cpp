@@ -55,10 +55,7 @@ SkillRow MakeSkillRow(Transform* panel, int skill, const std::string& unlockName
     // Red only while the money is short: a tutorial also makes the rows unpressable, and a red price
     // there would tell a player who can pay that they cannot. Once bought, the price gives way to a tick.
     menuparts::MarkUnaffordable(row.cost, [skill] {
-        Database& db = Database::Instance();
-        const ValuesData& v = db.GetValuesData();
-        const float price = skill == 1 ? v.firstSkillCost : skill == 2 ? v.secondSkillCost : v.thirdSkillCost;
-        return price > db.GetGamePlayData().money;
+        return UIManager::SkillPrice(skill) > Database::Instance().GetGamePlayData().money;
     });
     Image* tick = Decor(t, "skill" + n + "BoughtTick", {width * 0.5f - 110, 0}, {64, 64}, palette::kSecondary, "tick");
     menuparts::ShowWhen(&tick->gameObject(), [cost = row.cost] { return !cost->gameObject().activeSelf(); });
