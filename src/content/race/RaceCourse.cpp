@@ -57,25 +57,27 @@ protected:
 
         const Vector3 right = Normalized(Cross(next.up, next.forward));
         const Vector3 up = Normalized(Cross(next.forward, right));
-        std::vector<Tag> tags;
+        // World units per design pixel at a depth (the canvas is 1280 tall).
+        const float tanHalf = std::tan(next.fieldOfView * 0.5f * 3.14159265f / 180);
+        auto perPixelAt = [tanHalf](float depth) { return 2 * depth * tanHalf / 1280; };
+        std::vector<Tag>& tags = tags_;
+        tags.clear();
         for (TextMesh3D* label : labels) {
-            const float depth = Dot(label->transform().position() - next.position, next.forward);
+            const Vector3 at = label->transform().position();
+            const float depth = Dot(at - next.position, next.forward);
             if (label->text.empty()) continue;
             if (depth <= 0.1f) {
                 label->color.a = 0;  // behind the camera: it comes into view from below, faded
                 continue;
             }
-            // World units per design pixel at this depth (the canvas is 1280 tall). The camera moves
-            // somewhere between staying and the guessed step: the size holds for both.
-            const float tanHalf = std::tan(next.fieldOfView * 0.5f * 3.14159265f / 180);
-            const float perPixel = 2 * depth * tanHalf / 1280;
-            const float stalePerPixel =
-                2 * std::max(Dot(label->transform().position() - pose.position, pose.forward), 0.1f) * tanHalf / 1280;
+            // The camera moves somewhere between staying and the guessed step: the size holds for both.
+            const float perPixel = perPixelAt(depth);
+            const float stalePerPixel = perPixelAt(std::max(Dot(at - pose.position, pose.forward), 0.1f));
             const float largest = values::kNameTagMaxPixels * std::min(perPixel, stalePerPixel);
             label->fontSize = std::min(
                 std::max(values::kNameTagSize, values::kNameTagMinPixels * std::max(perPixel, stalePerPixel)),
                 largest);
-            const Vector3 d = label->transform().position() - next.position;
+            const Vector3 d = at - next.position;
             Tag t{label, depth, {360 + Dot(d, right) / perPixel, 640 + Dot(d, up) / perPixel}, 0, 0};
             const float cap = label->fontSize / perPixel;
             t.halfWidth = values::kNameTagCharWidth * cap * static_cast<float>(label->text.size()) * 0.5f;
@@ -83,7 +85,8 @@ protected:
             tags.push_back(t);
         }
         std::sort(tags.begin(), tags.end(), [](const Tag& a, const Tag& b) { return a.depth < b.depth; });
-        std::vector<const Tag*> shown;
+        std::vector<const Tag*>& shown = shown_;
+        shown.clear();
         for (const Tag& t : tags) {
             bool hidden = Spoilt(t);
             if (!hidden) {
@@ -109,6 +112,9 @@ private:
         Vector2 at;  // where it shows, in the UI's design units (720 x 1280, origin bottom-left)
         float halfWidth, halfHeight;
     };
+    // Kept from frame to frame so that placing the tags allocates nothing.
+    std::vector<Tag> tags_;
+    std::vector<const Tag*> shown_;
 
     // Whether the tag falls where the screen would spoil it, whatever the other tags do.
     bool Spoilt(const Tag& t) const {
