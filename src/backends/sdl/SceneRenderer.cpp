@@ -346,14 +346,14 @@ ShaderProgram& SceneRenderer::UseFor(const Item& item) {
         current_ = &p;
     }
     // Each change of a uniform or a binding is state the driver checks again at the next draw: only
-    // changes are sent.
-    int& mode = &p == &lit_ ? litMode_ : litTexturedMode_;
-    const int wanted = item.texture ? (item.texture->worldSpace ? 2 : 1) : 0;
-    if (mode != wanted) {
+    // changes are sent. The plain program keeps the texture mode 0 it was linked with.
+    if (!item.texture) return p;
+    const int wanted = item.texture->worldSpace ? 2 : 1;
+    if (litTexturedMode_ != wanted) {
         p.Set("uTexMode", wanted);
-        mode = wanted;
+        litTexturedMode_ = wanted;
     }
-    if (item.texture && item.texture->id != boundTexture_) {
+    if (item.texture->id != boundTexture_) {
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, item.texture->id);
         boundTexture_ = item.texture->id;
@@ -468,7 +468,7 @@ MeshInstance SceneRenderer::InstanceOf(const Item& item) const {
 }
 
 void SceneRenderer::SetFrameUniforms(ShaderProgram& p) {
-    litMode_ = litTexturedMode_ = -1;
+    litTexturedMode_ = -1;
     p.Use();
     p.Set("uViewProj", viewProj_);
     p.Set("uLightDir", lightDir_);

@@ -139,7 +139,7 @@ private:
     std::unique_ptr<PostProcess> post_;
     ShaderProgram lit_, litTextured_, sky_, blob_, text_;
     ShaderProgram* current_ = nullptr;
-    int litMode_ = -1, litTexturedMode_ = -1;  // the uTexMode each program was last given
+    int litTexturedMode_ = -1;  // the uTexMode the textured program was last given
     GLuint boundTexture_ = 0;                   // on unit 0 by the mesh draws since they began
     GLuint instanceVbo_ = 0;
     GLuint emptyVao_ = 0, blobVao_ = 0, blobVbo_ = 0, textVao_ = 0, textVbo_ = 0;
