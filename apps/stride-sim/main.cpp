@@ -41,18 +41,12 @@ int main(int argc, char** argv) {
     std::istringstream text;
     std::istream* in = &std::cin;
     if (script != "-") {
-        std::string whole;
-        if (!driver::ReadScriptFile(script, whole, error)) {
+        // A recording names the seed, clock and launch options it was played with.
+        if (!driver::LoadScript(script, boot, text, error)) {
             std::cerr << "stride-sim: " << error << "\n";
             return 2;
         }
-        text.str(std::move(whole));
         in = &text;
-        // A recording names the seed, clock and launch options it was played with.
-        if (!driver::ApplySessionHeader(text, boot, error)) {
-            std::cerr << "stride-sim: " << script << ": " << error << "\n";
-            return 2;
-        }
     }
 
     driver::WarningLogFile warnings;

@@ -139,17 +139,9 @@ int main(int argc, char** argv) {
         return 2;
     }
     std::istringstream scriptFile;
-    if (!script.empty()) {
-        std::string whole;
-        if (!driver::ReadScriptFile(script, whole, error)) {
-            std::cerr << "stride: " << error << "\n";
-            return 2;
-        }
-        scriptFile.str(std::move(whole));
-        if (!driver::ApplySessionHeader(scriptFile, boot, error)) {
-            std::cerr << "stride: " << script << ": " << error << "\n";
-            return 2;
-        }
+    if (!script.empty() && !driver::LoadScript(script, boot, scriptFile, error)) {
+        std::cerr << "stride: " << error << "\n";
+        return 2;
     }
     // A session the player plays is recorded (in memory at least), so it can be replayed.
     const bool recorded = script.empty() && benchFrames == 0 && window.screenshotPath.empty();

@@ -74,6 +74,17 @@ bool ReadScriptFile(const std::string& path, std::string& text, std::string& err
     return true;
 }
 
+bool LoadScript(const std::string& path, BootOptions& boot, std::istringstream& script, std::string& error) {
+    std::string whole;
+    if (!ReadScriptFile(path, whole, error)) return false;
+    script.str(std::move(whole));
+    if (!ApplySessionHeader(script, boot, error)) {
+        error = path + ": " + error;
+        return false;
+    }
+    return true;
+}
+
 bool ApplySessionHeader(std::istream& script, BootOptions& boot, std::string& error) {
     std::string line;
     int number = 0;

@@ -20,6 +20,7 @@
 #include <cstdio>
 #include <functional>
 #include <iosfwd>
+#include <sstream>
 #include <string>
 
 #include "driver/GameBoot.h"
@@ -41,6 +42,10 @@ bool ApplySessionHeader(std::istream& script, BootOptions& boot, std::string& er
 // from the top, also from a pipe (<(...), a FIFO). False with why for a folder or a file that cannot be read
 // (a folder would open as a stream that reads nothing: an empty script that held).
 bool ReadScriptFile(const std::string& path, std::string& text, std::string& error);
+
+// What both apps do with --script: the file read whole into `script` and its session header applied to
+// `boot`. False with why (a header's fault names the file).
+bool LoadScript(const std::string& path, BootOptions& boot, std::istringstream& script, std::string& error);
 
 class SessionRecorder {
 public:
