@@ -270,6 +270,7 @@ void Engine::LoadNow(const std::string& name) {
     }
     FreeDestroyed();
     delayedDestroys_.clear();
+    contacts_.clear();
 
     currentSceneId_ = nextSceneId_++;
     scenes_.activeName = name;
@@ -388,6 +389,10 @@ void Engine::AddCollider(Collider* c) {
     if (std::find(colliders_.begin(), colliders_.end(), c) == colliders_.end()) colliders_.push_back(c);
 }
 void Engine::RemoveCollider(Collider* c) { std::erase(colliders_, c); }
+// A freed collider's address is soon another's: its contacts must not be taken for the newcomer's.
+void Engine::ForgetContacts(const Collider* c) {
+    std::erase_if(contacts_, [c](const auto& p) { return p.first == c || p.second == c; });
+}
 
 void Engine::AddListed(ListedKind kind, Component* c) {
     std::vector<Component*>& list = listed_[static_cast<int>(kind)];
@@ -622,10 +627,7 @@ void Engine::EndOfFrame() {
             delayedDestroys_.push_back({ref, when});
     }
     FreeDestroyed();
-    if (scenes_.hasPending) {
-        contacts_.clear();
-        LoadNow(scenes_.pending);
-    }
+    if (scenes_.hasPending) LoadNow(scenes_.pending);
 }
 
 void Engine::ApplicationPause(bool paused) {

@@ -61,6 +61,7 @@ public:
     void AfterAttach(GameObject& object, Component& component);
     void AddCollider(Collider* c);
     void RemoveCollider(Collider* c);
+    void ForgetContacts(const Collider* c);
     // Enabled components of the kinds a renderer or the UI's draw order reads, by (object order, attach
     // order), so that it walks no scene to find them (see Listed in SceneData.h).
     enum class ListedKind {

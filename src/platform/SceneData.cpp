@@ -159,6 +159,7 @@ STRIDE_LISTED(Environment)
 STRIDE_LISTED(VirtualCamera)
 #undef STRIDE_LISTED
 void Collider::OnDisable() { Engine::Instance().RemoveCollider(this); }
+void Collider::OnDestroy() { Engine::Instance().ForgetContacts(this); }
 
 bool Collider::Overlaps(const Collider& o) const {
     Vector3 s1 = transform().lossyScale(), s2 = o.transform().lossyScale();

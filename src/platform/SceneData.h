@@ -252,6 +252,7 @@ public:
 protected:
     void OnEnable() override;
     void OnDisable() override;
+    void OnDestroy() override;
 };
 
 // World-space text (floating money labels).
