@@ -148,7 +148,8 @@ void TweenRunner::WakeShown(bool everything) {
     bool resting = false;
     for (const auto& t : tweening::Active()) {
         if (!t->dormant || t->ended) continue;
-        if (everything || t->host->activeInHierarchy())
+        // A gone host is not read: woken, the tween ends at its next step as it would have.
+        if (everything || !t->TargetAlive() || t->host->activeInHierarchy())
             t->Wake();
         else
             resting = true;

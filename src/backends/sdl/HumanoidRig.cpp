@@ -148,9 +148,13 @@ void HumanoidRig::Sweep() {
     }
 }
 
-void HumanoidRig::Pose(const platform::ClipChoice& choice, const void* key, float dt,
+void HumanoidRig::Pose(const platform::ClipChoice& choice, platform::Component& body, float dt,
                        const platform::HumanoidLook& look, std::vector<RigPart>& out) {
-    State& st = states_[key];
+    State& st = states_[&body];
+    if (!st.body) {
+        st = State{};
+        st.body = body.Handle<platform::Component>();
+    }
     st.seen = frame_;
     st.time += dt;
     auto gaitOf = [this](const std::string& clip) {

@@ -25,10 +25,9 @@ struct RigPart {
 
 class HumanoidRig {
 public:
-    // Advances the pose of the body `key` towards `clip` by `dt` seconds (scaled game time) and returns
-    // its parts.
-    void Pose(const platform::ClipChoice& clip, const void* key, float dt, const platform::HumanoidLook& look,
-              std::vector<RigPart>& out);
+    // Advances the pose of `body` towards `clip` by `dt` seconds (scaled game time) and returns its parts.
+    void Pose(const platform::ClipChoice& clip, platform::Component& body, float dt,
+              const platform::HumanoidLook& look, std::vector<RigPart>& out);
     // Forget bodies that were not posed for a while.
     void Sweep();
 
@@ -38,6 +37,9 @@ private:
         float weights[7] = {1, 0, 0, 0, 0, 0, 0};  // idle, walk, run, tired, crouch, cheer, sad
         float time = 0;
         int seen = 0;
+        // Holding the body's handle keeps its address from going to a new body while this state is kept,
+        // so a body made after another was freed starts from idle, not from the old one's stride.
+        platform::Ref<platform::Component> body;
     };
     std::unordered_map<const void*, State> states_;
     int frame_ = 0;

@@ -200,7 +200,7 @@ void SceneRenderer::Collect(float dt) {
         if (r->mesh == MeshRenderer::kHumanoid) {
             rigParts_.clear();
             const Animator* animator = r->GetComponent<Animator>();
-            rig_.Pose(animator ? animator->CurrentClip() : ClipChoice{}, r, dt, r->look, rigParts_);
+            rig_.Pose(animator ? animator->CurrentClip() : ClipChoice{}, *r, dt, r->look, rigParts_);
             Mat4 base = world * Mat4::Scale(r->meshScale);
             for (const RigPart& part : rigParts_) {
                 Mat4 model = base * part.local;
