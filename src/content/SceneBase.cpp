@@ -41,16 +41,34 @@ public:
 
 protected:
     void LateUpdate() override {
-        const std::string& state = animator->currentState();
+        // The state's name is read only after an entry into a state, not on every frame.
+        if (!phaseKnown_ || animator->stateEntry() != phaseEntry_) {
+            phaseKnown_ = true;
+            phaseEntry_ = animator->stateEntry();
+            phase_ = PhaseOf(animator->currentState());
+        }
         const float t = std::clamp(animator->stateTime() / kPanelFade, 0.0f, 1.0f);
         float alpha = 1;  // a freshly shown panel covers the scene until it opens
-        if (state == "Opening") alpha = 1 - t;
-        else if (state == "Open") alpha = 0;
-        else if (state == "Closing") alpha = t;
+        if (phase_ == Phase::Opening) alpha = 1 - t;
+        else if (phase_ == Phase::Open) alpha = 0;
+        else if (phase_ == Phase::Closing) alpha = t;
         group->alpha = alpha;
         // Only a closing panel takes the pointer: the scene is being left.
-        group->blocksRaycasts = state == "Closing" || state == "Closed";
+        group->blocksRaycasts = phase_ == Phase::Closing || phase_ == Phase::Closed;
     }
+
+private:
+    enum class Phase { Other, Opening, Open, Closing, Closed };
+    static Phase PhaseOf(const std::string& state) {
+        if (state == "Opening") return Phase::Opening;
+        if (state == "Open") return Phase::Open;
+        if (state == "Closing") return Phase::Closing;
+        if (state == "Closed") return Phase::Closed;
+        return Phase::Other;
+    }
+    Phase phase_ = Phase::Other;
+    std::uint64_t phaseEntry_ = 0;  // the animator's stateEntry() when phase_ was found
+    bool phaseKnown_ = false;
 };
 
 // The transition's spinner: it turns on real time, so a load that holds the game's clock still shows motion.

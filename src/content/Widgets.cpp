@@ -44,6 +44,12 @@ UiLayer LayerOf(const Transform* t) {
 class UiLayerKeeper : public Component {
 public:
     void Sort() {
+        // Every change to a list of children counts in the engine's hierarchy version: while it and the
+        // layers stand still, the children are as the last sort left them, without comparing the lists.
+        const std::uint64_t hierarchy = Engine::Instance().hierarchyVersion();
+        if (hierarchyKnown_ && hierarchy == hierarchySeen_ && layerChanges_ == gLayerChanges) return;
+        hierarchyKnown_ = true;
+        hierarchySeen_ = hierarchy;
         const std::vector<Transform*>& children = transform().children();
         if (children == sorted_ && layerChanges_ == gLayerChanges) return;
         std::vector<std::pair<UiLayer, Transform*>> keyed;
@@ -64,6 +70,8 @@ protected:
 private:
     std::vector<Transform*> sorted_;  // the children as the last sort left them
     unsigned layerChanges_ = 0;
+    std::uint64_t hierarchySeen_ = 0;  // the hierarchy version of the last look
+    bool hierarchyKnown_ = false;
 };
 
 }  // namespace

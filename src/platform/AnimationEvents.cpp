@@ -63,13 +63,28 @@ void ClipEvents::Update() {
         if (animator) animator_ = animator->Handle<Animator>();
     }
     if (!animator || !animator->isActiveAndEnabled()) return;
-    const EventClip* clip = Choose(*animator);
+    // The choice follows the animator's bools and the clip list alone: asked again only when either changed.
+    const bool sameChoice = chosenKnown_ && chosenFrom_ == animator && chosenBools_ == animator->boolsVersion() &&
+                            chosenList_ == clips.data() && chosenCount_ == clips.size();
+    const EventClip* clip = sameChoice ? chosen_ : Choose(*animator);
+    if (!sameChoice) {
+        chosenKnown_ = true;
+        chosenFrom_ = animator;
+        chosenBools_ = animator->boolsVersion();
+        chosenList_ = clips.data();
+        chosenCount_ = clips.size();
+        chosen_ = clip;
+    }
     static const std::string kNone;
-    const std::string& name = clip ? clip->name : kNone;
-    if (name != playing_ || !clip) {
-        playing_ = name;
-        cycleTime_ = 0;
-        fresh_ = true;
+    // The same clip as the last frame's has the same name: no need to compare it.
+    if (!clip || !sameChoice || !playingKnown_) {
+        const std::string& name = clip ? clip->name : kNone;
+        if (name != playing_ || !clip) {
+            playing_ = name;
+            cycleTime_ = 0;
+            fresh_ = true;
+        }
+        playingKnown_ = clip != nullptr;
     }
     if (!clip || clip->length <= 0) return;
     float pace = animator->speed;

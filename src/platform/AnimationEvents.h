@@ -4,6 +4,8 @@
 // body model is active under it.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -45,6 +47,7 @@ struct EventClip {
 // change's first frame that moves the clip on (a clip at pace 0 raises nothing).
 class ClipEvents : public Component {
 public:
+    // Authored before the first update: a new list is noticed, a clip's bools or name changed in place is not.
     std::vector<EventClip> clips;
     std::string speedParameter;  // "" = Animator::speed only
 
@@ -65,6 +68,14 @@ private:
     bool fresh_ = true;  // the clip has just begun: events at time 0 are due
     int raised_ = 0;
     std::vector<AnimationEvent> due_;  // the events of the current step
+    // The last choice and what it was made from (the animator, its boolsVersion(), the clip list).
+    const EventClip* chosen_ = nullptr;
+    const Animator* chosenFrom_ = nullptr;
+    std::uint64_t chosenBools_ = 0;
+    const EventClip* chosenList_ = nullptr;
+    std::size_t chosenCount_ = 0;
+    bool chosenKnown_ = false;
+    bool playingKnown_ = false;  // playing_ is chosen_'s name
 };
 
 }  // namespace platform

@@ -10,7 +10,10 @@ namespace platform {
 
 // ----- Animator ------------------------------------------------------------------------------------
 
-void Animator::SetBool(const std::string& n, bool v) { bools_[n] = v; }
+void Animator::SetBool(const std::string& n, bool v) {
+    bools_[n] = v;
+    boolsVersion_ = ++boolSets_;
+}
 bool Animator::GetBool(std::string_view n) const {
     auto it = bools_.find(n);
     return it != bools_.end() && it->second;

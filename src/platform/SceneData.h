@@ -30,6 +30,9 @@ public:
     void SetBool(const std::string& name, bool value);
     // Read by name every frame, often from a literal: no string is made for the look-up.
     bool GetBool(std::string_view name) const;
+    // Which SetBool this animator had last: unique among all animators' (0: none yet), so a reader that
+    // saw the same number knows every bool reads as it did then.
+    std::uint64_t boolsVersion() const { return boolsVersion_; }
     void SetFloat(const std::string& name, float value);
     float GetFloat(std::string_view name) const;  // 0 when never set
     bool HasFloat(std::string_view name) const;
@@ -87,6 +90,8 @@ private:
     bool stateLookedUp_ = false;
     std::uint64_t stateEntry_ = 0;
     static inline std::uint64_t entries_ = 0;  // states entered by any animator
+    std::uint64_t boolsVersion_ = 0;
+    static inline std::uint64_t boolSets_ = 0;  // SetBool calls on any animator
 };
 
 // A particle emitter: the renderer simulates and draws the particles; the game only plays, stops and

@@ -29,8 +29,17 @@ public:
 protected:
     void Start() override { Apply(false, true); }
     void LateUpdate() override {
-        const bool open = animator && animator->currentState() == "Opened";
-        if (open != open_) Apply(open, false);
+        if (!animator) {
+            if (open_) Apply(false, false);
+            return;
+        }
+        // The state's name is compared only after an entry into a state, not on every frame.
+        if (!openedKnown_ || animator->stateEntry() != openedEntry_) {
+            openedKnown_ = true;
+            openedEntry_ = animator->stateEntry();
+            opened_ = animator->currentState() == "Opened";
+        }
+        if (opened_ != open_) Apply(opened_, false);
     }
 
 private:
@@ -50,6 +59,9 @@ private:
         Tween::Scale(transform(), scale, kFoldSeconds).SetEase(open ? Ease::OutBack : Ease::InQuad);
     }
     bool open_ = false;
+    bool opened_ = false;             // the animator's state is "Opened"
+    std::uint64_t openedEntry_ = 0;   // its stateEntry() when opened_ was found
+    bool openedKnown_ = false;
 };
 
 Button* MakeSwitch(Transform* parent, const std::string& buttonName, const std::string& imageName, Vector2 position,

@@ -27,6 +27,9 @@ void RunnerAnimation::Update() {
         if (!animator) return;
         animator_ = animator->Handle<platform::Animator>();
     }
+    // The state follows the bools alone: while none was set since the last look, it stands.
+    if (boolsSeen_ && animator->boolsVersion() == *boolsSeen_) return;
+    boolsSeen_ = animator->boolsVersion();
     // Run wins over a tired run, which wins over walking, as the controller's transitions are ordered.
     const char* wanted = animator->GetBool("Run") ? "Run" : animator->GetBool("TiredRun") ? "TiredRun" : "Walk";
     if (state_ != wanted) {

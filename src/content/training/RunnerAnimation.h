@@ -4,6 +4,8 @@
 // the table that tells a renderer which pose each state plays.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,6 +36,7 @@ protected:
 private:
     std::string state_;
     platform::Ref<platform::Animator> animator_;  // looked up again once it is gone
+    std::optional<std::uint64_t> boolsSeen_;      // the animator's boolsVersion() at the last look
 };
 
 }  // namespace content
