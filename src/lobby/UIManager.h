@@ -397,6 +397,8 @@ public:
     // --- Upgrades (UIManager_Upgrades.cpp) ---
     // Whether stat `stat`'s rewarded upgrade has been taken (0 speed, 1 stamina, anything else income).
     static bool& AdFlagOf(RewardedData& rewarded, int stat);
+    // NumberFormats::Float of a value, made once for the few values the panels show on every refresh.
+    static const std::string& FloatText(float value);
     void SpeedUpgrade();
     void StaminaUpgrade();
     void IncomeUpgrade();

@@ -74,7 +74,7 @@ void UIManager::RaceRequirementUpdate() {
 
     SetActive(r.freeRaceRequireText, false);
     SetActive(r.freeUnlock, false);
-    SetText(r.freeRaceExpRewardText, NumberFormats::Float(values.expOne));
+    SetText(r.freeRaceExpRewardText, FloatText(values.expOne));
     SetText(r.freeRaceRewardText, NumberFormats::F0(static_cast<float>(ExtensionMethods::GetRacePrize(1))));
 
     const int paidPrize = ExtensionMethods::GetPaidRacePrize(1);
@@ -82,7 +82,7 @@ void UIManager::RaceRequirementUpdate() {
     SetText(r.paidRaceRequireText, "UNLOCK AT TEAM LEVEL " + std::to_string(requirements.teamRankRaceRequireLevel));
     SetText(r.paidRaceCostText, NumberFormats::F0(paidPrice));
     SetText(r.paidRaceRewardText, std::to_string(paidPrize));
-    SetText(r.paidRaceExpRewardText, NumberFormats::Float(requirements.expOnePaid));
+    SetText(r.paidRaceExpRewardText, FloatText(requirements.expOnePaid));
     if (values.teamLevel < requirements.teamRankRaceRequireLevel) {
         SetActive(r.paidUnlock, true);
         SetInteractable(r.openPaidButton, false);
@@ -94,7 +94,7 @@ void UIManager::RaceRequirementUpdate() {
     SetText(r.rwRaceRequireText, "UNLOCK AT TEAM LEVEL " + std::to_string(requirements.rewardedRaceRequireLevel));
     SetText(r.rewardedRaceCostText, "FREE");
     SetText(r.rewardedRaceRewardText, std::to_string(ExtensionMethods::GetRwRacePrize(1)));
-    SetText(r.rewardedRaceExpRewardText, NumberFormats::Float(requirements.expOneRw));
+    SetText(r.rewardedRaceExpRewardText, FloatText(requirements.expOneRw));
     const bool rewardedOpen = values.teamLevel >= requirements.rewardedRaceRequireLevel;
     SetActive(r.rewardedUnlock, !rewardedOpen);
     SetInteractable(r.openRwButton, rewardedOpen);

@@ -96,7 +96,7 @@ void UIManager::UpdateSkillPanelView() {
         } else {
             SetActive(v.unlock, true);
             SetActive(v.moneyIcon, true);
-            SetText(v.costText, NumberFormats::Float(v.price));
+            SetText(v.costText, FloatText(v.price));
             SetActive(v.costText, true);
             SetActive(v.upgradePanelLabel, false);
             SetInteractable(v.selectButton, v.price <= money);

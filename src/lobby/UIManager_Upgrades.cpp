@@ -1,5 +1,7 @@
 // The upgrade panel: speed and stamina of the runner in use and income of the team, paid with money or,
 // once per race and stat, with a rewarded video; the boost countdown display; the counting money label.
+#include <array>
+#include <bit>
 #include <cstdint>
 #include <string>
 
@@ -111,10 +113,47 @@ StatReports ReportsOf(int stat) {
 }
 
 // Shown stat value of a level: 10, then one step per level.
-std::string ShownValue(int level) {
+const std::string& ShownValue(int level) {
     float step = Database::Instance().GetTempData().incrementalIncreaseValue;
-    return NumberFormats::Float(kShownValueBase + step * static_cast<float>(level - 1));
+    return UIManager::FloatText(kShownValueBase + step * static_cast<float>(level - 1));
 }
+
+// The cards' widgets as one refresh leaves them, shown or hidden once at its end. The refresh first resets
+// every card and then decides again, so most widgets would be hidden and shown again within it: nothing on
+// a card hears its activation, and nothing in between reads it, so only the outcome is set.
+class CardActivations {
+public:
+    void Set(GameObject* object, bool active) {
+        if (!object) return;
+        for (std::size_t i = 0; i < count_; ++i) {
+            if (items_[i].object == object) {
+                items_[i].active = active;
+                return;
+            }
+        }
+        if (count_ == items_.size()) {
+            object->SetActive(active);  // more widgets than cards have: set at once, as before
+            return;
+        }
+        items_[count_++] = {object, active};
+    }
+    void Set(Component* component, bool active) {
+        if (component) Set(&component->gameObject(), active);
+    }
+    // In the order the refresh first touched them.
+    void Apply() {
+        for (std::size_t i = 0; i < count_; ++i) items_[i].object->SetActive(items_[i].active);
+        count_ = 0;
+    }
+
+private:
+    struct Item {
+        GameObject* object;
+        bool active;
+    };
+    std::array<Item, 16> items_{};  // five widgets a card, three cards
+    std::size_t count_ = 0;
+};
 
 float StatFill(int level) {
     float limit = Database::Instance().GetTempData().teamStatLimit;
@@ -337,14 +376,15 @@ void UIManager::CheckIncrementals() {
     CharacterData* runner = RunnerAt(inUse);
     CharacterData* shownRunner = RunnerAt(shown);
     CharacterData* first = RunnerAt(0);
+    CardActivations cards;
 
     for (int s = 0; s < 3; ++s) {
         StatView v = ViewOf(*this, s);
         if (!*v.checkable) continue;
-        SetActive(v.costObject, true);
-        SetActive(v.moneyIconObject, true);
-        SetActive(v.rewardedObject, false);
-        SetActive(v.unlock, true);
+        cards.Set(v.costObject, true);
+        cards.Set(v.moneyIconObject, true);
+        cards.Set(v.rewardedObject, false);
+        cards.Set(v.unlock, true);
     }
 
     SetText(incrementals.baseSpeedLevelText, ShownValue(ExtensionMethods::CalculateSpeedLevel(inUse)));
@@ -368,8 +408,8 @@ void UIManager::CheckIncrementals() {
         SetActive(trainingButton, true);
         for (int s = 0; s < 3; ++s) {
             StatView v = ViewOf(*this, s);
-            SetActive(v.button, true);
-            SetActive(v.unlock, false);
+            cards.Set(v.button, true);
+            cards.Set(v.unlock, false);
         }
         for (int s = 0; s < 3; ++s) {
             StatView v = ViewOf(*this, s);
@@ -377,22 +417,23 @@ void UIManager::CheckIncrementals() {
             const bool adTaken = AdFlagOf(rewarded, s);
             if (gameplay.money < prices[s]) {
                 if (!gameplay.isFirstPlay && !adTaken) {
-                    SetActive(v.costObject, false);
-                    SetActive(v.moneyIconObject, false);
-                    SetActive(v.rewardedObject, true);
+                    cards.Set(v.costObject, false);
+                    cards.Set(v.moneyIconObject, false);
+                    cards.Set(v.rewardedObject, true);
                     SetSprite(ImageOf(v.button), rwIncImage);
                 } else if (adTaken) {
-                    SetActive(v.costObject, true);
-                    SetActive(v.moneyIconObject, true);
-                    SetActive(v.rewardedObject, false);
+                    cards.Set(v.costObject, true);
+                    cards.Set(v.moneyIconObject, true);
+                    cards.Set(v.rewardedObject, false);
                     SetSprite(ImageOf(v.button), normalIncImage);
-                    SetActive(v.unlock, true);
+                    cards.Set(v.unlock, true);
                 }
             } else {
-                SetActive(v.unlock, false);
+                cards.Set(v.unlock, false);
                 SetSprite(ImageOf(v.button), normalIncImage);
             }
         }
+        cards.Apply();
     } else {
         // Only a damaged save selects a runner the player does not own.
         ScaleTo(incrementals.levelProgress, 0.0f, 0.25f, true);
@@ -404,9 +445,10 @@ void UIManager::CheckIncrementals() {
         SetActive(trainingButton, false);
         for (int s = 0; s < 3; ++s) {
             StatView v = ViewOf(*this, s);
-            SetActive(v.button, false);
-            SetActive(v.unlock, true);
+            cards.Set(v.button, false);
+            cards.Set(v.unlock, true);
         }
+        cards.Apply();
     }
     SetText(lobbyPanel.moneyText, NumberFormats::F0(gameplay.money));
     TutorialController();
@@ -488,6 +530,23 @@ void UIManager::MoneyUpgrade() {
 }
 
 void UIManager::RefreshStamina() { CheckIncrementals(); }
+
+const std::string& UIManager::FloatText(float value) {
+    // A handful of entries, each the text of one value's bits, replaced round the ring once full.
+    struct Entry {
+        std::uint32_t bits = 0;
+        std::string text;
+    };
+    static std::array<Entry, 16> entries;
+    static std::size_t used = 0, next = 0;
+    const std::uint32_t bits = std::bit_cast<std::uint32_t>(value);
+    for (std::size_t i = 0; i < used; ++i)
+        if (entries[i].bits == bits) return entries[i].text;
+    Entry& entry = entries[used < entries.size() ? used++ : next++ % entries.size()];
+    entry.bits = bits;
+    entry.text = NumberFormats::Float(value);
+    return entry.text;
+}
 
 Routine UIManager::MoneyDecrease(int targetAmount) {
     // 20 per frame down to the target; the last step may undershoot, then the label shows the target.
