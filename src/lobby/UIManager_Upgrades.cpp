@@ -24,8 +24,23 @@ namespace {
 constexpr float kShownValueBase = 10;  // shown stat value at level 1
 constexpr const char* kUpgradeSource = "incremental_bought";
 
+// The panel restarts the same few tweens on every payment: each identifier is made once, and depends on
+// nothing but the address and the text, so a new object at an old address rightly gets the same one.
 std::string TweenId(const void* target, const char* what) {
-    return std::to_string(reinterpret_cast<std::uintptr_t>(target)) + what;
+    struct Entry {
+        const void* target;
+        const char* what;
+        std::string id;
+    };
+    static std::array<Entry, 16> entries{};
+    static std::size_t used = 0, next = 0;
+    for (std::size_t i = 0; i < used; ++i)
+        if (entries[i].target == target && entries[i].what == what) return entries[i].id;
+    Entry& entry = entries[used < entries.size() ? used++ : next++ % entries.size()];
+    entry.target = target;
+    entry.what = what;
+    entry.id = std::to_string(reinterpret_cast<std::uintptr_t>(target)) + what;
+    return entry.id;
 }
 
 // The widgets and state of one upgrade button.

@@ -335,16 +335,20 @@ void Engine::RunUpdates(bool late) {
     // Only live, started components with the hook are in the list; one that turns out to have the
     // default hook leaves it after its first call. Components enabled, disabled or started during the pass
     // move `next`, so the pass visits exactly those it would find walking every object in order.
+    // A loop of its own for each pass, so the walk asks nothing but the hook of each component.
     UpdateList& list = late ? lateUpdates_ : updates_;
     list.running = true;
-    for (list.next = 0; list.next < list.items.size();) {
-        Component* c = list.items[list.next++];
-        if (late) {
+    if (late) {
+        for (list.next = 0; list.next < list.items.size();) {
+            Component* c = list.items[list.next++];
             c->LateUpdate();
-            if (c->noLateUpdate_ && c->inLateUpdates_) Erase(list, c), c->inLateUpdates_ = false;
-        } else {
+            if (c->noLateUpdate_ && c->inLateUpdates_) [[unlikely]] Erase(list, c), c->inLateUpdates_ = false;
+        }
+    } else {
+        for (list.next = 0; list.next < list.items.size();) {
+            Component* c = list.items[list.next++];
             c->Update();
-            if (c->noUpdate_ && c->inUpdates_) Erase(list, c), c->inUpdates_ = false;
+            if (c->noUpdate_ && c->inUpdates_) [[unlikely]] Erase(list, c), c->inUpdates_ = false;
         }
     }
     list.running = false;

@@ -1,7 +1,10 @@
 #include "training/TrainingTapMechanic.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <string>
 
 #include "core/Database.h"
 #include "core/EventManager.h"
@@ -497,9 +500,16 @@ std::shared_ptr<platform::Material> TrainingTapMechanic::BeltMaterial() const {
 std::string TrainingTapMechanic::MoneyText(float money) { return NumberFormats::OneDecimal(money); }
 
 std::string TrainingTapMechanic::IncomeText(float income) {
+    // Every payment shows the same income until it changes: the text is made once per value.
+    static std::uint32_t lastBits = 0;
+    static std::string last;
+    const std::uint32_t bits = std::bit_cast<std::uint32_t>(income);
+    if (!last.empty() && bits == lastBits) return last;
     char buffer[64];
     // Judged on the shown digit, so that 13.0000001 reads "13$" rather than "13.0$".
     const bool fraction = std::isfinite(income) && std::fmod(std::nearbyint(static_cast<double>(income) * 10.0), 10.0) != 0;
     std::snprintf(buffer, sizeof buffer, fraction ? "%.1f$" : "%.0f$", static_cast<double>(income));
-    return buffer;
+    lastBits = bits;
+    last = buffer;
+    return last;
 }

@@ -4,9 +4,22 @@ namespace content {
 
 void SpriteLook::LateUpdate() {
     platform::Image* image = image_.Get();
+    // The usual frame: the same image showing the same picture as last time.
+    if (!image || !lookedUpOnce_ || looks.size() != lookCount_ || image->sprite.name != lookedUp_) {
+        image = LookUp();
+        if (!image) return;
+    }
+    if (!look_) return;
+    image->color = look_->face;
+    image->lipColor = look_->lip;
+    image->greyWhenDisabled = look_->greyWhenDisabled;
+}
+
+platform::Image* SpriteLook::LookUp() {
+    platform::Image* image = image_.Get();
     if (!image) {
         image = gameObject().GetComponent<platform::Image>();
-        if (!image) return;
+        if (!image) return nullptr;
         image_ = image->Handle<platform::Image>();
     }
     if (!lookedUpOnce_ || image->sprite.name != lookedUp_ || looks.size() != lookCount_) {
@@ -16,10 +29,7 @@ void SpriteLook::LateUpdate() {
         auto it = looks.find(lookedUp_);
         look_ = it == looks.end() ? nullptr : &it->second;
     }
-    if (!look_) return;
-    image->color = look_->face;
-    image->lipColor = look_->lip;
-    image->greyWhenDisabled = look_->greyWhenDisabled;
+    return image;
 }
 
 }  // namespace content

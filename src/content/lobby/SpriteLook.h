@@ -22,6 +22,8 @@ protected:
     void LateUpdate() override;
 
 private:
+    // Finds the image and its look again; kept out of the frame's path, which only compares.
+    [[gnu::noinline]] platform::Image* LookUp();
     // Every frame for every coloured button: the image and its look are found again only when they change.
     platform::Ref<platform::Image> image_;
     std::string lookedUp_;           // the picture name the look below was found for
