@@ -416,7 +416,9 @@ void UIManager::CheckIncrementals() {
     const bool shownUnlocked = shownRunner && shownRunner->isUnlocked;
     if (runner && runner->isUnlocked) {
         ShakeIn(incrementals.statPanel);
-        ShakeIn(incrementals.levelProgress);
+        // SetUnlockByShownRunner below starts the progress bar's scale and shake anew, which would kill the
+        // ones a ShakeIn started here before their first step: the bar is only shown here.
+        SetActive(incrementals.levelProgress, true);
         if (tempData->raceButtonActivity) SetActive(raceButton, true);
         if (tempData->skillButtonActivity) SetActive(skillButton, true);
         SetUnlockByShownRunner(shownUnlocked);
