@@ -93,7 +93,28 @@ void ClipEvents::Update() {
     const float step = Time::deltaTime() * pace;
     if (step <= 0) return;  // a frozen clip (pace 0, time stopped) puts no foot down
     // A long frame may pass several cycles; each event fires once per cycle passed.
-    float to = from + step;
+    const float to = from + step;
+    // Most frames put no foot down: they only look.
+    bool any = false;
+    for (float base = 0; base <= to && !any; base += clip->length) {
+        for (const ClipEventKey& key : clip->events) {
+            const float at = base + key.time;
+            if ((fresh_ && at == from) || (at > from && at <= to)) {
+                any = true;
+                break;
+            }
+        }
+    }
+    if (any) {
+        Raise(*clip, from, to);
+        return;
+    }
+    fresh_ = false;
+    cycleTime_ = std::fmod(to, clip->length);
+}
+
+void ClipEvents::Raise(const EventClip& playing, float from, float to) {
+    const EventClip* clip = &playing;
     // Kept from event to event so that a step allocates nothing; a send that comes back here finds it taken.
     std::vector<AnimationEvent> due = std::move(due_);
     due.clear();

@@ -62,6 +62,8 @@ protected:
 
 private:
     const EventClip* Choose(const Animator& animator) const;
+    // Raises the events of `clip` passed between the two cycle times and moves the cycle on.
+    [[gnu::noinline]] void Raise(const EventClip& clip, float from, float to);
     Ref<Animator> animator_;  // the object's Animator, looked up again once it is gone
     std::string playing_;
     float cycleTime_ = 0;

@@ -64,15 +64,20 @@ void Animator::Enter(const std::string& state) {
 }
 void Animator::Update() {
     stateTime_ += Time::deltaTime() * speed;
-    // Found again only when the state or the table changes; entries are never removed, so the pointer holds.
-    if (!stateLookedUp_) {
-        const auto it = states_.find(state_);
-        stateInfo_ = it == states_.end() ? nullptr : &*it;
-        stateLookedUp_ = true;
-    }
+    if (!stateLookedUp_) LookUpState();
     const auto* entry = stateInfo_;
     if (!entry || endCalled_ || entry->second.length <= 0) return;
     if (stateTime_ + 1e-6f < entry->second.length) return;
+    EndState();
+}
+void Animator::LookUpState() {
+    // Found again only when the state or the table changes; entries are never removed, so the pointer holds.
+    const auto it = states_.find(state_);
+    stateInfo_ = it == states_.end() ? nullptr : &*it;
+    stateLookedUp_ = true;
+}
+void Animator::EndState() {
+    const auto* entry = stateInfo_;
     endCalled_ = true;
     // Copy: the callback may play another state.
     StateInfo info = entry->second;

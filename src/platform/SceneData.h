@@ -75,6 +75,10 @@ private:
         std::function<void()> onEnd;
     };
     void Enter(const std::string& state);
+    // Off the frame's path: finding the current state's entry, and the end of its time (its callback, then
+    // the next state).
+    [[gnu::noinline]] void LookUpState();
+    [[gnu::noinline]] void EndState();
     std::map<std::string, bool, std::less<>> bools_;
     std::map<std::string, float, std::less<>> floats_;
     std::map<std::string, int, std::less<>> ints_;

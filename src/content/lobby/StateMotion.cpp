@@ -18,8 +18,17 @@ void StateMotion::Awake() {
 
 void StateMotion::LateUpdate() {
     if (!animator || !target) return;
-    const std::string& state = animator->currentState();
+    // The usual frame: the same entry into the same state, its clock gone on.
     const float time = animator->stateTime();
+    if (animator->stateEntry() == lastEntry_ && time > lastTime_) {
+        lastTime_ = time;
+        return;
+    }
+    Follow(time);
+}
+
+void StateMotion::Follow(float time) {
+    const std::string& state = animator->currentState();
     // A new state, or the same one entered again (its clock went back). The name is compared only after an
     // entry into a state: every frame for every watched widget otherwise.
     const bool changed = animator->stateEntry() != lastEntry_ && state != lastState_;

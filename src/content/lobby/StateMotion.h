@@ -42,6 +42,8 @@ protected:
     void LateUpdate() override;
 
 private:
+    // A new entry into a state, or the clock gone back: off the frame's path, which only compares.
+    [[gnu::noinline]] void Follow(float time);
     void Apply(const Motion& motion);
     std::string lastState_;
     std::uint64_t lastEntry_ = ~std::uint64_t{0};  // the animator's stateEntry() when lastState_ was its state
