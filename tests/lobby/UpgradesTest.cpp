@@ -2,7 +2,12 @@
 // advertisement upgrade, the boost display, and the counting money label.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "MenuScreen.h"
+#include "core/NumberFormats.h"
 #include "platform/Input.h"
 #include "platform/Time.h"
 
@@ -128,6 +133,52 @@ TEST_F(Upgrades, AButtonThatCannotBePaidOffersTheAdvertisementUpgradeOncePerRace
     data().rewardedData.playerIncSpeedWatchRewarded = false;
     ui->CheckIncrementals();
     EXPECT_TRUE(Active("speedRewardedObject"));
+}
+
+TEST_F(Upgrades, ARefreshShowsTheCardAsTheBalanceAndTheAdvertisementDecideWhateverItShowedBefore) {
+    // The refresh resets a card and decides it again; only its outcome is set, so every change between two
+    // looks must land: affordable, short with the advertisement on offer, short with it taken.
+    struct Look {
+        const char* name;
+        float money;
+        bool adTaken;
+        bool cost, rewarded, lock;
+        const char* sprite;
+    } looks[] = {
+        {"affordable", 500, false, true, false, false, "card_upgrade"},
+        {"short, offer", 50, false, false, true, false, "card_upgrade_ad"},
+        {"short, taken", 50, true, true, false, true, "card_upgrade"},
+    };
+    OpenTraining(500);
+    for (const Look& from : looks) {
+        for (const Look& to : looks) {
+            SCOPED_TRACE(std::string(from.name) + " to " + to.name);
+            for (const Look* look : {&from, &to}) {
+                gameplay().money = look->money;
+                data().rewardedData.playerIncSpeedWatchRewarded = look->adTaken;
+                ui->CheckIncrementals();
+            }
+            EXPECT_EQ(Active("speedCostObject"), to.cost);
+            EXPECT_EQ(Active("speedMoneyIconObject"), to.cost);
+            EXPECT_EQ(Active("speedRewardedObject"), to.rewarded);
+            EXPECT_EQ(Active("speedButtonUnlock"), to.lock);
+            EXPECT_TRUE(Active("speedButton"));
+            EXPECT_EQ(SpriteOf("speedButton"), to.sprite);
+        }
+    }
+}
+
+TEST_F(Upgrades, ShownDecimalsStayRightPastTheTextsKeptForThem) {
+    // More values than the panels keep texts for, asked twice: a kept text must never answer another value.
+    std::vector<float> values;
+    for (int i = 0; i < 40; ++i) values.push_back(10.0f + 0.5f * static_cast<float>(i));
+    values.push_back(-0.0f);
+    values.push_back(0.0f);
+    for (int round = 0; round < 2; ++round) {
+        for (float v : values) EXPECT_EQ(UIManager::FloatText(v), NumberFormats::Float(v)) << v;
+        std::reverse(values.begin(), values.end());
+    }
+    EXPECT_EQ(UIManager::FloatText(12.5f), "12.5");
 }
 
 TEST_F(Upgrades, SkippedOrFailedAdvertisementGrantsNothingAndAllowsAnotherTry) {
