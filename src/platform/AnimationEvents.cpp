@@ -10,6 +10,14 @@
 namespace platform {
 
 namespace {
+// fmod(to, length) of a cycle's end (to > 0, length > 0), which most frames leave within the first two
+// cycles: there the subtraction is exact, as fmod is, so it is the same float without the call.
+float CycleTime(float to, float length) {
+    if (to < length) return to;
+    if (to < 2 * length) return to - length;
+    return std::fmod(to, length);
+}
+
 // Whether components of a type take animation events, asked once per type: the cross-cast that answers it
 // walks the whole class hierarchy, and a runner's objects carry many components that never do.
 bool TakesEvents(Component& c) {
@@ -110,7 +118,7 @@ void ClipEvents::Update() {
         return;
     }
     fresh_ = false;
-    cycleTime_ = std::fmod(to, clip->length);
+    cycleTime_ = CycleTime(to, clip->length);
 }
 
 void ClipEvents::Raise(const EventClip& playing, float from, float to) {
@@ -127,7 +135,7 @@ void ClipEvents::Raise(const EventClip& playing, float from, float to) {
         if (due.size() > 64) break;  // a frame far longer than the clip: enough steps
     }
     fresh_ = false;
-    cycleTime_ = std::fmod(to, clip->length);
+    cycleTime_ = CycleTime(to, clip->length);
     GameObject& object = gameObject();
     for (const AnimationEvent& e : due) {
         ++raised_;

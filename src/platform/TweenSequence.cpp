@@ -39,7 +39,8 @@ struct SequenceCore : TweenCore {
         bool done = false;
         int loopIndex = 0;
         if (duration > 0) {
-            loopIndex = static_cast<int>(std::floor(local / duration));
+            // local >= 0 here, so the truncation is the floor (without its call).
+            loopIndex = static_cast<int>(local / duration);
             if (loops >= 0 && loopIndex >= std::max(loops, 1)) {
                 loopIndex = std::max(loops, 1) - 1;
                 local = duration;
