@@ -419,7 +419,7 @@ void Engine::ScheduleInvoke(Component& owner, HandlerKey key, std::function<void
 void Engine::CancelInvoke(const Component* owner, const HandlerKey* key) {
     for (auto& inv : invokes_) {
         auto o = inv->owner.lock();
-        if (o.get() == owner && (!key || inv->key == *key)) inv->cancelled = true;
+        if (o.get() == owner && (!key || inv->key == *key)) inv->cancelled = invokesCancelled_ = true;
     }
 }
 
@@ -440,11 +440,11 @@ void Engine::RunInvokes() {
         for (int guard = 0; guard < 64 && !inv->cancelled && inv->due <= now; ++guard) {
             auto owner = inv->owner.lock();
             if (!owner || owner->destroyed()) {
-                inv->cancelled = true;
+                inv->cancelled = invokesCancelled_ = true;
                 break;
             }
             if (inv->interval < 0) {
-                inv->cancelled = true;  // a one-shot is spent before it runs (it may re-schedule itself)
+                inv->cancelled = invokesCancelled_ = true;  // a one-shot is spent before it runs (it may re-schedule itself)
                 inv->call();
                 break;
             }
@@ -454,6 +454,9 @@ void Engine::RunInvokes() {
             inv = invokes_[i].get();
         }
     }
+    // Swept only when something was cancelled: most frames spend no call and cancel none.
+    if (!invokesCancelled_) return;
+    invokesCancelled_ = false;
     std::erase_if(invokes_, [](const std::unique_ptr<Invocation>& inv) { return inv->cancelled; });
 }
 

@@ -142,6 +142,7 @@ private:
     std::vector<Component*> listed_[static_cast<int>(ListedKind::Count)];
     std::vector<std::unique_ptr<RoutineRunner>> routines_;
     std::vector<std::unique_ptr<Invocation>> invokes_;
+    bool invokesCancelled_ = false;  // some delayed call was cancelled or spent since the list was last swept
     std::vector<GameObject*> pendingActivation_;
     std::vector<std::pair<Ref<GameObject>, double>> delayedDestroys_;
     std::vector<std::pair<const Collider*, const Collider*>> contacts_;

@@ -3,8 +3,7 @@
 namespace platform {
 namespace {
 struct TimeState {
-    double time = 0, unscaledTime = 0;
-    float delta = 0, unscaledDelta = 0, scale = 1;
+    float scale = 1;
     long frames = 0;
     int targetFps = -1;
     bool runInBackground = false;
@@ -18,28 +17,24 @@ TimeState& S() {
 }
 }  // namespace
 
-float Time::deltaTime() { return S().delta; }
-float Time::unscaledDeltaTime() { return S().unscaledDelta; }
-float Time::time() { return static_cast<float>(S().time); }
-double Time::timeAsDouble() { return S().time; }
-float Time::unscaledTime() { return static_cast<float>(S().unscaledTime); }
-double Time::unscaledTimeAsDouble() { return S().unscaledTime; }
 float Time::timeScale() { return S().scale; }
 void Time::SetTimeScale(float scale) { S().scale = scale < 0 ? 0 : scale; }
 long Time::frameCount() { return S().frames; }
 
 void TimeControl::BeginFrame(float realDelta) {
     auto& s = S();
-    s.unscaledDelta = realDelta;
-    s.delta = realDelta * s.scale;
-    s.unscaledTime += realDelta;
-    s.time += static_cast<double>(s.delta);
+    time_detail::FrameClocks& c = time_detail::clocks;
+    c.unscaledDelta = realDelta;
+    c.delta = realDelta * s.scale;
+    c.unscaledTime += realDelta;
+    c.time += static_cast<double>(c.delta);
     ++s.frames;
 }
 void TimeControl::Reset() {
     bool headless = S().headless;
     S() = TimeState{};
     S().headless = headless;
+    time_detail::clocks = {};
 }
 
 int Application::targetFrameRate() { return S().targetFps; }

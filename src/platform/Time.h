@@ -3,14 +3,23 @@
 
 namespace platform {
 
+namespace time_detail {
+// The frame's clocks, read inline: a frame asks for them dozens of times. Only TimeControl writes them.
+struct FrameClocks {
+    double time = 0, unscaledTime = 0;
+    float delta = 0, unscaledDelta = 0;
+};
+inline constinit FrameClocks clocks{};
+}  // namespace time_detail
+
 class Time {
 public:
-    static float deltaTime();          // scaled seconds of this frame
-    static float unscaledDeltaTime();  // real seconds of this frame
-    static float time();               // scaled seconds since start
-    static double timeAsDouble();
-    static float unscaledTime();       // real seconds since start
-    static double unscaledTimeAsDouble();
+    static float deltaTime() { return time_detail::clocks.delta; }                  // scaled seconds of this frame
+    static float unscaledDeltaTime() { return time_detail::clocks.unscaledDelta; }  // real seconds of this frame
+    static float time() { return static_cast<float>(time_detail::clocks.time); }    // scaled seconds since start
+    static double timeAsDouble() { return time_detail::clocks.time; }
+    static float unscaledTime() { return static_cast<float>(time_detail::clocks.unscaledTime); }  // real seconds
+    static double unscaledTimeAsDouble() { return time_detail::clocks.unscaledTime; }
     static float timeScale();          // = 1; 0 pauses game time (advertisements), 0.05 slow motion
     static void SetTimeScale(float scale);
     static long frameCount();
