@@ -208,9 +208,7 @@ void CameraBrain::Step(float dt) {
     ApplyNoise(*best, dt);
 }
 
-CameraBrain::Seen& CameraBrain::SeenFor(const VirtualCamera* camera) {
-    for (Seen& seen : activatedAt_)
-        if (seen.key == camera) return seen;
+CameraBrain::Seen& CameraBrain::NewSeen(const VirtualCamera* camera) {
     return activatedAt_.emplace_back(Seen{camera, {}, 0, 0});
 }
 

@@ -67,7 +67,12 @@ private:
         long tick = 0;              // the step it became active in
         long seenTick = 0;          // the last step it was active in
     };
-    Seen& SeenFor(const VirtualCamera* camera);
+    Seen& SeenFor(const VirtualCamera* camera) {
+        for (Seen& seen : activatedAt_)
+            if (seen.key == camera) return seen;
+        return NewSeen(camera);
+    }
+    Seen& NewSeen(const VirtualCamera* camera);
     std::vector<Seen> activatedAt_;  // a scene has a handful of cameras: a list searched in place
     std::vector<VirtualCamera*> cameras_;  // the engine's cameras at the start of a step
     long tick_ = 0;

@@ -314,7 +314,6 @@ bool Owner::Alive() const {
 
 Component::~Component() = default;
 
-bool Component::destroyed() const { return destroyedSelf_ || !owner_ || owner_->destroyed(); }
 
 void Component::SetEnabled(bool value) {
     if (enabled_ == value) return;
@@ -322,7 +321,6 @@ void Component::SetEnabled(bool value) {
     if (owner_) Engine::Instance().RefreshActivation(*owner_);
 }
 
-bool Component::isActiveAndEnabled() const { return live_; }
 
 void Component::DropSubscriptions() {
     auto subs = std::move(subscriptions_);

@@ -204,8 +204,9 @@ public:
     const std::string& name() const { return owner_->name; }
     bool enabled() const { return enabled_; }
     void SetEnabled(bool value);
-    bool isActiveAndEnabled() const;
-    bool destroyed() const;
+    // Asked on every frame by handles and by the systems walking components: inline.
+    bool isActiveAndEnabled() const { return live_; }
+    bool destroyed() const { return destroyedSelf_ || !owner_ || owner_->destroyed(); }
     template <class T>
     Ref<T> Handle() {
         return Ref<T>(std::weak_ptr<T>(std::static_pointer_cast<T>(shared_from_this())));

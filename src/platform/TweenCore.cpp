@@ -50,6 +50,8 @@ std::size_t resting = 0;         // tweens out of the step's list
 std::size_t thisStep = kNoStep;  // the ledger's entry of the step under way
 std::uint64_t restingDeaths = 0;  // Owner::deaths() when every resting tween was last found alive
 std::uint64_t nextOrder = 1;
+std::uint64_t sweptEndings = 0;  // tweening::endings at the last sweep of the lists
+bool restedSinceSweep = false;   // a tween went to rest (out of the step's list) since then
 
 void CatchUp(TweenCore& t, std::size_t upTo) {
     const std::vector<StepTime>& ledger = Ledger();
@@ -59,6 +61,7 @@ void CatchUp(TweenCore& t, std::size_t upTo) {
 
 void Rest(TweenCore& t) {
     t.resting = true;
+    restedSinceSweep = true;
     t.restedAt = Ledger().size();  // it has had this step's time
     ++resting;
 }
@@ -405,6 +408,10 @@ void TweenRunner::Step(float scaledDelta, float unscaledDelta) {
     thisStep = kNoStep;
     stepping = false;
     if (!killing) Parked().clear();
+    // Only ended and resting tweens leave the lists: none since the last sweep, nothing to sweep.
+    if (tweening::endings == sweptEndings && !restedSinceSweep) return;
+    sweptEndings = tweening::endings;
+    restedSinceSweep = false;
     std::erase_if(list.items, [](TweenCore* t) {
         if (!t->ended && !t->resting) return false;
         t->listed = false;

@@ -22,6 +22,8 @@ void Starting(TweenCore& tween);
 // A resting tween leaves the step's list (see TweenRunner::Step); this adds the time of the steps it missed
 // and puts it back, before anything reads or changes it. Nothing for a tween that is not resting.
 void Unrest(TweenCore& tween);
+// Every tween's end counts here, so a step that finds no end since its last sweep of the lists skips it.
+inline std::uint64_t endings = 0;
 }  // namespace tweening
 
 // What every frame reads comes first, so that a step touches as few cache lines of a tween as it can.
@@ -118,6 +120,7 @@ struct TweenCore {
         tweening::Unrest(*this);
         if (dormant) Wake();
         ended = true;
+        ++tweening::endings;
         if (!TargetAlive()) return;
         if (runComplete && onComplete && !completeFired) {
             completeFired = true;
