@@ -43,11 +43,11 @@ struct EventClip {
 // Plays the first clip (in list order) whose condition holds on the Animator of the same object and raises
 // its events as the cycle passes them. The pace is Animator::speed, times the Animator float named by
 // `speedParameter` when one is named. A change of clip starts the new clip's cycle from 0, so its first
-// event at time 0 fires on the
-// change's first frame that moves the clip on (a clip at pace 0 raises nothing).
+// event at time 0 fires on the change's first frame that moves the clip on (a clip at pace 0 raises nothing).
 class ClipEvents : public Component {
 public:
-    // Authored before the first update: a new list is noticed, a clip's bools or name changed in place is not.
+    // Authored before the first update. The chosen clip is kept while the list's storage and size stand, so a
+    // list re-authored in place (same size, or a clip's bools or name edited) is not noticed.
     std::vector<EventClip> clips;
     std::string speedParameter;  // "" = Animator::speed only
 
