@@ -42,11 +42,7 @@ public:
 protected:
     void LateUpdate() override {
         // The state's name is read only after an entry into a state, not on every frame.
-        if (!phaseKnown_ || animator->stateEntry() != phaseEntry_) {
-            phaseKnown_ = true;
-            phaseEntry_ = animator->stateEntry();
-            phase_ = PhaseOf(animator->currentState());
-        }
+        if (entries_.Entered(*animator)) phase_ = PhaseOf(animator->currentState());
         const float t = std::clamp(animator->stateTime() / kPanelFade, 0.0f, 1.0f);
         float alpha = 1;  // a freshly shown panel covers the scene until it opens
         if (phase_ == Phase::Opening) alpha = 1 - t;
@@ -67,8 +63,7 @@ private:
         return Phase::Other;
     }
     Phase phase_ = Phase::Other;
-    std::uint64_t phaseEntry_ = 0;  // the animator's stateEntry() when phase_ was found
-    bool phaseKnown_ = false;
+    StateEntryWatch entries_;
 };
 
 // The transition's spinner: it turns on real time, so a load that holds the game's clock still shows motion.

@@ -4,11 +4,13 @@
 #include <bit>
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "core/Database.h"
 #include "core/EventManager.h"
 #include "core/ExtensionMethods.h"
 #include "core/NumberFormats.h"
+#include "core/TextMemo.h"
 #include "lobby/UIManager.h"
 #include "platform/Random.h"
 #include "platform/Time.h"
@@ -27,20 +29,10 @@ constexpr const char* kUpgradeSource = "incremental_bought";
 // The panel restarts the same few tweens on every payment: each identifier is made once, and depends on
 // nothing but the address and the text, so a new object at an old address rightly gets the same one.
 std::string TweenId(const void* target, const char* what) {
-    struct Entry {
-        const void* target;
-        const char* what;
-        std::string id;
-    };
-    static std::array<Entry, 16> entries{};
-    static std::size_t used = 0, next = 0;
-    for (std::size_t i = 0; i < used; ++i)
-        if (entries[i].target == target && entries[i].what == what) return entries[i].id;
-    Entry& entry = entries[used < entries.size() ? used++ : next++ % entries.size()];
-    entry.target = target;
-    entry.what = what;
-    entry.id = std::to_string(reinterpret_cast<std::uintptr_t>(target)) + what;
-    return entry.id;
+    static TextMemo<std::pair<const void*, const char*>, 16> ids;
+    return ids.Get({target, what}, [](const auto& key) {
+        return std::to_string(reinterpret_cast<std::uintptr_t>(key.first)) + key.second;
+    });
 }
 
 // The widgets and state of one upgrade button.
@@ -549,20 +541,8 @@ void UIManager::MoneyUpgrade() {
 void UIManager::RefreshStamina() { CheckIncrementals(); }
 
 const std::string& UIManager::FloatText(float value) {
-    // A handful of entries, each the text of one value's bits, replaced round the ring once full.
-    struct Entry {
-        std::uint32_t bits = 0;
-        std::string text;
-    };
-    static std::array<Entry, 16> entries;
-    static std::size_t used = 0, next = 0;
-    const std::uint32_t bits = std::bit_cast<std::uint32_t>(value);
-    for (std::size_t i = 0; i < used; ++i)
-        if (entries[i].bits == bits) return entries[i].text;
-    Entry& entry = entries[used < entries.size() ? used++ : next++ % entries.size()];
-    entry.bits = bits;
-    entry.text = NumberFormats::Float(value);
-    return entry.text;
+    static TextMemo<std::uint32_t, 16> texts;
+    return texts.Get(std::bit_cast<std::uint32_t>(value), [value](std::uint32_t) { return NumberFormats::Float(value); });
 }
 
 Routine UIManager::MoneyDecrease(int targetAmount) {

@@ -18,6 +18,10 @@ float CycleTime(float to, float length) {
     return std::fmod(to, length);
 }
 
+// Whether an event at cycle time `at` is passed by a step from `from` to `to`: a clip just begun counts its
+// events at its very start too.
+bool Passed(float at, float from, float to, bool fresh) { return (fresh && at == from) || (at > from && at <= to); }
+
 // Whether components of a type take animation events, asked once per type: the cross-cast that answers it
 // walks the whole class hierarchy, and a runner's objects carry many components that never do.
 bool TakesEvents(Component& c) {
@@ -102,40 +106,29 @@ void ClipEvents::Update() {
     if (step <= 0) return;  // a frozen clip (pace 0, time stopped) puts no foot down
     // A long frame may pass several cycles; each event fires once per cycle passed.
     const float to = from + step;
+    const bool fresh = fresh_;
+    fresh_ = false;
+    cycleTime_ = CycleTime(to, clip->length);
     // Most frames put no foot down: they only look.
-    bool any = false;
-    for (float base = 0; base <= to && !any; base += clip->length) {
+    for (float base = 0; base <= to; base += clip->length) {
         for (const ClipEventKey& key : clip->events) {
-            const float at = base + key.time;
-            if ((fresh_ && at == from) || (at > from && at <= to)) {
-                any = true;
-                break;
+            if (Passed(base + key.time, from, to, fresh)) {
+                Raise(*clip, from, to, fresh);
+                return;
             }
         }
     }
-    if (any) {
-        Raise(*clip, from, to);
-        return;
-    }
-    fresh_ = false;
-    cycleTime_ = CycleTime(to, clip->length);
 }
 
-void ClipEvents::Raise(const EventClip& playing, float from, float to) {
-    const EventClip* clip = &playing;
+void ClipEvents::Raise(const EventClip& clip, float from, float to, bool fresh) {
     // Kept from event to event so that a step allocates nothing; a send that comes back here finds it taken.
     std::vector<AnimationEvent> due = std::move(due_);
     due.clear();
-    for (float base = 0; base <= to; base += clip->length) {
-        for (const ClipEventKey& key : clip->events) {
-            const float at = base + key.time;
-            const bool passed = (fresh_ && at == from) || (at > from && at <= to);
-            if (passed) due.push_back(key.event);
-        }
+    for (float base = 0; base <= to; base += clip.length) {
+        for (const ClipEventKey& key : clip.events)
+            if (Passed(base + key.time, from, to, fresh)) due.push_back(key.event);
         if (due.size() > 64) break;  // a frame far longer than the clip: enough steps
     }
-    fresh_ = false;
-    cycleTime_ = CycleTime(to, clip->length);
     GameObject& object = gameObject();
     for (const AnimationEvent& e : due) {
         ++raised_;

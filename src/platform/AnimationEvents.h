@@ -62,8 +62,8 @@ protected:
 
 private:
     const EventClip* Choose(const Animator& animator) const;
-    // Raises the events of `clip` passed between the two cycle times and moves the cycle on.
-    [[gnu::noinline]] void Raise(const EventClip& clip, float from, float to);
+    // Raises the events of `clip` passed between the two cycle times (the cycle has already moved on).
+    [[gnu::noinline]] void Raise(const EventClip& clip, float from, float to, bool fresh);
     Ref<Animator> animator_;  // the object's Animator, looked up again once it is gone
     std::string playing_;
     float cycleTime_ = 0;

@@ -98,6 +98,20 @@ private:
     static inline std::uint64_t boolSets_ = 0;  // SetBool calls on any animator
 };
 
+// For a reader of an animator's state on every frame: tells whether a state was entered since it last
+// asked (the first ask: yes), so that the reader compares the state's name only then.
+class StateEntryWatch {
+public:
+    bool Entered(const Animator& animator) {
+        if (animator.stateEntry() == seen_) return false;
+        seen_ = animator.stateEntry();
+        return true;
+    }
+
+private:
+    std::uint64_t seen_ = ~std::uint64_t{0};  // no entry's number
+};
+
 // A particle emitter: the renderer simulates and draws the particles; the game only plays, stops and
 // sets the emission rate and colours.
 class ParticleSystem : public Component {

@@ -10,6 +10,7 @@
 #include "core/EventManager.h"
 #include "core/ExtensionMethods.h"
 #include "core/NumberFormats.h"
+#include "core/TextMemo.h"
 #include "platform/Audio.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
@@ -501,15 +502,13 @@ std::string TrainingTapMechanic::MoneyText(float money) { return NumberFormats::
 
 std::string TrainingTapMechanic::IncomeText(float income) {
     // Every payment shows the same income until it changes: the text is made once per value.
-    static std::uint32_t lastBits = 0;
-    static std::string last;
-    const std::uint32_t bits = std::bit_cast<std::uint32_t>(income);
-    if (!last.empty() && bits == lastBits) return last;
-    char buffer[64];
-    // Judged on the shown digit, so that 13.0000001 reads "13$" rather than "13.0$".
-    const bool fraction = std::isfinite(income) && std::fmod(std::nearbyint(static_cast<double>(income) * 10.0), 10.0) != 0;
-    std::snprintf(buffer, sizeof buffer, fraction ? "%.1f$" : "%.0f$", static_cast<double>(income));
-    lastBits = bits;
-    last = buffer;
-    return last;
+    static TextMemo<std::uint32_t, 1> last;
+    return last.Get(std::bit_cast<std::uint32_t>(income), [income](std::uint32_t) {
+        char buffer[64];
+        // Judged on the shown digit, so that 13.0000001 reads "13$" rather than "13.0$".
+        const bool fraction =
+            std::isfinite(income) && std::fmod(std::nearbyint(static_cast<double>(income) * 10.0), 10.0) != 0;
+        std::snprintf(buffer, sizeof buffer, fraction ? "%.1f$" : "%.0f$", static_cast<double>(income));
+        return std::string(buffer);
+    });
 }

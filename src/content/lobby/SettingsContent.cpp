@@ -34,11 +34,7 @@ protected:
             return;
         }
         // The state's name is compared only after an entry into a state, not on every frame.
-        if (!openedKnown_ || animator->stateEntry() != openedEntry_) {
-            openedKnown_ = true;
-            openedEntry_ = animator->stateEntry();
-            opened_ = animator->currentState() == "Opened";
-        }
+        if (entries_.Entered(*animator)) opened_ = animator->currentState() == "Opened";
         if (opened_ != open_) Apply(opened_, false);
     }
 
@@ -59,9 +55,8 @@ private:
         Tween::Scale(transform(), scale, kFoldSeconds).SetEase(open ? Ease::OutBack : Ease::InQuad);
     }
     bool open_ = false;
-    bool opened_ = false;             // the animator's state is "Opened"
-    std::uint64_t openedEntry_ = 0;   // its stateEntry() when opened_ was found
-    bool openedKnown_ = false;
+    bool opened_ = false;  // the animator's state is "Opened"
+    StateEntryWatch entries_;
 };
 
 Button* MakeSwitch(Transform* parent, const std::string& buttonName, const std::string& imageName, Vector2 position,
